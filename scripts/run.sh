@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds, then starts the program from build/app (headless when there is no display).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+cd "$top/build/app"
+# The shipped database is laid down once; an existing one holds the user's data.
+[ -f cvcontract.db ] || cp "$top/build/cvcontract.db" cvcontract.db
+exec ./cvcontract "$@"

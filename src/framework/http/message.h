@@ -1,0 +1,40 @@
+#pragma once
+// One HTTP exchange as the engine sees it, free of any transport: the loopback listener
+// and the desktop shell both turn their requests into these and send the replies back.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cv::http {
+
+struct Header {
+  std::string name;
+  std::string value;
+};
+
+struct Request {
+  std::string method;       // "GET", "POST", ...
+  std::string target;       // path and query as received: "/api/x?a=1"
+  std::vector<Header> headers;
+  std::string body;
+  std::string remoteAddr;   // the peer's address; forwarding headers are never trusted
+
+  // First header of that name, compared without regard to case; empty when absent.
+  std::string HeaderValue(std::string_view name) const;
+};
+
+struct Response {
+  int status = 200;
+  std::vector<Header> headers;
+  std::string body;
+  // When set, the body is this file's content instead of `body` (large downloads stream
+  // from disk); the transport deletes the file after sending when `deleteFileAfter`.
+  std::string bodyFile;
+  bool deleteFileAfter = false;
+
+  // Replaces every header of that name (without regard to case) with one of this value.
+  void SetHeader(std::string name, std::string value);
+  std::string HeaderValue(std::string_view name) const;
+};
+
+}  // namespace cv::http
