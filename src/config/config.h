@@ -1,0 +1,68 @@
+#pragma once
+// The compiled-in configuration. Filled once by InitConfig before anything else runs and
+// only read afterwards, so it needs no lock.
+#include <string>
+
+namespace cv::config {
+
+struct CvsoftSection {
+  std::string Name = "corvana";
+  std::string Version = "1.0.0";
+  std::string Copyright;
+  std::string Domain;
+  bool SSL = false;
+  std::string UpFilesPath = "upFiles";
+  std::string TempPicPath = "tempPic";
+};
+
+struct ServerSection {
+  std::string Mode = "release";
+};
+
+struct SqliteSection {
+  std::string Path = "cvcontract.db";
+};
+
+// Values that are settings rather than code (hosts and key of the IP-location services,
+// the initial password of imported users).
+struct SettingsSection {
+  std::string Ip9Host = "ip9.com.cn";
+  std::string TencentHost = "apis.map.qq.com";
+  std::string IpinfoHost = "ipinfo.io";
+  std::string IpapiHost = "ip-api.com";
+  std::string TencentKey = "M7WPH-TRKCV-9XNVD-JSOAL-WQBUT-HPY3R";
+  std::string TencentReferer = "https://lbs.qq.com";
+  std::string InitialUserPassword = "580917";
+};
+
+struct Config {
+  CvsoftSection Cvsoft;
+  ServerSection Server;
+  SqliteSection Sqlite;
+  SettingsSection Settings;
+};
+
+// The built-in values, with relative paths.
+Config defaultConfig();
+
+// The one configuration; valid after InitConfig.
+const Config& AppConfig();
+
+// Resolves the base directory, makes Path, UpFilesPath and TempPicPath absolute and clean,
+// and creates the upload and temporary folders (failures there are ignored: later writes
+// into them report their own errors).
+void InitConfig();
+
+// As InitConfig, but against the given base directory (tests, and the program's start-up
+// when it already knows where it runs).
+void InitConfigAt(const std::string& baseDir);
+
+// The base directory: the program's folder if it holds cvcontract.db, else the working
+// directory if it does, else the program's folder, else the working directory, else ".".
+std::string resolveBaseDir();
+
+// Empty stays empty; an absolute path is cleaned; a relative one has backslashes turned
+// into slashes, is joined to the base directory and cleaned.
+std::string resolvePath(const std::string& path);
+
+}  // namespace cv::config
