@@ -16,8 +16,7 @@ std::string baseDir = ".";
 
 bool fileExists(const fs::path& p) {
   std::error_code ec;
-  fs::status(p, ec);
-  return !ec && fs::exists(p, ec);
+  return fs::exists(fs::status(p, ec));
 }
 
 void ensureDir(const std::string& path) {
