@@ -194,13 +194,13 @@ TEST_F(SeedDbTest, EveryTableHasItsColumnsInOrderWithTheirTypes) {
       types.push_back(info.at(2));
     }
     std::vector<std::string> expected_names;
-    for (const std::string& spec : columns) {
-      const auto colon = spec.find(':');
-      expected_names.push_back(spec.substr(0, colon));
+    for (const std::string& entry : columns) {
+      const auto colon = entry.find(':');
+      expected_names.push_back(entry.substr(0, colon));
       if (colon == std::string::npos) continue;
       const auto at = std::find(names.begin(), names.end(), expected_names.back());
       if (at != names.end()) {
-        EXPECT_EQ(types[at - names.begin()], spec.substr(colon + 1)) << table << "." << *at;
+        EXPECT_EQ(types[at - names.begin()], entry.substr(colon + 1)) << table << "." << *at;
       }
     }
     EXPECT_EQ(names, expected_names) << table;
@@ -337,8 +337,8 @@ TEST_F(SeedDbTest, TreeRootsLabelsAndContractLayout) {
 
   // One layout row per contract field, numbered 1..n, the free fields named by their labels.
   std::vector<std::string> fields;
-  for (const std::string& spec : kTables.at("contract")) {
-    const std::string name = spec.substr(0, spec.find(':'));
+  for (const std::string& entry : kTables.at("contract")) {
+    const std::string name = entry.substr(0, entry.find(':'));
     if (name != "id") fields.push_back(name);
   }
   EXPECT_EQ(Column("SELECT field_name FROM fieldshow WHERE t_name = 'contract' ORDER BY index_id"),
