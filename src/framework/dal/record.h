@@ -38,6 +38,9 @@ struct Field {
   std::string_view json;    // "" when the field is not in JSON
   Member<R> member;
   unsigned flags = kNone;
+  // Workbook column of the record's own export: "name=用户账号,width=15" (";" may separate
+  // the pairs instead); empty when the field is not exported.
+  std::string_view exportTag = {};
 
   bool isKey() const { return flags & kKey; }
 };
