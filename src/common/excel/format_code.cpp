@@ -196,8 +196,8 @@ FormatSection ParseSection(std::string_view code) {
     } else if (StartsWithNoCase(code, i, "AM/PM")) {
       s.tokens.push_back(Token(TokenKind::kAmPm, "AM", "PM"));
       i += 5;
-    } else if (StartsWithNoCase(code, i, "A/P")) {
-      s.tokens.push_back(Token(TokenKind::kAmPm, "A", "P"));
+    } else if (StartsWithNoCase(code, i, "A/P")) {  // shown in the case written
+      s.tokens.push_back(Token(TokenKind::kAmPm, std::string(1, code[i]), std::string(1, code[i + 2])));
       i += 3;
     } else if (code.substr(i).starts_with("上午/下午")) {
       s.tokens.push_back(Token(TokenKind::kAmPm, "上午", "下午"));

@@ -136,17 +136,19 @@ NumberLayout Measure(const FormatSection& s) {
 }
 
 // Places the integer digits on the placeholders right to left; the first placeholder takes
-// any digits left over. Pads: 0 shows 0, ? a space, # nothing.
-std::string LayInteger(const std::vector<const FormatToken*>& placeholders,
-                       const std::string& digits, bool thousands) {
+// any digits left over. Pads: 0 shows 0, ? a space, # nothing. One piece per placeholder,
+// so that literals between placeholders ("000-0000") stay where they are written.
+std::vector<std::string> LayInteger(const std::vector<const FormatToken*>& placeholders,
+                                    const std::string& digits, bool thousands) {
   const int count = static_cast<int>(placeholders.size());
   const int length = static_cast<int>(digits.size());
-  std::string out;
-  auto put_digit = [&](char d, int position) {
-    out += d;
-    if (thousands && position > 0 && position % 3 == 0) out += ',';
-  };
+  std::vector<std::string> pieces(placeholders.size());
   for (int j = 0; j < count; ++j) {
+    std::string& out = pieces[static_cast<std::size_t>(j)];
+    auto put_digit = [&](char d, int position) {
+      out += d;
+      if (thousands && position > 0 && position % 3 == 0) out += ',';
+    };
     int position = count - 1 - j;  // counted from the units
     if (j == 0) {
       for (int p = length - 1; p > position; --p) put_digit(digits[length - 1 - p], p);
@@ -159,7 +161,7 @@ std::string LayInteger(const std::vector<const FormatToken*>& placeholders,
       out += ' ';
     }
   }
-  return out;
+  return pieces;
 }
 
 // Fraction digits of the placeholders: trailing zeros on # vanish, on ? turn to spaces.
@@ -172,11 +174,11 @@ std::string LayFraction(const std::vector<char>& symbols, std::string digits) {
   return digits;
 }
 
-std::string Emit(const FormatSection& s, const std::string& integer, const std::string& fraction,
-                 const std::string& exponent) {
+std::string Emit(const FormatSection& s, const std::vector<std::string>& integer,
+                 const std::string& fraction, const std::string& exponent) {
   std::string out;
-  bool integer_done = false, after_point = false, after_exponent = false;
-  std::size_t fraction_at = 0;
+  bool after_point = false, after_exponent = false;
+  std::size_t integer_at = 0, fraction_at = 0;
   for (const FormatToken& k : s.tokens) {
     switch (k.kind) {
       case TokenKind::kDigit:
@@ -184,18 +186,16 @@ std::string Emit(const FormatSection& s, const std::string& integer, const std::
         } else if (after_point) {
           if (fraction_at < fraction.size()) out += fraction[fraction_at];
           ++fraction_at;
-        } else if (!integer_done) {
-          out += integer;
-          integer_done = true;
+        } else if (integer_at < integer.size()) {
+          out += integer[integer_at++];
         }
         break;
       case TokenKind::kPoint:
-        if (!integer_done) out += integer, integer_done = true;
+        if (integer_at < integer.size() && !after_point) out += integer[integer_at++];
         out += '.';
         after_point = true;
         break;
       case TokenKind::kExponent:
-        if (!integer_done) out += integer, integer_done = true;
         out += 'E';
         out += exponent;
         after_exponent = true;
@@ -262,7 +262,8 @@ std::string FormatPlainNumber(const FormatSection& s, double value) {
     if (after_point) fraction_symbols.push_back(k.symbol);
     else integer_placeholders.push_back(&k);
   }
-  std::string integer = LayInteger(integer_placeholders, d.IntegerPart(), l.thousands);
+  std::vector<std::string> integer = LayInteger(integer_placeholders, d.IntegerPart(), l.thousands);
+  if (integer.empty()) integer.push_back(d.IntegerPart());  // ".00" still shows 1.50
   std::string fraction = LayFraction(fraction_symbols, d.FractionPart(l.fraction_digits));
   return Emit(s, integer, fraction, exponent_text);
 }
