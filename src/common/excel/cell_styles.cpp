@@ -40,11 +40,7 @@ class StylesHandler : public XmlHandler {
 
 Result<CellStyles> CellStyles::Read(const ZipArchive& archive, std::string_view path,
                                     ByteBudget& budget) {
-  CellStyles styles;
-  StylesHandler handler(styles);
-  Status status = ParsePart(archive, path, budget, handler);
-  if (!status) return status;
-  return styles;
+  return ParsePartInto<CellStyles, StylesHandler>(archive, path, budget);
 }
 
 std::string_view CellStyles::FormatCode(std::size_t style_index) const {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace cv::excel {
 namespace {
@@ -97,6 +98,18 @@ TokenKind DateKind(char lower) {
     case 'd': return TokenKind::kDay;
     case 'h': return TokenKind::kHour;
     default: return TokenKind::kSecond;
+  }
+}
+
+// The one-character marks of number sections.
+std::optional<TokenKind> MarkKind(char c) {
+  switch (c) {
+    case '.': return TokenKind::kPoint;
+    case ',': return TokenKind::kComma;
+    case '%': return TokenKind::kPercent;
+    case '/': return TokenKind::kSlash;
+    case '@': return TokenKind::kText;
+    default: return std::nullopt;
   }
 }
 
@@ -213,21 +226,9 @@ FormatSection ParseSection(std::string_view code) {
     } else if (c == '0' || c == '#' || c == '?') {
       s.tokens.push_back(Token(TokenKind::kDigit, "", "", 0, c));
       ++i;
-    } else if (c == '.') {
-      s.tokens.push_back(Token(TokenKind::kPoint));
-      ++i;
-    } else if (c == ',') {
-      s.tokens.push_back(Token(TokenKind::kComma));
-      ++i;
-    } else if (c == '%') {
-      s.tokens.push_back(Token(TokenKind::kPercent));
-      ++i;
-    } else if (c == '/') {
-      s.tokens.push_back(Token(TokenKind::kSlash));
-      ++i;
-    } else if (c == '@') {
-      s.tokens.push_back(Token(TokenKind::kText));
-      s.is_text = true;
+    } else if (std::optional<TokenKind> mark = MarkKind(c)) {
+      s.tokens.push_back(Token(*mark));
+      s.is_text = s.is_text || *mark == TokenKind::kText;
       ++i;
     } else {
       std::size_t n = CharLength(static_cast<unsigned char>(c));

@@ -36,11 +36,7 @@ class SharedStringsHandler : public XmlHandler {
 
 Result<SharedStrings> SharedStrings::Read(const ZipArchive& archive, std::string_view path,
                                           ByteBudget& budget) {
-  SharedStrings strings;
-  SharedStringsHandler handler(strings);
-  Status status = ParsePart(archive, path, budget, handler);
-  if (!status) return status;
-  return strings;
+  return ParsePartInto<SharedStrings, SharedStringsHandler>(archive, path, budget);
 }
 
 std::string_view SharedStrings::At(std::size_t index) const {

@@ -26,17 +26,16 @@ class SheetHandler : public XmlHandler {
 
   void Start(std::string_view name, const XmlAttributes& a) override {
     if (in_inline_) return inline_.Start(name);
-    if (name == "sheetData") {
-      in_sheet_data_ = true;
-    } else if (!in_sheet_data_) {
+    if (!in_sheet_data_) {
+      in_sheet_data_ = name == "sheetData";
+    } else if (name == "c") {  // the most frequent first
+      StartCell(a);
+    } else if (name == "v") {
+      in_value_ = in_cell_;
     } else if (name == "row") {
       StartRow(a);
-    } else if (name == "c") {
-      StartCell(a);
-    } else if (name == "v" && in_cell_) {
-      in_value_ = true;
-    } else if (name == "is" && in_cell_) {
-      in_inline_ = true;
+    } else if (name == "is") {
+      in_inline_ = in_cell_;
     }
   }
 
@@ -50,9 +49,10 @@ class SheetHandler : public XmlHandler {
       }
       return;
     }
+    if (!in_sheet_data_) return;
     if (name == "v") in_value_ = false;
-    else if (name == "c" && in_cell_) EndCell();
-    else if (name == "row" && in_row_) EndRow();
+    else if (name == "c") EndCell();
+    else if (name == "row") EndRow();
     else if (name == "sheetData") in_sheet_data_ = false;
   }
 
@@ -95,6 +95,7 @@ class SheetHandler : public XmlHandler {
   }
 
   void EndCell() {
+    if (!in_cell_) return;
     in_cell_ = false;
     next_column_ = column_ + 1;
     if (!formatter_.Text(type_, value_, style_, text_)) {
@@ -107,6 +108,7 @@ class SheetHandler : public XmlHandler {
   }
 
   void EndRow() {
+    if (!in_row_) return;
     in_row_ = false;
     while (!cells_.empty() && cells_.back().empty()) cells_.pop_back();
     if (cells_.empty()) return;  // blank: handed on only when a later row holds text

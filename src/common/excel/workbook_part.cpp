@@ -27,11 +27,7 @@ class WorkbookHandler : public XmlHandler {
 
 Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path,
                                       ByteBudget& budget) {
-  WorkbookPart part;
-  WorkbookHandler handler(part);
-  Status status = ParsePart(archive, path, budget, handler);
-  if (!status) return status;
-  return part;
+  return ParsePartInto<WorkbookPart, WorkbookHandler>(archive, path, budget);
 }
 
 }  // namespace cv::excel

@@ -2,16 +2,19 @@
 
 #include <expat.h>
 
-#include <cstring>
-
 #include "common/excel/reader_messages.h"
 
 namespace cv::excel {
 namespace {
 
+// One pass over the name: called for every element and attribute of a sheet.
 std::string_view LocalName(const char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? std::string_view(colon + 1) : std::string_view(name);
+  const char* start = name;
+  const char* c = name;
+  for (; *c; ++c) {
+    if (*c == ':') start = c + 1;
+  }
+  return std::string_view(start, static_cast<std::size_t>(c - start));
 }
 
 struct Context {
