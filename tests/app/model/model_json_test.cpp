@@ -92,14 +92,14 @@ TEST(RequestRecordsTest, PagingBindsFromQueryAndLoginFromJson) {
     }
   };
   ListRequest list;
-  ASSERT_TRUE(dal::FromForm({{"pageNum", "3"}, {"pageSize", "20"}, {"status", "履行中"}}, list));
+  ASSERT_TRUE(dal::FromForm({{"pageNum", {"3"}}, {"pageSize", {"20"}}, {"status", {"履行中"}}}, list));
   EXPECT_EQ(list.PageNum, 3);
   EXPECT_EQ(list.PageSize, 20);
   EXPECT_EQ(list.Status, "履行中");
   dto::PageRequest none;
   ASSERT_TRUE(dal::FromForm({}, none));
   EXPECT_EQ(none.PageSize, 0);
-  EXPECT_FALSE(dal::FromForm({{"pageNum", "x"}}, none));
+  EXPECT_FALSE(dal::FromForm({{"pageNum", {"x"}}}, none));
 
   dto::LoginRequest login;
   ASSERT_TRUE(dal::FromJson(
