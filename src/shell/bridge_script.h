@@ -97,6 +97,48 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
       this.dispatchEvent(new ProgressEvent('loadend'));
     });
   };
+  // WebKit keeps no cookies for a custom scheme, yet the pages keep a few preferences in
+  // cookies. Where a probe cookie does not stick, document.cookie lives in Web Storage:
+  // cookies with an expiry in localStorage, session cookies in sessionStorage.
+  document.cookie = 'cvapp-probe=1';
+  const cookiesKept = document.cookie.includes('cvapp-probe=1');
+  document.cookie = 'cvapp-probe=; max-age=0';
+  if (!cookiesKept) {
+    const key = 'cvapp-cookies';
+    const jar = (store) => { try { return JSON.parse(store.getItem(key) || '{}'); } catch (e) { return {}; } };
+    const live = (c) => c.exp === null || c.exp > Date.now();
+    Object.defineProperty(Document.prototype, 'cookie', {
+      configurable: true,
+      get() {
+        const all = { ...jar(localStorage), ...jar(sessionStorage) };
+        return Object.entries(all).filter(([, c]) => live(c)).map(([n, c]) => `${n}=${c.v}`).join('; ');
+      },
+      set(text) {
+        const [pair, ...attrs] = String(text).split(';');
+        const eq = pair.indexOf('=');
+        if (eq < 0) return;
+        const name = pair.slice(0, eq).trim();
+        let exp = null;
+        for (const attr of attrs) {
+          const at = attr.indexOf('=');
+          const k = (at < 0 ? attr : attr.slice(0, at)).trim().toLowerCase(), v = at < 0 ? '' : attr.slice(at + 1);
+          if (k === 'max-age') exp = Date.now() + Number(v) * 1000;
+          else if (k === 'expires' && exp === null) exp = Date.parse(v);
+        }
+        for (const store of [localStorage, sessionStorage]) {
+          const j = jar(store);
+          delete j[name];
+          store.setItem(key, JSON.stringify(j));
+        }
+        const cookie = { v: pair.slice(eq + 1).trim(), exp };
+        if (!live(cookie)) return;  // an expiry in the past deletes
+        const store = exp === null ? sessionStorage : localStorage;
+        const j = jar(store);
+        j[name] = cookie;
+        store.setItem(key, JSON.stringify(j));
+      },
+    });
+  }
 })();)JS";
 
 }  // namespace cv::shell

@@ -183,6 +183,20 @@ void checkWindowAndAssets() {
         "window.appShell has the seven methods");
   Check(page.value["greet"] == "Hello Tom, It's show time!", "Greet answers");
 
+  auto storage = Js(view, "localStorage.setItem('baseUrl', '/api'); sessionStorage.setItem('hasVisited', 'true');"
+                          " document.cookie = 'sidebarStatus=1; path=/';"
+                          " return {local: localStorage.getItem('baseUrl'), session: sessionStorage.getItem('hasVisited'),"
+                          " cookie: document.cookie};");
+  Check(storage.ok && storage.value["local"] == "/api" && storage.value["session"] == "true",
+        "the pages' storage works on the shell's origin");
+  auto cookies = Js(view, "document.cookie = 'size=small; expires=' + new Date(Date.now() + 864e5).toUTCString() + '; path=/';"
+                          " document.cookie = 'gone=1; max-age=0'; const before = document.cookie;"
+                          " document.cookie = 'sidebarStatus=; expires=Thu, 01 Jan 1970 00:00:00 GMT';"
+                          " return {before, after: document.cookie};");
+  Check(storage.value["cookie"] == "sidebarStatus=1" && cookies.value["before"] == "size=small; sidebarStatus=1" &&
+            cookies.value["after"] == "size=small",
+        "the pages' cookies are kept, replaced and expired: " + cookies.value.dump());
+
   const std::string index(*cv::assets::Find("index.html"));
   for (const std::string path : {"/", "/index.html"}) {
     auto asset = Js(view, "const r = await fetch('" + path +

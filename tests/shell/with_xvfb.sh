@@ -9,6 +9,6 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r -t 30 display <"$fifo"
 export DISPLAY=":$display"
-# No desktop session bus or accessibility bus here; GTK need not look for them.
-export NO_AT_BRIDGE=1 GTK_USE_PORTAL=0
+# No desktop session bus here: no accessibility bus, no portal, settings kept in memory.
+export NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 GSETTINGS_BACKEND=memory
 "$@"
