@@ -1,0 +1,302 @@
+#include "framework/dal/database.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <shared_mutex>
+
+namespace cv::dal {
+
+namespace {
+
+constexpr const char* kNotOpen = "数据库未打开";
+
+// Errors only, one line each, as the standard logger would print them.
+void LogError(std::string_view what, std::string_view sql) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &tm);
+  std::cerr << stamp << " [SQL] " << what << " | " << sql << "\n";
+}
+
+std::string PercentEncode(std::string_view path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+Status Bind(sqlite3_stmt* st, const std::vector<Value>& params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    int idx = int(i + 1);
+    int rc = std::visit(
+        [&](const auto& v) -> int {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::monostate>) {
+            return sqlite3_bind_null(st, idx);
+          } else if constexpr (std::is_same_v<T, int64_t>) {
+            return sqlite3_bind_int64(st, idx, v);
+          } else if constexpr (std::is_same_v<T, double>) {
+            return sqlite3_bind_double(st, idx, v);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            return sqlite3_bind_int(st, idx, v ? 1 : 0);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            return sqlite3_bind_text(st, idx, v.data(), int(v.size()), SQLITE_TRANSIENT);
+          } else if constexpr (std::is_same_v<T, Decimal>) {
+            std::string s = v.ToString();
+            return sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+          } else if constexpr (std::is_same_v<T, datetime::Date>) {
+            if (v.IsZero()) return sqlite3_bind_null(st, idx);
+            std::string s = v.StoredText();
+            return sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+          } else {
+            if (v.IsZero()) return sqlite3_bind_null(st, idx);
+            std::string s = v.Format();
+            return sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+          }
+        },
+        params[i]);
+    if (rc != SQLITE_OK) return Status::Error(sqlite3_errstr(rc));
+  }
+  return Status::Ok();
+}
+
+Value Cell(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+      return int64_t(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, i);
+    case SQLITE_NULL:
+      return std::monostate{};
+    default: {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      return std::string(p ? p : "", size_t(sqlite3_column_bytes(st, i)));
+    }
+  }
+}
+
+class Statement {
+ public:
+  ~Statement() { sqlite3_finalize(st_); }
+  Status Prepare(sqlite3* db, std::string_view sql, const std::vector<Value>& params) {
+    if (!db) return Status::Error(kNotOpen);
+    if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &st_, nullptr) != SQLITE_OK) {
+      LogError(sqlite3_errmsg(db), sql);
+      return Status::Error(sqlite3_errmsg(db));
+    }
+    return Bind(st_, params);
+  }
+  sqlite3_stmt* get() const { return st_; }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+};
+
+Database appDB;
+std::once_flag initOnce;
+std::shared_mutex maintenanceMu;
+bool maintenance = false;
+
+}  // namespace
+
+const Value& Row::Get(std::string_view column) const {
+  static const Value kNone;
+  if (columns)
+    for (size_t i = 0; i < columns->size() && i < values.size(); ++i)
+      if ((*columns)[i] == column) return values[i];
+  return kNone;
+}
+
+Result<int64_t> Conn::Exec(std::string_view sql, const std::vector<Value>& params) {
+  Statement st;
+  if (auto s = st.Prepare(db_, sql, params); !s) return s;
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    LogError(sqlite3_errmsg(db_), sql);
+    return Status::Error(sqlite3_errmsg(db_));
+  }
+  return int64_t(sqlite3_changes(db_));
+}
+
+Status Conn::Each(std::string_view sql, const std::vector<Value>& params,
+                  const std::function<Status(const Row&)>& onRow) {
+  Statement st;
+  if (auto s = st.Prepare(db_, sql, params); !s) return s;
+  int n = sqlite3_column_count(st.get());
+  auto columns = std::make_shared<std::vector<std::string>>(size_t(n));
+  for (int i = 0; i < n; ++i) (*columns)[size_t(i)] = sqlite3_column_name(st.get(), i);
+  Row row;
+  row.columns = columns;
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    row.values.clear();
+    for (int i = 0; i < n; ++i) row.values.push_back(Cell(st.get(), i));
+    if (auto s = onRow(row); !s) return s;
+  }
+  if (rc != SQLITE_DONE) {
+    LogError(sqlite3_errmsg(db_), sql);
+    return Status::Error(sqlite3_errmsg(db_));
+  }
+  return Status::Ok();
+}
+
+Result<std::vector<Row>> Conn::Query(std::string_view sql, const std::vector<Value>& params) {
+  std::vector<Row> rows;
+  auto s = Each(sql, params, [&](const Row& r) {
+    rows.push_back(r);
+    return Status::Ok();
+  });
+  if (!s) return s;
+  return rows;
+}
+
+Result<Value> Conn::Scalar(std::string_view sql, const std::vector<Value>& params) {
+  Value out;
+  auto s = Each(sql, params, [&](const Row& r) {
+    if (IsNull(out) && !r.values.empty()) out = r.values[0];
+    return Status::Ok();
+  });
+  if (!s) return s;
+  return out;
+}
+
+int64_t Conn::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+Database::~Database() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+Status Database::OpenLocked(const std::string& absPath) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(absPath, ec))
+    return Status::Error("数据库文件不存在：" + absPath);
+  sqlite3* db = nullptr;
+  std::string uri = "file:" + PercentEncode(absPath);
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return Status::Error(msg);
+  }
+  Conn conn(db);
+  Status s = Status::Ok();
+  for (const char* pragma : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+                             "SELECT count(*) FROM sqlite_master"}) {
+    if (auto r = conn.Exec(pragma); !r) {
+      s = r.status();
+      break;
+    }
+  }
+  if (!s) {
+    sqlite3_close_v2(db);
+    return s;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = db;
+  path_ = absPath;
+  return Status::Ok();
+}
+
+Status Database::Open(const std::string& path) {
+  std::lock_guard lock(mu_);
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(path, ec);
+  return OpenLocked(ec ? path : abs.lexically_normal().string());
+}
+
+Status Database::Close() {
+  std::lock_guard lock(mu_);
+  if (!db_) return Status::Ok();
+  int rc = sqlite3_close_v2(db_);
+  db_ = nullptr;
+  if (rc != SQLITE_OK) return Status::Error(sqlite3_errstr(rc));
+  return Status::Ok();
+}
+
+Status Database::Reopen() {
+  std::lock_guard lock(mu_);
+  if (path_.empty()) return Status::Error("数据库尚未初始化");
+  return OpenLocked(path_);
+}
+
+bool Database::IsOpen() const {
+  std::lock_guard lock(mu_);
+  return db_ != nullptr;
+}
+
+std::string Database::Path() const {
+  std::lock_guard lock(mu_);
+  return path_;
+}
+
+Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
+  std::lock_guard lock(mu_);
+  Conn conn(db_);
+  if (auto r = conn.Exec("BEGIN IMMEDIATE"); !r) return r.status();
+  Status s = fn(conn);
+  if (s) {
+    if (auto r = conn.Exec("COMMIT"); !r) {
+      conn.Exec("ROLLBACK");
+      return r.status();
+    }
+    return s;
+  }
+  conn.Exec("ROLLBACK");
+  return s;
+}
+
+Status Database::Replace(const std::function<Status(const std::string& path)>& fn) {
+  std::lock_guard lock(mu_);
+  if (path_.empty()) return Status::Error("数据库尚未初始化");
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  Status s = fn(path_);
+  Status reopened = OpenLocked(path_);
+  return s ? reopened : s;
+}
+
+Database& AppDB() { return appDB; }
+
+void InitDal(const std::string& path) {
+  std::call_once(initOnce, [&] {
+    if (auto s = appDB.Open(path); !s) {
+      std::cerr << "初始化 SQLite 数据库失败: " << s.message() << std::endl;
+      std::exit(1);
+    }
+  });
+}
+
+Status OpenDatabase(const std::string& path) { return appDB.Open(path); }
+Status CloseDatabase() { return appDB.Close(); }
+Status ReopenDatabase() { return appDB.Reopen(); }
+std::string DBPath() { return appDB.Path(); }
+
+void SetMaintenance(bool on) {
+  std::unique_lock lock(maintenanceMu);
+  maintenance = on;
+}
+
+bool IsMaintenance() {
+  std::shared_lock lock(maintenanceMu);
+  return maintenance;
+}
+
+}  // namespace cv::dal

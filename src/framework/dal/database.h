@@ -1,0 +1,109 @@
+#pragma once
+// The one SQLite connection of the process and the lock that serialises it.
+//
+// Invariant: every statement runs with `mu_` held, and a transaction holds it from BEGIN to
+// COMMIT/ROLLBACK, so no other thread's statement can land inside a transaction. The lock is
+// recursive: code running inside a transaction (or a statement sequence) that calls further
+// services simply keeps using the same connection.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/dal/value.h"
+#include "framework/result.h"
+
+struct sqlite3;
+
+namespace cv::dal {
+
+// One result row; cells by position or by column name.
+struct Row {
+  std::shared_ptr<const std::vector<std::string>> columns;
+  std::vector<Value> values;
+
+  // The cell of that column, or none when the row has no such column.
+  const Value& Get(std::string_view column) const;
+};
+
+// The connection while its lock is held. Made only by Database; valid for one Run/Transaction.
+class Conn {
+ public:
+  // Runs one statement; returns the number of rows it changed.
+  Result<int64_t> Exec(std::string_view sql, const std::vector<Value>& params = {});
+  // Runs one query and returns all rows.
+  Result<std::vector<Row>> Query(std::string_view sql, const std::vector<Value>& params = {});
+  // Runs one query and hands the rows over one at a time; a failing callback stops it.
+  Status Each(std::string_view sql, const std::vector<Value>& params,
+              const std::function<Status(const Row&)>& onRow);
+  // The first column of the first row, or none.
+  Result<Value> Scalar(std::string_view sql, const std::vector<Value>& params = {});
+  int64_t LastInsertId() const;
+  sqlite3* raw() const { return db_; }
+
+ private:
+  friend class Database;
+  explicit Conn(sqlite3* db) : db_(db) {}
+  sqlite3* db_;
+};
+
+class Database {
+ public:
+  Database() = default;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  // Opens an existing database file read-write (a missing file is an error: it is never
+  // created), with busy_timeout 10000 and the WAL journal, and pings it. On failure the
+  // previous connection and path stay as they were.
+  Status Open(const std::string& path);
+  // Closes the connection; none open is fine. The path is kept for Reopen.
+  Status Close();
+  // Opens the last opened path again; "数据库尚未初始化" when there was none.
+  Status Reopen();
+  bool IsOpen() const;
+  // The absolute path of the file last opened; empty before the first open.
+  std::string Path() const;
+
+  // Runs fn(Conn&) under the lock. Without an open connection the statements fail with
+  // "数据库未打开".
+  template <class F>
+  auto Run(F&& fn) {
+    std::lock_guard lock(mu_);
+    Conn conn(db_);
+    return fn(conn);
+  }
+
+  // BEGIN IMMEDIATE, fn, then COMMIT when fn succeeds, else ROLLBACK; all under the lock.
+  Status Transaction(const std::function<Status(Conn&)>& fn);
+
+  // Holds the lock exclusively while the file is closed, fn replaces it, and it is reopened
+  // (whether fn succeeded or not). Returns fn's status, or the reopen's failure.
+  Status Replace(const std::function<Status(const std::string& path)>& fn);
+
+ private:
+  Status OpenLocked(const std::string& absPath);
+  mutable std::recursive_mutex mu_;
+  sqlite3* db_ = nullptr;
+  std::string path_;
+};
+
+// The process-wide database.
+Database& AppDB();
+
+// Opens AppDB once per process; a failure prints "初始化 SQLite 数据库失败: " and the
+// reason to standard error and ends the process with status 1. Later calls do nothing.
+void InitDal(const std::string& path);
+Status OpenDatabase(const std::string& path);
+Status CloseDatabase();
+Status ReopenDatabase();
+std::string DBPath();
+
+// The maintenance flag, set while a restore replaces the database file.
+void SetMaintenance(bool on);
+bool IsMaintenance();
+
+}  // namespace cv::dal

@@ -1,0 +1,128 @@
+#pragma once
+// Template bodies of record.h; the per-type conversions live in record.cpp.
+#include <nlohmann/json.hpp>
+
+#include "framework/dal/database.h"
+
+namespace cv::dal {
+
+namespace detail {
+
+Status Convert(const Value& v, int64_t& out);
+Status Convert(const Value& v, int& out);
+Status Convert(const Value& v, double& out);
+Status Convert(const Value& v, bool& out);
+Status Convert(const Value& v, std::string& out);
+Status Convert(const Value& v, Decimal& out);
+Status Convert(const Value& v, datetime::Date& out);
+Status Convert(const Value& v, datetime::Datetime& out);
+
+// Form and query text: dates in their JSON forms, booleans as true/1.
+Status FromText(const std::string& text, int64_t& out);
+Status FromText(const std::string& text, int& out);
+Status FromText(const std::string& text, double& out);
+Status FromText(const std::string& text, bool& out);
+Status FromText(const std::string& text, std::string& out);
+Status FromText(const std::string& text, Decimal& out);
+Status FromText(const std::string& text, datetime::Date& out);
+Status FromText(const std::string& text, datetime::Datetime& out);
+
+nlohmann::json ToJsonValue(int64_t v);
+nlohmann::json ToJsonValue(int v);
+nlohmann::json ToJsonValue(double v);
+nlohmann::json ToJsonValue(bool v);
+nlohmann::json ToJsonValue(const std::string& v);
+nlohmann::json ToJsonValue(const Decimal& v);
+nlohmann::json ToJsonValue(const datetime::Date& v);
+nlohmann::json ToJsonValue(const datetime::Datetime& v);
+
+Status FromJsonValue(const nlohmann::json& j, int64_t& out);
+Status FromJsonValue(const nlohmann::json& j, int& out);
+Status FromJsonValue(const nlohmann::json& j, double& out);
+Status FromJsonValue(const nlohmann::json& j, bool& out);
+Status FromJsonValue(const nlohmann::json& j, std::string& out);
+Status FromJsonValue(const nlohmann::json& j, Decimal& out);
+Status FromJsonValue(const nlohmann::json& j, datetime::Date& out);
+Status FromJsonValue(const nlohmann::json& j, datetime::Datetime& out);
+
+// "userName" for "user_name" and for "UserName": the key a member name answers to.
+std::string LowerCamel(std::string_view name);
+
+Status Named(const Status& s, std::string_view field);
+
+}  // namespace detail
+
+template <class R>
+Status SetValue(R& r, const Field<R>& f, const Value& v) {
+  return std::visit([&](auto m) { return detail::Named(detail::Convert(v, r.*m), f.json); },
+                    f.member);
+}
+
+template <class R>
+Status ScanRow(const Row& row, R& r) {
+  if (!row.columns) return Status::Ok();
+  const auto& cols = *row.columns;
+  for (size_t i = 0; i < cols.size() && i < row.values.size(); ++i) {
+    for (const auto& f : R::fields()) {
+      if (f.column != cols[i]) continue;
+      if (auto s = SetValue(r, f, row.values[i]); !s) return s;
+      break;
+    }
+  }
+  return Status::Ok();
+}
+
+template <class R>
+nlohmann::json ToJson(const R& r) {
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& f : R::fields()) {
+    if (f.json.empty()) continue;
+    std::visit([&](auto m) { j[std::string(f.json)] = detail::ToJsonValue(r.*m); }, f.member);
+  }
+  return j;
+}
+
+template <class R>
+nlohmann::json ToJson(const std::vector<R>& rows) {
+  nlohmann::json j = nlohmann::json::array();
+  for (const auto& r : rows) j.push_back(ToJson(r));
+  return j;
+}
+
+template <class R>
+Status FromJson(const nlohmann::json& j, R& r) {
+  if (!j.is_object()) return Status::Error("请求数据格式错误：应为 JSON 对象");
+  for (const auto& f : R::fields()) {
+    if (f.json.empty()) continue;
+    auto it = j.find(std::string(f.json));
+    if (it == j.end() || it->is_null()) continue;
+    Status s = std::visit([&](auto m) { return detail::FromJsonValue(*it, r.*m); }, f.member);
+    if (!s) return detail::Named(s, f.json);
+  }
+  return Status::Ok();
+}
+
+template <class R>
+Status FromForm(const FormValues& form, R& r) {
+  for (const auto& f : R::fields()) {
+    if (f.json.empty()) continue;
+    auto it = form.find(f.json);
+    if (it == form.end() || it->second.empty()) continue;
+    const std::string& value = it->second.front();
+    Status s = std::visit([&](auto m) { return detail::FromText(value, r.*m); }, f.member);
+    if (!s) return detail::Named(s, f.json);
+  }
+  return Status::Ok();
+}
+
+template <class R>
+const Field<R>* FindField(std::string_view name) {
+  for (const auto& f : R::fields())
+    if (f.json == name || f.column == name) return &f;
+  std::string camel = detail::LowerCamel(name);
+  for (const auto& f : R::fields())
+    if (f.json == camel) return &f;
+  return nullptr;
+}
+
+}  // namespace cv::dal

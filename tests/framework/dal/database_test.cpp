@@ -1,0 +1,165 @@
+#include "framework/dal/database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "framework/dal/query.h"
+#include "support/temp_dir.h"
+
+namespace cv::dal {
+namespace {
+
+struct Item {
+  int64_t Id = 0;
+  std::string Name;
+  Decimal Amount;
+  bool Done = false;
+  static constexpr const char* kTable = "item";
+  static const Fields<Item>& fields() {
+    static const Fields<Item> f{{"id", "id", &Item::Id, kKey},
+                                {"name", "name", &Item::Name},
+                                {"amount", "amount", &Item::Amount},
+                                {"done", "done", &Item::Done}};
+    return f;
+  }
+};
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.Write("items.db", "");
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.Run([](Conn& c) {
+      return c.Exec("CREATE TABLE item (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, amount decimal(18,2), done INTEGER)");
+    }));
+  }
+  testing::TempDir dir;
+  std::string path;
+  Database db;
+};
+
+TEST_F(DatabaseTest, MissingFileIsRefusedAndNotCreated) {
+  Database other;
+  std::string missing = dir / "nope.db";
+  auto s = other.Open(missing);
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.message().find("nope.db"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(other.IsOpen());
+  EXPECT_EQ(other.Reopen().message(), "数据库尚未初始化");
+}
+
+TEST_F(DatabaseTest, PathWithUriCharactersOpensTheRightFile) {
+  std::string odd = dir.Write("a b#?%c.db", "");
+  Database other;
+  ASSERT_TRUE(other.Open(odd));
+  EXPECT_EQ(other.Path(), odd);
+  auto mode = other.Run([](Conn& c) { return c.Scalar("PRAGMA journal_mode"); });
+  EXPECT_EQ(ToText(*mode), "wal");
+}
+
+TEST_F(DatabaseTest, RecordsInsertQueryUpdateAndDelete) {
+  Item a{0, "甲", *Decimal::Parse("12.50"), true};
+  Item b{0, "乙", *Decimal::Parse("0.1"), false};
+  db.Run([&](Conn& c) {
+    EXPECT_EQ(*Insert(c, a), 1);
+    EXPECT_EQ(*Insert(c, b), 2);
+    return 0;
+  });
+  EXPECT_EQ(a.Id, 1);
+
+  auto found = db.Run([](Conn& c) { return Query<Item>().Where("name = ?", {std::string("乙")}).First(c); });
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Id, 2);
+  EXPECT_EQ(found->Amount.ToString(), "0.1");
+
+  auto none = db.Run([](Conn& c) { return Query<Item>().Where("id = ?", {int64_t(99)}).First(c); });
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->Id, 0);
+
+  b.Name = "丙";
+  b.Done = true;
+  db.Run([&](Conn& c) { return UpdateColumns(c, b, {"name"}); });
+  auto after = db.Run([](Conn& c) { return Query<Item>().WhereIn("id", {int64_t(2)}).Find(c); });
+  ASSERT_EQ(after->size(), 1u);
+  EXPECT_EQ((*after)[0].Name, "丙");
+  EXPECT_FALSE((*after)[0].Done);
+
+  auto page = db.Run([](Conn& c) { return Query<Item>().Order("id DESC").Page(2, 1).Find(c); });
+  ASSERT_EQ(page->size(), 1u);
+  EXPECT_EQ((*page)[0].Id, 1);
+  EXPECT_EQ(*db.Run([](Conn& c) { return Query<Item>().WhereIn("id", {}).Count(c); }), 0);
+  EXPECT_EQ(*db.Run([](Conn& c) { return Query<Item>().Where("id > ?", {int64_t(0)}).Delete(c); }), 2);
+}
+
+TEST_F(DatabaseTest, FailedTransactionLeavesNothingBehind) {
+  auto s = db.Transaction([](Conn& c) {
+    Item a{0, "甲", {}, false};
+    if (auto r = Insert(c, a); !r) return r.status();
+    return Status::Error("stop");
+  });
+  EXPECT_EQ(s.message(), "stop");
+  EXPECT_EQ(*db.Run([](Conn& c) { return Query<Item>().Count(c); }), 0);
+}
+
+TEST_F(DatabaseTest, NoStatementOfAnotherThreadLandsInsideATransaction) {
+  std::atomic<bool> inside{false};
+  std::thread other;
+  auto s = db.Transaction([&](Conn& c) {
+    Item a{0, "甲", {}, false};
+    Insert(c, a);
+    other = std::thread([&] {
+      inside = true;
+      // Waits for the lock: it runs only after the rollback below.
+      db.Run([](Conn& c2) {
+        Item b{0, "乙", {}, false};
+        return Insert(c2, b);
+      });
+    });
+    while (!inside) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Status::Error("rolled back");
+  });
+  other.join();
+  EXPECT_FALSE(s);
+  auto rows = db.Run([](Conn& c) { return Query<Item>().Find(c); });
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].Name, "乙");
+}
+
+TEST_F(DatabaseTest, ClosedDatabaseFailsStatementsAndReopens) {
+  ASSERT_TRUE(db.Close());
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(db.Path(), path);
+  auto r = db.Run([](Conn& c) { return c.Exec("SELECT 1"); });
+  EXPECT_EQ(r.error(), "数据库未打开");
+  ASSERT_TRUE(db.Reopen());
+  EXPECT_TRUE(db.Run([](Conn& c) { return c.Exec("SELECT 1"); }));
+}
+
+TEST_F(DatabaseTest, ReplaceSwapsTheFileAndAlwaysReopens) {
+  auto s = db.Replace([](const std::string& p) {
+    std::filesystem::remove(p);
+    std::filesystem::remove(p + "-wal");
+    std::filesystem::remove(p + "-shm");
+    std::ofstream(p).close();
+    return Status::Error("copy failed");
+  });
+  EXPECT_EQ(s.message(), "copy failed");
+  EXPECT_TRUE(db.IsOpen());
+  EXPECT_FALSE(db.Run([](Conn& c) { return c.Exec("SELECT * FROM item"); }));
+}
+
+TEST(MaintenanceTest, FlagFollowsItsSetter) {
+  EXPECT_FALSE(IsMaintenance());
+  SetMaintenance(true);
+  EXPECT_TRUE(IsMaintenance());
+  SetMaintenance(false);
+  EXPECT_FALSE(IsMaintenance());
+}
+
+}  // namespace
+}  // namespace cv::dal
