@@ -157,7 +157,7 @@ bool serveAsset(WebKitURISchemeRequest* webkit, const std::string& method, std::
 
 void onRequest(WebKitURISchemeRequest* webkit, gpointer data) {
   const std::string uri = webkit_uri_scheme_request_get_uri(webkit);
-  const std::string origin = kOrigin;
+  const std::string origin(kOrigin);
   if (uri.compare(0, origin.size(), origin) != 0 ||
       (uri.size() > origin.size() && uri[origin.size()] != '/' && uri[origin.size()] != '?')) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host");
@@ -194,10 +194,11 @@ SchemeHandler::SchemeHandler(RequestHandler handler, WorkerPool& pool)
     : handler_(std::move(handler)), pool_(pool) {}
 
 void SchemeHandler::Register(WebKitWebContext* context) {
-  webkit_web_context_register_uri_scheme(context, kScheme, onRequest, this, nullptr);
+  const std::string scheme(kScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), onRequest, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 
 }  // namespace cv::shell

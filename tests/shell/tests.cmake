@@ -26,3 +26,10 @@ foreach(scenario window close second-copy prepare-fails crash splash splash-watc
       ${SHELL_TEST_DIR}/with_xvfb.sh $<TARGET_FILE:shell_harness> ${scenario} ${work})
   set_tests_properties(shell.${scenario} PROPERTIES TIMEOUT 180 ENVIRONMENT "TZ=Asia/Shanghai")
 endforeach()
+
+# The real program; it takes the loopback port, which the lock keeps to one test at a time.
+add_test(NAME shell.app
+  COMMAND ${SHELL_TEST_DIR}/with_xvfb.sh ${SHELL_TEST_DIR}/app_smoke.sh
+    $<TARGET_FILE:cvcontract> ${SEED_DB} ${CMAKE_CURRENT_BINARY_DIR}/shell/app)
+set_tests_properties(shell.app PROPERTIES TIMEOUT 180 RESOURCE_LOCK loopback-3002
+  ENVIRONMENT "TZ=Asia/Shanghai")
