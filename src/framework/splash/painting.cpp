@@ -88,4 +88,8 @@ void PaintFrame(cairo_t* cr, const Frame& frame) {
            {px(40), px(252), W - px(80), px(20)}, px(11), false, 0x56637A);
 }
 
+void TraceOutline(cairo_t* cr, int width, int height, double scale) {
+  roundRectPath(cr, {0, 0, width, height}, static_cast<int>(16 * scale) / 2.0);
+}
+
 }  // namespace cv::splash

@@ -19,4 +19,7 @@ inline constexpr int kBaseHeight = 300;
 // Paints one frame onto `cr`, whose origin is the splash's top-left corner.
 void PaintFrame(cairo_t* cr, const Frame& frame);
 
+// Adds the splash's outline, `width` x `height` with rounded corners, to the path of `cr`.
+void TraceOutline(cairo_t* cr, int width, int height, double scale);
+
 }  // namespace cv::splash

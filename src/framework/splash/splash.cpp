@@ -105,13 +105,7 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer) {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const int w = gtk_widget_get_allocated_width(window), h = gtk_widget_get_allocated_height(window);
-    const double r = static_cast<int>(16 * frame.scale) / 2.0;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w - r, r, r, -G_PI / 2, 0);
-    cairo_arc(cr, w - r, h - r, r, 0, G_PI / 2);
-    cairo_arc(cr, r, h - r, r, G_PI / 2, G_PI);
-    cairo_arc(cr, r, r, r, G_PI, 3 * G_PI / 2);
-    cairo_close_path(cr);
+    TraceOutline(cr, w, h, frame.scale);
     cairo_clip(cr);
   }
   PaintFrame(cr, frame);
@@ -122,14 +116,8 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer) {
 void shapeCorners(int w, int h, double scale) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, w, h);
   cairo_t* cr = cairo_create(mask);
-  const double r = static_cast<int>(16 * scale) / 2.0;
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, w - r, r, r, -G_PI / 2, 0);
-  cairo_arc(cr, w - r, h - r, r, 0, G_PI / 2);
-  cairo_arc(cr, r, h - r, r, G_PI / 2, G_PI);
-  cairo_arc(cr, r, r, r, G_PI, 3 * G_PI / 2);
-  cairo_close_path(cr);
+  TraceOutline(cr, w, h, scale);
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_region_t* region = gdk_cairo_region_create_from_surface(mask);
