@@ -7,6 +7,10 @@
 
 #include "app/application.h"
 #include "config/config.h"
+#include "framework/http/engine.h"
+#include "framework/splash/splash.h"
+#include "shell/desktop.h"
+#include "shell/message_dialog.h"
 
 namespace {
 
@@ -38,9 +42,28 @@ int RunHeadless() {
   return 0;
 }
 
+// One copy per desktop, the splash while the database, engine and listener start, then
+// the window until the user quits.
+int RunDesktop() {
+  cv::app::Application app;
+  cv::shell::DesktopStart start;
+  start.prepare = [&app](const cv::shell::StatusFn&) -> cv::Result<cv::shell::RequestHandler> {
+    if (auto s = app.Start(false, [](const char* text) { cv::splash::Update(text); }); !s) {
+      // The port is taken: the pages would send their calls (and the password) elsewhere.
+      cv::shell::ShowErrorDialog("错误", s.message());
+      return s;
+    }
+    return cv::shell::RequestHandler(
+        [&app](cv::http::Request request) { return app.engine().Handle(std::move(request)); });
+  };
+  start.shutdown = [&app] { app.Stop(); };
+  return cv::shell::RunDesktop(std::move(start));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cv::config::InitConfig();
+  if (!Headless(argc, argv) && cv::shell::HasDisplay()) return RunDesktop();
   return RunHeadless();
 }
