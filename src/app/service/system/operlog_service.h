@@ -1,0 +1,39 @@
+#pragma once
+// The operation log: its list, removal and history cleaning. Rows are written by
+// WriteOperLog (common/utils/oper_log_writer.h).
+#include <cstdint>
+#include <vector>
+
+#include "app/dto/system/operlog_list.h"
+#include "app/service/system/selected_rows.h"
+#include "framework/datetime/datetime.h"
+#include "framework/result.h"
+
+namespace cv::dal {
+class Database;
+}
+
+namespace cv::service::system {
+
+class OperLogService {
+ public:
+  explicit OperLogService(dal::Database& db) : DB(db) {}
+
+  // The rows matching the request's filters in its order (a whitelisted column, else
+  // oper_time), selected as FindSelected says; paged only when `page`.
+  ListPage<dto::system::OperLogListResponse> GetOperLogList(bool page,
+                                                           const dto::system::OperLogListRequest& request) const;
+
+  // Deletes the rows of those ids; an empty list deletes every row.
+  Status DeleteOperLog(const std::vector<int64_t>& ids);
+
+  // In one transaction, deletes the rows stamped up to `cutoff` (to the second).
+  Status CleanHistoryOperLog(const datetime::Datetime& cutoff);
+
+  dal::Database& DB;
+};
+
+// A service over the process-wide database.
+OperLogService NewOperLogService();
+
+}  // namespace cv::service::system

@@ -1,0 +1,28 @@
+#include "app/service/system/selected_rows.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace cv::service::system {
+
+static std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<int64_t> parseIds(std::string_view text) {
+  std::vector<int64_t> ids;
+  while (true) {
+    size_t comma = text.find(',');
+    std::string_view piece = Trim(text.substr(0, comma));
+    int64_t id = 0;
+    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+    if (!piece.empty() && ec == std::errc() && end == piece.data() + piece.size()) ids.push_back(id);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return ids;
+}
+
+}  // namespace cv::service::system

@@ -1,0 +1,25 @@
+#pragma once
+// The one writer of operation-log rows, called by every handler after its change has
+// succeeded (for a transaction: after the commit), never inside the change.
+#include <cstdint>
+#include <string>
+
+namespace cv::http {
+class Context;
+}
+
+namespace cv::utils {
+
+// Business types of operation-log rows.
+inline constexpr int64_t kBusinessAdd = 1;
+inline constexpr int64_t kBusinessUpdate = 2;
+inline constexpr int64_t kBusinessDelete = 3;
+inline constexpr int64_t kBusinessGrant = 4;
+inline constexpr int64_t kBusinessImport = 5;
+inline constexpr int64_t kBusinessClean = 7;
+
+// Inserts one row: `title`, `businessType`, the logged-in user's name as the operator,
+// status "0", now. A failed insert is ignored: the change stands and the reply is as it was.
+void WriteOperLog(const http::Context& ctx, std::string title, int64_t businessType);
+
+}  // namespace cv::utils
