@@ -4,6 +4,7 @@
 #include "app/router/fallback.h"
 #include "app/router/router.h"
 #include "app/router/static_routes.h"
+#include "app/service/system/logininfor_writes.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
 #include "framework/http/engine.h"
@@ -46,6 +47,8 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
 void Application::Stop() {
   if (loopback_) loopback_->Stop();
   loopback_.reset();
+  // Login-log rows still queued would otherwise be written to a closed database.
+  service::system::DrainLoginLogWrites();
   dal::CloseDatabase();
 }
 

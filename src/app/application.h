@@ -24,7 +24,7 @@ class Application {
   // each step's text as it begins.
   Status Start(bool headless, int port, void (*onStatus)(const char*) = nullptr);
 
-  // Stops the listener and closes the database.
+  // Stops the listener, waits for the queued login-log rows and closes the database.
   void Stop();
 
   cv::http::Engine& engine() { return *engine_; }

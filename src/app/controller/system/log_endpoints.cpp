@@ -1,0 +1,30 @@
+#include "app/controller/system/log_endpoints.h"
+
+#include "app/controller/system/replies.h"
+#include "app/service/system/log_history.h"
+#include "common/utils/int_slice.h"
+#include "common/utils/oper_log_writer.h"
+#include "framework/http/context.h"
+
+namespace cv::controller::system {
+
+void RemoveByPathIds(http::Context& ctx, std::string_view param,
+                     const std::function<Status(const std::vector<int64_t>&)>& remove) {
+  auto ids = utils::StringToIntSlice(ctx.Param(param), ",");
+  if (!ids) return Fail(ctx, ids.error());
+  AnswerStatus(ctx, remove(*ids));
+}
+
+void CleanHistoryByDays(http::Context& ctx, std::string_view logName,
+                        const std::function<Status(const datetime::Datetime& cutoff)>& clean) {
+  auto days = service::system::ParseHistoryDays(ctx.Query("days"));
+  if (!days) return Fail(ctx, days.error());
+  auto s = clean(service::system::HistoryCutoff(*days));
+  if (s) {
+    utils::WriteOperLog(ctx, "清理" + std::string(logName) + "[保留" + std::to_string(*days) + "天内]",
+                        utils::kBusinessClean);
+  }
+  AnswerStatus(ctx, s);
+}
+
+}  // namespace cv::controller::system

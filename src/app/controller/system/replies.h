@@ -1,0 +1,19 @@
+#pragma once
+// The two answers every system handler ends with.
+#include <string>
+
+#include "framework/result.h"
+
+namespace cv::http {
+class Context;
+}
+
+namespace cv::controller::system {
+
+// Code 500 with `msg`.
+void Fail(http::Context& ctx, std::string msg);
+
+// Code 200 "成功" when `s` is ok, else code 500 with its message.
+void AnswerStatus(http::Context& ctx, const Status& s);
+
+}  // namespace cv::controller::system

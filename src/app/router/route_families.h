@@ -1,0 +1,25 @@
+#pragma once
+// The business routes of the "/api" group, one family per area, each in its own file.
+#include <vector>
+
+#include "app/router/api_route.h"
+
+namespace cv::router {
+
+// Every business route in registration order: "/baseset", "/files", "/chart", "/common",
+// "/database", "/system" (a family joins here when its handlers exist).
+std::vector<ApiRoute> BusinessRoutes();
+
+// "/system": menus, the login log and the operation log (users, roles and settings join).
+std::vector<ApiRoute> SystemRoutes();
+
+// "/database": no routes yet (see database_routes.cpp).
+std::vector<ApiRoute> DatabaseRoutes();
+
+// Guards of the destructive maintenance routes: the strings on the data-maintenance menu
+// rows of the shipped database. User 1 passes as everywhere.
+inline constexpr const char* kPermDatabaseRestore = "database:datarestore:restore";
+inline constexpr const char* kPermDatabaseClear = "database:dataclear:clear";
+inline constexpr const char* kPermDeleteBackups = "database:databackup:delete";
+
+}  // namespace cv::router

@@ -1,0 +1,127 @@
+#include "app/router/router.h"
+
+#include "app/api_fixture.h"
+#include "app/router/route_families.h"
+
+namespace cv::router {
+namespace {
+
+using middleware::Templates;
+using nlohmann::json;
+
+struct Row {
+  std::string method, path;
+  std::vector<std::string> perms;
+  Templates templates = Templates::kChecked;
+};
+
+// The business routes registered so far, as the route table gives them.
+const std::vector<Row> kBusinessRoutes = {
+    {"GET", "/system/menu/list", {"system:menu:list"}},
+    {"GET", "/system/menu/treeselect", {}},
+    {"GET", "/system/menu/roleMenuTreeselect/:roleId", {}},
+    {"GET", "/system/menu/:menuId", {}},
+    {"POST", "/system/menu", {"system:menu:add"}},
+    {"PUT", "/system/menu", {"system:menu:edit"}},
+    {"DELETE", "/system/menu/:menuId", {"system:menu:remove"}},
+    {"GET", "/system/logininfor/list", {"system:logininfor:list"}},
+    {"POST", "/system/logininfor/export", {"system:logininfor:export"}},
+    {"DELETE", "/system/logininfor/clean", {"system:logininfor:remove"}},
+    {"DELETE", "/system/logininfor/cleanHistory", {"system:logininfor:remove"}},
+    {"DELETE", "/system/logininfor/:infoIds", {"system:logininfor:remove"}},
+    {"GET", "/system/operlog/list", {"system:operlog:list"}},
+    {"DELETE", "/system/operlog/clean", {"system:operlog:remove"}},
+    {"DELETE", "/system/operlog/cleanHistory", {"system:operlog:remove"}},
+    {"DELETE", "/system/operlog/:operIds", {"system:operlog:remove"}},
+    {"POST", "/system/operlog/export", {"system:operlog:export"}},
+};
+
+// A request path for a route pattern: parameters become ids no row has.
+std::string Target(const std::string& pattern) {
+  std::string target = "/api";
+  size_t at = 0;
+  while (at < pattern.size()) {
+    size_t next = pattern.find('/', at + 1);
+    std::string segment = pattern.substr(at, next - at);
+    target += segment.starts_with("/:") ? "/99999" : segment;
+    at = next == std::string::npos ? pattern.size() : next;
+  }
+  return target;
+}
+
+using RouterTest = testing::ApiTest;
+
+TEST_F(RouterTest, TheRegisteredTableIsTheRouteTable) {
+  auto routes = BusinessRoutes();
+  ASSERT_EQ(routes.size(), kBusinessRoutes.size());
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const auto& want = kBusinessRoutes[i];
+    EXPECT_EQ(routes[i].method + " " + routes[i].path, want.method + " " + want.path) << i;
+    EXPECT_EQ(routes[i].perms, want.perms) << want.path;
+    EXPECT_EQ(routes[i].templates, want.templates) << want.path;
+    EXPECT_TRUE(routes[i].handler) << want.path;
+  }
+}
+
+TEST_F(RouterTest, OnlyTheLoginAnswersWithoutTheToken) {
+  const json refused = json::parse(R"({"code":401,"msg":"未登录"})");
+  std::vector<Row> all = {{"POST", "/logout", {}}, {"GET", "/getInfo", {}}, {"GET", "/getRouters", {}}};
+  all.insert(all.end(), kBusinessRoutes.begin(), kBusinessRoutes.end());
+  for (const auto& route : all) EXPECT_EQ(CallJson(route.method, Target(route.path)), refused) << route.path;
+  EXPECT_EQ(LoginAs("admin", "admin123")["code"], 200);
+}
+
+TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) {
+  MakeUser("nobody", {MakeRole("无菜单", {})});
+  ASSERT_EQ(LoginAs("nobody", "secret12")["code"], 200);
+  const json refused = json::parse(R"({"code":601,"msg":"权限不足"})");
+  for (const auto& route : kBusinessRoutes) {
+    auto reply = CallJson(route.method, Target(route.path));
+    if (route.perms.empty()) {
+      EXPECT_EQ(reply["code"], 200) << route.path << reply;
+    } else {
+      EXPECT_EQ(reply, refused) << route.path;
+    }
+  }
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);  // no guarded handler ran
+
+  LoginAsAdmin();
+  for (const auto& route : kBusinessRoutes) {
+    auto reply = Call(route.method, Target(route.path));
+    EXPECT_EQ(json::parse(reply.body, nullptr, false).value("code", 0) == 601, false) << route.path << reply.body;
+  }
+}
+
+TEST_F(RouterTest, TheGuardStringsAreOnTheMenuRows) {
+  std::vector<std::string> perms = {kPermDatabaseRestore, kPermDatabaseClear, kPermDeleteBackups};
+  for (const auto& route : BusinessRoutes()) perms.insert(perms.end(), route.perms.begin(), route.perms.end());
+  for (const auto& perm : perms)
+    EXPECT_EQ(Number("SELECT count(*) FROM sys_menu WHERE perms = ? AND menu_type = 'F' AND status = '0'", {perm}), 1)
+        << perm;
+}
+
+TEST_F(RouterTest, MatchingIsExact) {
+  LoginAsAdmin();
+  // A fixed segment wins over a parameter at the same place.
+  EXPECT_TRUE(CallJson("GET", "/api/system/menu/treeselect")["data"].is_array());
+  EXPECT_TRUE(CallJson("GET", "/api/system/menu/40101")["data"].is_object());
+  service::system::DrainLoginLogWrites();
+  EXPECT_EQ(CallJson("DELETE", "/api/system/logininfor/clean")["code"], 200);
+  EXPECT_EQ(CallJson("DELETE", "/api/system/operlog/cleanHistory?days=1")["code"], 200);
+
+  // Case and the trailing slash count; a method without a route is no route.
+  for (auto [method, target] : {std::pair{"GET", "/api/system/menu/list/"}, {"GET", "/api/System/menu/list"},
+                                {"GET", "/api/system/menu"}, {"POST", "/api/system/menu/list"},
+                                {"GET", "/api/login"}}) {
+    auto reply = Call(method, target);
+    EXPECT_EQ(reply.status, 404) << method << " " << target;
+    EXPECT_EQ(reply.body, http::kNotFoundBody) << target;
+  }
+  // Without its parameter the path is a menu detail of the id "roleMenuTreeselect", read as 0.
+  EXPECT_EQ(CallJson("GET", "/api/system/menu/roleMenuTreeselect")["data"]["menuId"], 0);
+  token_.clear();
+  EXPECT_EQ(Call("GET", "/api/nothing/here").status, 404);  // unmatched paths pass no login check
+}
+
+}  // namespace
+}  // namespace cv::router

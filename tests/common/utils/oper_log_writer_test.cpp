@@ -1,0 +1,37 @@
+#include "common/utils/oper_log_writer.h"
+
+#include "app/api_fixture.h"
+#include "framework/http/context.h"
+
+namespace cv::utils {
+namespace {
+
+using OperLogWriterTest = testing::ApiTest;
+
+TEST_F(OperLogWriterTest, WritesOneRowForTheLoggedInOperator) {
+  LoginAsAdmin();
+  http::Request request = http::testing::MakeRequest("POST", "/api/x");
+  http::Response response;
+  http::Context ctx(request, response, "/api/x", nullptr, {}, {});
+  auto before = datetime::Datetime::Now().Format();
+  WriteOperLog(ctx, "新增货币类型[美元]", kBusinessAdd);
+
+  auto rows = dal::AppDB().Run([](dal::Conn& c) { return c.Query("SELECT * FROM sys_oper_log"); });
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  const auto& row = rows->front();
+  EXPECT_EQ(dal::ToText(row.Get("title")), "新增货币类型[美元]");
+  EXPECT_EQ(dal::ToText(row.Get("business_type")), "1");
+  EXPECT_EQ(dal::ToText(row.Get("oper_name")), "admin");
+  EXPECT_EQ(dal::ToText(row.Get("status")), "0");
+  EXPECT_GE(dal::ToText(row.Get("oper_time")), before);
+
+  // A failed insert changes nothing and reports nothing.
+  Exec("ALTER TABLE sys_oper_log RENAME TO sys_oper_log_away");
+  WriteOperLog(ctx, "删除货币类型[美元]", kBusinessDelete);
+  Exec("ALTER TABLE sys_oper_log_away RENAME TO sys_oper_log");
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 1);
+}
+
+}  // namespace
+}  // namespace cv::utils
