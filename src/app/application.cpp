@@ -22,12 +22,12 @@ void BuildEngine(cv::http::Engine& engine) {
   router::InstallFallback(engine, prefixes.upFiles, prefixes.tempPic);
 }
 
-Status Application::Start(bool headless, void (*onStatus)(const char*)) {
+Status Application::Start(bool headless, int port, void (*onStatus)(const char*)) {
   auto status = [&](const char* text) {
     if (onStatus) onStatus(text);
   };
   status("正在连接数据库…");
-  dal::InitDal(config::AppConfig().Sqlite.Path);
+  if (auto s = dal::InitDal(config::AppConfig().Sqlite.Path); !s) return s;
 
   status("正在加载业务模块…");
   engine_ = std::make_unique<cv::http::Engine>();
@@ -35,9 +35,9 @@ Status Application::Start(bool headless, void (*onStatus)(const char*)) {
 
   status("正在启动界面…");
   loopback_ = std::make_unique<cv::http::LoopbackServer>(
-      *engine_, cv::http::LoopbackOptions{cv::http::kLoopbackPort, headless});
+      *engine_, cv::http::LoopbackOptions{port, headless});
   if (auto s = loopback_->Start(); !s) {
-    return Status::Error("无法在 127.0.0.1:" + std::to_string(cv::http::kLoopbackPort) +
+    return Status::Error("无法在 127.0.0.1:" + std::to_string(port) +
                          " 上启动本地服务（端口可能已被其它程序占用）：" + s.message());
   }
   return Status::Ok();

@@ -17,12 +17,12 @@ class Application {
   Application();
   ~Application();
 
-  // Opens the configured database (a failure ends the process with the database
-  // message), builds the engine and starts the listener on 127.0.0.1:3002. `headless`
-  // makes the listener answer the embedded pages too. A port that cannot be bound is an
-  // error: the pages send their calls there, and another holder would read them.
-  // `onStatus` is told each step's text as it begins.
-  Status Start(bool headless, void (*onStatus)(const char*) = nullptr);
+  // Opens the configured database, builds the engine and starts the listener on
+  // 127.0.0.1:`port`. `headless` makes the listener answer the embedded pages too. A
+  // database that cannot be opened, or a port that cannot be bound, is an error: the
+  // pages send their calls there, and another holder would read them. `onStatus` is told
+  // each step's text as it begins.
+  Status Start(bool headless, int port, void (*onStatus)(const char*) = nullptr);
 
   // Stops the listener and closes the database.
   void Stop();

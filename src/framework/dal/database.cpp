@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <shared_mutex>
@@ -275,13 +274,12 @@ Status Database::Replace(const std::function<Status(const std::string& path)>& f
 
 Database& AppDB() { return appDB; }
 
-void InitDal(const std::string& path) {
+Status InitDal(const std::string& path) {
+  Status result;
   std::call_once(initOnce, [&] {
-    if (auto s = appDB.Open(path); !s) {
-      std::cerr << "初始化 SQLite 数据库失败: " << s.message() << std::endl;
-      std::exit(1);
-    }
+    if (auto s = appDB.Open(path); !s) result = Status::Error("初始化 SQLite 数据库失败: " + s.message());
   });
+  return result;
 }
 
 Status OpenDatabase(const std::string& path) { return appDB.Open(path); }

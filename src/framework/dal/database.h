@@ -94,9 +94,9 @@ class Database {
 // The process-wide database.
 Database& AppDB();
 
-// Opens AppDB once per process; a failure prints "初始化 SQLite 数据库失败: " and the
-// reason to standard error and ends the process with status 1. Later calls do nothing.
-void InitDal(const std::string& path);
+// Opens AppDB once per process. A failure comes back as "初始化 SQLite 数据库失败: " and
+// the reason; the caller ends the program with it. Later calls do nothing and return ok.
+Status InitDal(const std::string& path);
 Status OpenDatabase(const std::string& path);
 Status CloseDatabase();
 Status ReopenDatabase();

@@ -92,9 +92,15 @@ class Query {
     return c.Exec(std::string("DELETE FROM ") + R::kTable + WhereSql(), args_);
   }
 
-  // Sets the given columns on every matching row.
-  Result<int64_t> Update(Conn& c, const std::vector<std::pair<std::string, Value>>& sets) const {
+  // Sets the given columns on every matching row, and the record's change time to now
+  // unless the columns name it.
+  Result<int64_t> Update(Conn& c, std::vector<std::pair<std::string, Value>> sets) const {
     if (sets.empty()) return int64_t(0);
+    for (const auto& f : R::fields()) {
+      if (!(f.flags & kAutoUpdateTime)) continue;
+      bool named = std::any_of(sets.begin(), sets.end(), [&](const auto& s) { return s.first == f.column; });
+      if (!named) sets.emplace_back(std::string(f.column), datetime::Datetime::Now());
+    }
     std::string sql = std::string("UPDATE ") + R::kTable + " SET ";
     std::vector<Value> args;
     for (size_t i = 0; i < sets.size(); ++i) {
@@ -120,10 +126,26 @@ const Field<R>* KeyField() {
   return nullptr;
 }
 
-// Inserts every stored column (the key only when it is not 0); sets the key from the new
-// row id. Returns the id.
+// What a row gets on insert: the declared default in place of an empty text, now in place
+// of unset creation and change times.
+template <class R>
+void FillInsertValues(R& r) {
+  for (const auto& f : R::fields()) {
+    Value v = GetValue(r, f);
+    if (!f.insertDefault.empty() && v == Value(std::string())) {
+      SetValue(r, f, Value(std::string(f.insertDefault)));
+    } else if (f.flags & (kAutoCreateTime | kAutoUpdateTime)) {
+      auto t = std::get_if<datetime::Datetime>(&v);
+      if (t && t->IsZero()) SetValue(r, f, Value(datetime::Datetime::Now()));
+    }
+  }
+}
+
+// Inserts every stored column (the key only when it is not 0) after FillInsertValues; sets
+// the key from the new row id. Returns the id.
 template <class R>
 Result<int64_t> Insert(Conn& c, R& r) {
+  FillInsertValues(r);
   std::string cols, marks;
   std::vector<Value> args;
   for (const auto& f : R::fields()) {
@@ -142,6 +164,8 @@ Result<int64_t> Insert(Conn& c, R& r) {
 }
 
 // Writes the named columns (all stored non-key columns when empty) of the row with r's key.
+// The creation and change times are written only when named: an update keeps the first and
+// refreshes the second.
 template <class R>
 Result<int64_t> UpdateColumns(Conn& c, const R& r, const std::vector<std::string_view>& columns = {}) {
   const Field<R>* key = KeyField<R>();
@@ -149,10 +173,12 @@ Result<int64_t> UpdateColumns(Conn& c, const R& r, const std::vector<std::string
   std::vector<std::pair<std::string, Value>> sets;
   for (const auto& f : R::fields()) {
     if (f.column.empty() || f.isKey() || (f.flags & kReadOnly)) continue;
-    if (!columns.empty() && std::find(columns.begin(), columns.end(), f.column) == columns.end()) continue;
+    bool named = std::find(columns.begin(), columns.end(), f.column) != columns.end();
+    if (!columns.empty() && !named) continue;
+    if ((f.flags & (kAutoCreateTime | kAutoUpdateTime)) && !named) continue;
     sets.emplace_back(std::string(f.column), GetValue(r, f));
   }
-  return Query<R>().Where(std::string(key->column) + " = ?", {GetValue(r, *key)}).Update(c, sets);
+  return Query<R>().Where(std::string(key->column) + " = ?", {GetValue(r, *key)}).Update(c, std::move(sets));
 }
 
 }  // namespace cv::dal

@@ -27,6 +27,8 @@ enum FieldFlags : unsigned {
   kNone = 0,
   kKey = 1,        // the primary key: set from the insert's row id, used by updates
   kReadOnly = 2,   // read from rows and JSON but never written by Insert/Update
+  kAutoCreateTime = 4,  // a Datetime that Insert sets to now when unset; updates leave it
+  kAutoUpdateTime = 8,  // a Datetime that Insert sets when unset and every update refreshes
 };
 
 template <class R>
@@ -39,6 +41,7 @@ struct Field {
   std::string_view json;    // "" when the field is not in JSON
   Member<R> member;
   unsigned flags = kNone;
+  std::string_view insertDefault = {};  // text that Insert writes in place of an empty text
   // Workbook column of the record's own export: "name=用户账号,width=15" (";" may separate
   // the pairs instead); empty when the field is not exported.
   std::string_view exportTag = {};

@@ -1,0 +1,49 @@
+#include "framework/osutil/osutil.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace cv::osutil {
+
+namespace {
+
+cv::Status failure(const std::string& reason) { return cv::Status::Error("打开目录失败：" + reason); }
+
+}  // namespace
+
+cv::Status OpenFolder(const std::string& path) {
+  std::error_code ec;
+  fs::path dir = fs::absolute(path, ec);
+  if (ec) dir = path;
+
+  fs::create_directories(dir, ec);
+  if (ec) return failure("mkdir " + dir.string() + ": " + ec.message());
+
+  // The path is handed over as one argument: no shell ever sees it. An absolute path
+  // starts with "/", so xdg-open cannot mistake it for an option.
+  std::string program = "xdg-open";
+  std::string arg = dir.string();
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (err != 0) return failure("exec: " + program + ": " + std::strerror(err));
+
+  // Nobody waits for the file manager; this thread only reaps it so no zombie remains.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return cv::Status::Ok();
+}
+
+}  // namespace cv::osutil
