@@ -18,6 +18,8 @@ const env = {
   seed: process.env.CV_SEED_DB || path.join(source, 'build/cvcontract.db'),
   shots: process.env.CV_SHOTS || path.join(source, 'build/e2e-screenshots'),
   chromium: process.env.CV_CHROMIUM || '/usr/bin/chromium',
+  // Debian's python3 with python3-openpyxl makes and reads the workbooks of the flows.
+  python: process.env.CV_PYTHON || '/usr/bin/python3',
 }
 
 export const ADMIN = { username: 'admin', password: 'admin123' }
@@ -149,7 +151,7 @@ function makeContext(page, base, prog, browser) {
     },
     // A workbook made by openpyxl from rows of cells (the first row holds the headers).
     makeWorkbook(file, rows) {
-      execFileSync('python3', ['-c', [
+      execFileSync(env.python, ['-c', [
         'import json, sys, openpyxl',
         'wb = openpyxl.Workbook(); ws = wb.active',
         'for r in json.loads(sys.argv[2]): ws.append(r)',
@@ -158,7 +160,7 @@ function makeContext(page, base, prog, browser) {
       return file
     },
     readWorkbook(file) {
-      const out = execFileSync('python3', ['-c', [
+      const out = execFileSync(env.python, ['-c', [
         'import json, sys, openpyxl',
         'ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]',
         'print(json.dumps([[("" if c is None else str(c)) for c in r] for r in ws.iter_rows(values_only=True)]))',

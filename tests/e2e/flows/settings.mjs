@@ -2,6 +2,16 @@
 // and the reminder that the login log has grown past its threshold.
 import { assert, assertEqual } from '../harness.mjs'
 
+// Opens the settings page and waits until it shows the stored values.
+async function openSettings(t) {
+  await Promise.all([
+    t.page.waitForResponse((r) => r.url().includes('/api/system/setting/info')),
+    t.openMenu('系统管理', '系统设置'),
+  ])
+  await t.page.waitForURL((u) => u.pathname === '/system/others')
+  await t.page.waitForFunction(() => document.querySelector('.settings-form') && !document.querySelector('.settings-form .el-loading-mask:not([style*="display: none"])'))
+}
+
 function item(page, label) {
   return page.locator('.el-form-item', { has: page.locator('.el-form-item__label', { hasText: new RegExp('^' + label + '$') }) })
 }
@@ -9,10 +19,8 @@ function item(page, label) {
 export default async function (t) {
   const { page } = t
   await t.login()
-  await t.openMenu('系统管理', '系统设置')
-  await page.waitForURL((u) => u.pathname === '/system/others')
+  await openSettings(t)
   const count = item(page, '登录日志提醒条数').locator('input')
-  await page.waitForFunction(() => !document.querySelector('.settings-form .el-loading-mask'))
   assertEqual(await count.inputValue(), '50', 'stored threshold shown')
   await count.fill('1')
   await count.press('Tab')
@@ -32,8 +40,7 @@ export default async function (t) {
   await page.waitForURL((u) => u.pathname === '/system/logininfor')
 
   // Values read back as saved.
-  await t.openMenu('系统管理', '系统设置')
-  await page.waitForFunction(() => !document.querySelector('.settings-form .el-loading-mask'))
+  await openSettings(t)
   assertEqual(await item(page, '登录日志提醒条数').locator('input').inputValue(), '1', 'threshold kept')
   assert(await item(page, '顶部显示用户昵称').locator('.el-switch.is-checked').count(), 'nick name switch kept')
   // The reminder comes once per login: back on the home page nothing is asked again.
