@@ -10,6 +10,7 @@
 //                                         {"post_name", "postName", &SysPost::PostName}};
 //     return f; }
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -82,9 +83,12 @@ nlohmann::json ToJson(const R& r);
 template <class R>
 Status FromJson(const nlohmann::json& j, R& r);
 
-// Reads form or query fields (key → text) into the record by JSON key.
+// Form or query fields: every value of each key, in the order sent.
+using FormValues = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// Reads form or query fields into the record by JSON key (the first value of a key counts).
 template <class R>
-Status FromForm(const std::vector<std::pair<std::string, std::string>>& form, R& r);
+Status FromForm(const FormValues& form, R& r);
 
 // The field of that JSON key, column, or member name in lower camel case; null when none.
 template <class R>

@@ -103,15 +103,14 @@ Status FromJson(const nlohmann::json& j, R& r) {
 }
 
 template <class R>
-Status FromForm(const std::vector<std::pair<std::string, std::string>>& form, R& r) {
+Status FromForm(const FormValues& form, R& r) {
   for (const auto& f : R::fields()) {
     if (f.json.empty()) continue;
-    for (const auto& [key, value] : form) {
-      if (key != f.json) continue;
-      Status s = std::visit([&](auto m) { return detail::FromText(value, r.*m); }, f.member);
-      if (!s) return detail::Named(s, f.json);
-      break;  // the first value of a key counts
-    }
+    auto it = form.find(f.json);
+    if (it == form.end() || it->second.empty()) continue;
+    const std::string& value = it->second.front();
+    Status s = std::visit([&](auto m) { return detail::FromText(value, r.*m); }, f.member);
+    if (!s) return detail::Named(s, f.json);
   }
   return Status::Ok();
 }

@@ -2,6 +2,7 @@
 // One HTTP exchange as the engine sees it, free of any transport: the loopback listener
 // and the desktop shell both turn their requests into these and send the replies back.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,12 @@ struct Response {
 
   // Replaces every header of that name (without regard to case) with one of this value.
   void SetHeader(std::string name, std::string value);
+  // Removes every header of that name; nothing happens when there is none.
+  void RemoveHeader(std::string_view name);
   std::string HeaderValue(std::string_view name) const;
 };
+
+// The body of the engine's standard not-found reply.
+inline constexpr std::string_view kNotFoundBody = "404 page not found";
 
 }  // namespace cv::http

@@ -1,0 +1,52 @@
+#include "app/application.h"
+
+#include "app/middleware/cors.h"
+#include "app/router/fallback.h"
+#include "app/router/router.h"
+#include "app/router/static_routes.h"
+#include "config/config.h"
+#include "framework/dal/database.h"
+#include "framework/http/engine.h"
+#include "framework/http/loopback_server.h"
+
+namespace cv::app {
+
+Application::Application() = default;
+Application::~Application() { Stop(); }
+
+void BuildEngine(cv::http::Engine& engine) {
+  const auto& cfg = config::AppConfig();
+  engine.Use(cv::middleware::Cors());
+  auto prefixes = router::RegisterStaticDirs(engine, cfg.Cvsoft.UpFilesPath, cfg.Cvsoft.TempPicPath);
+  router::Register(engine);
+  router::InstallFallback(engine, prefixes.upFiles, prefixes.tempPic);
+}
+
+Status Application::Start(bool headless, void (*onStatus)(const char*)) {
+  auto status = [&](const char* text) {
+    if (onStatus) onStatus(text);
+  };
+  status("正在连接数据库…");
+  dal::InitDal(config::AppConfig().Sqlite.Path);
+
+  status("正在加载业务模块…");
+  engine_ = std::make_unique<cv::http::Engine>();
+  BuildEngine(*engine_);
+
+  status("正在启动界面…");
+  loopback_ = std::make_unique<cv::http::LoopbackServer>(
+      *engine_, cv::http::LoopbackOptions{cv::http::kLoopbackPort, headless});
+  if (auto s = loopback_->Start(); !s) {
+    return Status::Error("无法在 127.0.0.1:" + std::to_string(cv::http::kLoopbackPort) +
+                         " 上启动本地服务（端口可能已被其它程序占用）：" + s.message());
+  }
+  return Status::Ok();
+}
+
+void Application::Stop() {
+  if (loopback_) loopback_->Stop();
+  loopback_.reset();
+  dal::CloseDatabase();
+}
+
+}  // namespace cv::app

@@ -1,0 +1,40 @@
+#pragma once
+// Start-up work shared by the desktop program and the headless one: the database, the
+// engine with every route, and the loopback listener.
+#include <memory>
+
+#include "framework/result.h"
+
+namespace cv::http {
+class Engine;
+class LoopbackServer;
+}  // namespace cv::http
+
+namespace cv::app {
+
+class Application {
+ public:
+  Application();
+  ~Application();
+
+  // Opens the configured database (a failure ends the process with the database
+  // message), builds the engine and starts the listener on 127.0.0.1:3002. `headless`
+  // makes the listener answer the embedded pages too. A port that cannot be bound is an
+  // error: the pages send their calls there, and another holder would read them.
+  // `onStatus` is told each step's text as it begins.
+  Status Start(bool headless, void (*onStatus)(const char*) = nullptr);
+
+  // Stops the listener and closes the database.
+  void Stop();
+
+  cv::http::Engine& engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<cv::http::Engine> engine_;
+  std::unique_ptr<cv::http::LoopbackServer> loopback_;
+};
+
+// Every route, middleware and folder registered on `engine`, in start-up order.
+void BuildEngine(cv::http::Engine& engine);
+
+}  // namespace cv::app

@@ -1,0 +1,36 @@
+#pragma once
+// The text a cell displays, from its type, its stored value and its style.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cv::excel {
+
+class CellStyles;
+class NumberFormat;
+class SharedStrings;
+
+class CellFormatter {
+ public:
+  // strings and styles may be null (a workbook without them); they must outlive this.
+  CellFormatter(const SharedStrings* strings, const CellStyles* styles, bool date1904);
+  ~CellFormatter();
+
+  // Writes into out the text of a cell of type t (the attribute: "s", "str", "inlineStr",
+  // "b", "e", "n" or empty) whose <v> is value (for inlineStr: the string itself), shown
+  // with style index style. False when value names a shared string that does not exist.
+  // Booleans read TRUE and FALSE, errors as stored (#DIV/0!), numbers through the style's
+  // number format; a number that does not read as one is shown as stored.
+  bool Text(std::string_view t, std::string_view value, std::size_t style, std::string& out);
+
+ private:
+  const NumberFormat& FormatOf(std::size_t style);
+  const SharedStrings* strings_;
+  const CellStyles* styles_;
+  bool date1904_;
+  std::vector<std::unique_ptr<NumberFormat>> formats_;  // parsed once per style
+  std::unique_ptr<NumberFormat> general_;
+};
+
+}  // namespace cv::excel

@@ -1,0 +1,18 @@
+#pragma once
+// Caps on what one workbook read may cost, so that a hostile upload fails with a message
+// instead of taking the process's memory.
+#include <cstdint>
+
+namespace cv::excel {
+
+struct ReadLimits {
+  // Uncompressed bytes of the parts read at open (workbook, relationships, shared strings,
+  // styles) plus the one sheet being read.
+  std::uint64_t max_uncompressed_bytes = 200ull << 20;
+  // Sheet rows up to the last row that holds a value.
+  std::uint32_t max_rows = 1'000'000;
+  // Cells held at once by Rows(), blanks in gaps included; the streaming read holds one row.
+  std::uint64_t max_cells = 10'000'000;
+};
+
+}  // namespace cv::excel

@@ -1,0 +1,33 @@
+#include "common/excel/reader_messages.h"
+
+namespace cv::excel {
+
+std::string MissingPartMessage(std::string_view part) {
+  return "Excel 工作簿不完整：缺少 " + std::string(part);
+}
+
+std::string CorruptPartMessage(std::string_view part, std::string_view detail) {
+  return "Excel 工作簿已损坏（" + std::string(part) + "）：" + std::string(detail);
+}
+
+std::string TooLargeMessage(std::uint64_t max_bytes) {
+  return "Excel 工作簿解压后超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
+}
+
+std::string TooManyRowsMessage(std::uint32_t max_rows) {
+  return "工作表超过 " + std::to_string(max_rows) + " 行的上限";
+}
+
+std::string TooManyCellsMessage(std::uint64_t max_cells) {
+  return "工作表超过 " + std::to_string(max_cells) + " 个单元格的上限";
+}
+
+std::string SheetNotFoundMessage(std::string_view sheet) {
+  return std::string(sheet) + "工作表不存在";
+}
+
+std::string BadCellReferenceMessage(std::string_view reference) {
+  return "单元格地址无效：" + std::string(reference);
+}
+
+}  // namespace cv::excel

@@ -1,0 +1,150 @@
+#include "common/excel/sheet_reader.h"
+
+#include <charconv>
+
+#include "common/excel/cell_formatter.h"
+#include "common/excel/cell_reference.h"
+#include "common/excel/part_parser.h"
+#include "common/excel/reader_messages.h"
+#include "common/excel/rich_text.h"
+#include "common/excel/xml_stream.h"
+
+namespace cv::excel {
+namespace {
+
+std::uint64_t ReadNumber(std::string_view text, bool& ok) {
+  std::uint64_t n = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  ok = error == std::errc() && end == text.data() + text.size();
+  return n;
+}
+
+class SheetHandler : public XmlHandler {
+ public:
+  SheetHandler(CellFormatter& formatter, std::uint32_t max_rows, const RowSink& sink)
+      : formatter_(formatter), max_rows_(max_rows), sink_(sink) {}
+
+  void Start(std::string_view name, const XmlAttributes& a) override {
+    if (in_inline_) return inline_.Start(name);
+    if (!in_sheet_data_) {
+      in_sheet_data_ = name == "sheetData";
+    } else if (name == "c") {  // the most frequent first
+      StartCell(a);
+    } else if (name == "v") {
+      in_value_ = in_cell_;
+    } else if (name == "row") {
+      StartRow(a);
+    } else if (name == "is") {
+      in_inline_ = in_cell_;
+    }
+  }
+
+  void End(std::string_view name) override {
+    if (in_inline_) {
+      if (name == "is") {
+        in_inline_ = false;
+        value_ = inline_.Take();
+      } else {
+        inline_.End(name);
+      }
+      return;
+    }
+    if (!in_sheet_data_) return;
+    if (name == "v") in_value_ = false;
+    else if (name == "c") EndCell();
+    else if (name == "row") EndRow();
+    else if (name == "sheetData") in_sheet_data_ = false;
+  }
+
+  void Text(std::string_view text) override {
+    if (in_inline_) inline_.Text(text);
+    else if (in_value_) value_.append(text);
+  }
+
+ private:
+  void StartRow(const XmlAttributes& a) {
+    std::string_view r = a.Get("r");
+    std::uint64_t number = last_row_number_ + 1;
+    if (!r.empty()) {
+      bool ok = false;
+      number = ReadNumber(r, ok);
+      if (!ok || number == 0 || number > kMaxRows) return Fail("行号无效：" + std::string(r));
+    }
+    if (number <= last_row_number_) return Fail("行号顺序错误：" + std::to_string(number));
+    last_row_number_ = number;
+    in_row_ = true;
+    cells_.clear();
+    next_column_ = 0;
+  }
+
+  void StartCell(const XmlAttributes& a) {
+    std::string_view r = a.Get("r");
+    column_ = next_column_;
+    if (!r.empty()) {
+      std::optional<std::uint32_t> column = ParseColumn(r);
+      if (!column) return Fail(BadCellReferenceMessage(r));
+      column_ = *column;
+    }
+    if (column_ >= kMaxColumns) return Fail(BadCellReferenceMessage(r));
+    type_ = a.Get("t");
+    bool ok = false;
+    std::string_view s = a.Get("s");
+    style_ = s.empty() ? 0 : ReadNumber(s, ok);
+    value_.clear();
+    in_cell_ = true;
+  }
+
+  void EndCell() {
+    if (!in_cell_) return;
+    in_cell_ = false;
+    next_column_ = column_ + 1;
+    if (!formatter_.Text(type_, value_, style_, text_)) {
+      return Fail("共享字符串编号无效：" + value_);
+    }
+    if (text_.empty()) return;
+    if (cells_.size() <= column_) cells_.resize(column_ + 1);
+    cells_[column_] = std::move(text_);
+    text_.clear();
+  }
+
+  void EndRow() {
+    if (!in_row_) return;
+    in_row_ = false;
+    while (!cells_.empty() && cells_.back().empty()) cells_.pop_back();
+    if (cells_.empty()) return;  // blank: handed on only when a later row holds text
+    std::size_t index = static_cast<std::size_t>(last_row_number_ - 1);
+    if (index >= max_rows_) return Refuse(TooManyRowsMessage(max_rows_));
+    std::vector<std::string> blank;
+    for (; delivered_ < index; ++delivered_) {
+      if (!sink_(delivered_, blank)) return Finish();
+      blank.clear();
+    }
+    ++delivered_;
+    if (!sink_(index, cells_)) Finish();
+  }
+
+  CellFormatter& formatter_;
+  std::uint32_t max_rows_;
+  const RowSink& sink_;
+
+  bool in_sheet_data_ = false, in_row_ = false, in_cell_ = false, in_value_ = false;
+  bool in_inline_ = false;
+  std::uint64_t last_row_number_ = 0;  // 1-based; 0 before the first row
+  std::size_t delivered_ = 0;          // rows handed to the sink so far
+  std::uint32_t next_column_ = 0, column_ = 0;
+  std::string type_;
+  std::size_t style_ = 0;
+  std::string value_, text_;
+  RichText inline_;
+  std::vector<std::string> cells_;
+};
+
+}  // namespace
+
+Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
+                     CellFormatter& formatter, std::uint32_t max_rows, const RowSink& sink) {
+  SheetHandler handler(formatter, max_rows, sink);
+  return ParsePart(archive, part, budget, handler);
+}
+
+}  // namespace cv::excel

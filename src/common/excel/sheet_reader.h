@@ -1,0 +1,30 @@
+#pragma once
+// Streams the rows of one worksheet part as cell texts, a row at a time.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/result.h"
+
+namespace cv::excel {
+
+class ByteBudget;
+class CellFormatter;
+class ZipArchive;
+
+// Receives rows in sheet order: row is 0-based (sheet row 1 is 0), cells the row's texts
+// placed by their references (the sink may move them out). Return false to stop reading.
+using RowSink = std::function<bool(std::size_t row, std::vector<std::string>& cells)>;
+
+// Reads the worksheet at part and hands every row from the first up to the last one that
+// holds a text to sink: rows between are handed as empty rows, blank rows after the last
+// are dropped. In a row, a cell without a reference follows the one before it, gaps are
+// filled with "", blank cells at the end are dropped. Fails on a malformed part, a bad
+// reference, rows out of order, or a text in a row past max_rows.
+Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
+                     CellFormatter& formatter, std::uint32_t max_rows, const RowSink& sink);
+
+}  // namespace cv::excel

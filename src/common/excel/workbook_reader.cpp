@@ -1,0 +1,172 @@
+#include "common/excel/workbook_reader.h"
+
+#include <optional>
+
+#include "common/excel/cell_formatter.h"
+#include "common/excel/cell_reference.h"
+#include "common/excel/cell_styles.h"
+#include "common/excel/reader_messages.h"
+#include "common/excel/relationships.h"
+#include "common/excel/shared_strings.h"
+#include "common/excel/workbook_part.h"
+#include "common/excel/zip_archive.h"
+
+namespace cv::excel {
+
+struct Workbook::Impl {
+  std::string bytes;  // the archive reads from here: keep it while the archive lives
+  ReadLimits limits;
+  std::optional<ZipArchive> archive;
+  std::optional<SharedStrings> strings;
+  std::optional<CellStyles> styles;
+  std::optional<CellFormatter> formatter;
+  std::vector<std::string> sheet_names;
+  std::vector<std::string> sheet_parts;  // entry names, "" when the sheet has no part
+  std::uint64_t opened_bytes = 0;        // inflated by Open, charged again to every read
+};
+
+namespace {
+
+constexpr std::string_view kDefaultWorkbookPart = "xl/workbook.xml";
+
+// The part a relationship of the given kind points to, or the usual name when the
+// relationship is missing; "" when no such part is there.
+std::string PartOfKind(const ZipArchive& archive, const std::vector<Relationship>& relationships,
+                       std::string_view kind, std::string_view usual) {
+  const Relationship* r = FindByKind(relationships, kind);
+  std::string part = r ? r->target : std::string(usual);
+  return archive.Has(part) ? part : std::string();
+}
+
+}  // namespace
+
+Workbook::Workbook(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) {
+  if (bytes.empty()) return Status::Error(std::string(kEmptyFile));
+  if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != 'K') {
+    return Status::Error(std::string(kNotAWorkbook));
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->bytes = std::move(bytes);
+  impl->limits = limits;
+  Result<ZipArchive> archive = ZipArchive::Open(impl->bytes);
+  if (!archive) return archive.status();
+  impl->archive.emplace(std::move(archive).value());
+  const ZipArchive& zip = *impl->archive;
+  ByteBudget budget(limits.max_uncompressed_bytes);
+
+  Result<std::vector<Relationship>> package = ReadRelationships(zip, "", budget);
+  if (!package) return package.status();
+  std::string workbook_path = PartOfKind(zip, *package, "officeDocument", kDefaultWorkbookPart);
+  if (workbook_path.empty()) return Status::Error(MissingPartMessage(kDefaultWorkbookPart));
+  Result<WorkbookPart> workbook = ReadWorkbookPart(zip, workbook_path, budget);
+  if (!workbook) return workbook.status();
+  Result<std::vector<Relationship>> parts = ReadRelationships(zip, workbook_path, budget);
+  if (!parts) return parts.status();
+
+  for (const SheetEntry& sheet : workbook->sheets) {
+    std::string part;
+    for (const Relationship& r : *parts) {
+      if (r.id == sheet.relationship_id) part = r.target;
+    }
+    impl->sheet_names.push_back(sheet.name);
+    impl->sheet_parts.push_back(part);
+  }
+
+  std::string strings_path = PartOfKind(zip, *parts, "sharedStrings", "xl/sharedStrings.xml");
+  if (!strings_path.empty()) {
+    Result<SharedStrings> strings = SharedStrings::Read(zip, strings_path, budget);
+    if (!strings) return strings.status();
+    impl->strings.emplace(std::move(strings).value());
+  }
+  std::string styles_path = PartOfKind(zip, *parts, "styles", "xl/styles.xml");
+  if (!styles_path.empty()) {
+    Result<CellStyles> styles = CellStyles::Read(zip, styles_path, budget);
+    if (!styles) return styles.status();
+    impl->styles.emplace(std::move(styles).value());
+  }
+  impl->formatter.emplace(impl->strings ? &*impl->strings : nullptr,
+                          impl->styles ? &*impl->styles : nullptr, workbook->date1904);
+  impl->opened_bytes = budget.cap() - budget.left();
+  return Workbook(std::move(impl));
+}
+
+const std::vector<std::string>& Workbook::SheetNames() const { return impl_->sheet_names; }
+
+Status Workbook::ReadSheet(std::size_t index, const RowSink& sink) const {
+  const std::string& part = impl_->sheet_parts[index];
+  if (part.empty() || !impl_->archive->Has(part)) {
+    return Status::Error(MissingPartMessage(part.empty() ? impl_->sheet_names[index] : part));
+  }
+  ByteBudget budget(impl_->limits.max_uncompressed_bytes);
+  budget.Take(impl_->opened_bytes);
+  return ReadSheetRows(*impl_->archive, part, budget, *impl_->formatter, impl_->limits.max_rows,
+                       sink);
+}
+
+Status Workbook::ReadRowsAt(std::size_t index, const RowSink& sink) const {
+  if (index >= impl_->sheet_names.size()) {
+    return Status::Error(SheetNotFoundMessage(std::to_string(index + 1)));
+  }
+  return ReadSheet(index, sink);
+}
+
+Status Workbook::ReadRows(std::string_view sheet, const RowSink& sink) const {
+  for (std::size_t i = 0; i < impl_->sheet_names.size(); ++i) {
+    if (impl_->sheet_names[i] == sheet) return ReadSheet(i, sink);
+  }
+  return Status::Error(SheetNotFoundMessage(sheet));
+}
+
+Result<SheetRows> Workbook::Collect(std::size_t index) const {
+  SheetRows rows;
+  std::uint64_t cells = 0;
+  bool too_many = false;
+  Status status = ReadSheet(index, [&](std::size_t, std::vector<std::string>& row) {
+    cells += row.size();
+    if (cells > impl_->limits.max_cells) {
+      too_many = true;
+      return false;
+    }
+    rows.push_back(std::move(row));
+    return true;
+  });
+  if (!status) return status;
+  if (too_many) return Status::Error(TooManyCellsMessage(impl_->limits.max_cells));
+  return rows;
+}
+
+Result<SheetRows> Workbook::RowsAt(std::size_t index) const {
+  if (index >= impl_->sheet_names.size()) {
+    return Status::Error(SheetNotFoundMessage(std::to_string(index + 1)));
+  }
+  return Collect(index);
+}
+
+Result<SheetRows> Workbook::Rows(std::string_view sheet) const {
+  for (std::size_t i = 0; i < impl_->sheet_names.size(); ++i) {
+    if (impl_->sheet_names[i] == sheet) return Collect(i);
+  }
+  return Status::Error(SheetNotFoundMessage(sheet));
+}
+
+Result<std::string> Workbook::Cell(std::string_view sheet, std::string_view reference) const {
+  std::optional<CellPosition> position = ParseCellReference(reference);
+  if (!position) return Status::Error(BadCellReferenceMessage(reference));
+  std::string text;
+  Status status = ReadRows(sheet, [&](std::size_t row, std::vector<std::string>& cells) {
+    if (row < position->row) return true;
+    if (row == position->row && position->column < cells.size()) {
+      text = std::move(cells[position->column]);
+    }
+    return false;
+  });
+  if (!status) return status;
+  return text;
+}
+
+}  // namespace cv::excel

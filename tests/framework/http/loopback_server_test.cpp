@@ -1,0 +1,199 @@
+#include "framework/http/loopback_server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/router/fallback.h"
+#include "common/utils/temp_folder.h"
+#include "framework/assets/assets.h"
+#include "framework/http/context.h"
+#include "framework/http/engine.h"
+
+namespace cv::http {
+namespace {
+
+class LoopbackServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_.GET("/api/echo/:id", [](Context& ctx) {
+      ctx.Header("X-Injected", "a\r\nSet-Cookie: stolen=1");
+      ctx.Data(200, "text/plain; charset=utf-8",
+               ctx.Param("id") + "?" + ctx.Query("q") + "@" + ctx.ClientIP());
+    });
+    engine_.POST("/api/upload", [](Context& ctx) {
+      auto file = ctx.FormFile("file");
+      if (!file) return ctx.Data(200, "text/plain", file.error());
+      ctx.Data(200, "application/octet-stream",
+               ctx.PostForm("remark") + "|" + file->fileName + "|" + file->content);
+    });
+    engine_.POST("/api/form", [&](Context& ctx) {
+      ++formCalls_;
+      ctx.Data(200, "text/plain", std::to_string(ctx.PostForm("text").size()));
+    });
+    auto download = [&](Context& ctx) {
+      ctx.File(export_.string(), "application/octet-stream", "导出.xlsx", true);
+    };
+    engine_.GET("/api/export", download);
+    engine_.HEAD("/api/export", download);
+  }
+
+  // Starts a server on a free port (after the test has finished registering routes).
+  LoopbackServer& Start(bool headless = false) {
+    server_ = std::make_unique<LoopbackServer>(engine_, LoopbackOptions{0, headless});
+    Status started = server_->Start();
+    EXPECT_TRUE(started.ok()) << started.message();
+    return *server_;
+  }
+
+  httplib::Client Client() { return httplib::Client("127.0.0.1", server_->port()); }
+
+  cv::testing::TempFolder folder_;
+  std::filesystem::path export_ = folder_.Write("export.xlsx", std::string("PK\x03\x04\0\0cells", 11));
+  int formCalls_ = 0;
+  Engine engine_;
+  std::unique_ptr<LoopbackServer> server_;
+};
+
+TEST_F(LoopbackServerTest, AnswersThroughTheEngineAndDropsUnsafeHeaders) {
+  Start();
+  auto reply = Client().Get("/api/echo/%E5%90%88?q=a%20b");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, "合?a b@127.0.0.1");
+  EXPECT_EQ(reply->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_FALSE(reply->has_header("X-Injected"));
+  EXPECT_FALSE(reply->has_header("Set-Cookie"));
+  EXPECT_EQ(Client().Get("/nothing")->status, 404);
+}
+
+TEST_F(LoopbackServerTest, RefusesRequestsAddressedToAnotherHost) {
+  Start();
+  std::string port = std::to_string(server_->port());
+  struct Case {
+    std::string host;
+    int status;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:" + port, 200},
+      {"localhost:" + port, 200},
+      {"LocalHost:" + port, 200},
+      {"evil.example:" + port, 403},
+      {"127.0.0.1", 403},
+      {"127.0.0.1:1" + port, 403},
+      {"localhost.evil.example:" + port, 403},
+  };
+  for (const Case& c : cases) {
+    auto reply = Client().Get("/api/echo/1", {{"Host", c.host}});
+    ASSERT_TRUE(reply) << c.host;
+    EXPECT_EQ(reply->status, c.status) << c.host;
+  }
+}
+
+TEST_F(LoopbackServerTest, HandsMultipartAndLargeFormsOverAsRawBodies) {
+  Start();
+  std::string binary("\x89PNG\r\n\0--\r\n", 11);
+  httplib::MultipartFormDataItems items{{"remark", "备注", "", ""},
+                                        {"file", binary, "头像.png", "image/png"}};
+  auto upload = Client().Post("/api/upload", items);
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(upload->status, 200);
+  EXPECT_EQ(upload->body, "备注|头像.png|" + binary);
+
+  std::string text(20000, 'x');
+  auto form = Client().Post("/api/form", "text=" + text, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->status, 200);
+  EXPECT_EQ(form->body, "20000");
+}
+
+TEST_F(LoopbackServerTest, BodiesOverTheCapAnswer413WithoutReachingAHandler) {
+  engine_.SetMaxBodyBytes(1024);
+  Start();
+  auto small =
+      Client().Post("/api/form", "text=" + std::string(1000, 'x'), "application/x-www-form-urlencoded");
+  auto large =
+      Client().Post("/api/form", "text=" + std::string(2000, 'x'), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(small && large);
+  EXPECT_EQ(small->status, 200);
+  EXPECT_EQ(large->status, 413);
+  EXPECT_EQ(formCalls_, 1);
+}
+
+TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {
+  Start();
+  std::string content = std::string("PK\x03\x04\0\0cells", 11);
+  auto head = Client().Head("/api/export");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), "11");
+  EXPECT_EQ(head->body, "");
+  // The HEAD reply deleted the file as asked; lay it down again for the GET.
+  folder_.Write("export.xlsx", content);
+
+  auto reply = Client().Get("/api/export", {{"Range", "bytes=0-1"}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, content);
+  EXPECT_EQ(reply->get_header_value("Content-Type"), "application/octet-stream");
+  // The library's client undoes the percent escapes of header values.
+  EXPECT_EQ(reply->get_header_value("Content-Disposition"),
+            "attachment; filename=\"__.xlsx\"; filename*=UTF-8''导出.xlsx");
+  for (int i = 0; i < 200 && std::filesystem::exists(export_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(std::filesystem::exists(export_));
+
+  auto gone = Client().Get("/api/export");
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->status, 404);
+}
+
+TEST_F(LoopbackServerTest, HeadlessServesTheEmbeddedPagesAheadOfTheEngine) {
+  cv::router::InstallFallback(engine_, "/upFiles", "/tempPic");
+  std::string asset;
+  for (size_t i = 0; i < cv::assets::kEmbeddedCount && asset.empty(); ++i)
+    if (cv::assets::kEmbedded[i].path != "index.html")
+      asset = "/" + std::string(cv::assets::kEmbedded[i].path);
+  ASSERT_FALSE(asset.empty());
+  std::string index(*cv::assets::Find("index.html"));
+
+  Start(true);
+  auto root = Client().Get("/");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->status, 200);
+  EXPECT_EQ(root->body, index);
+  EXPECT_EQ(root->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  auto file = Client().Get(asset);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->status, 200);
+  EXPECT_EQ(file->body, *cv::assets::Find(asset));
+  EXPECT_EQ(file->get_header_value("Content-Type"), cv::assets::ContentType(asset));
+  EXPECT_EQ(Client().Get("/contract/list")->body, index);
+  EXPECT_EQ(Client().Get("/api/echo/2")->status, 200);
+  EXPECT_EQ(Client().Get("/api" + asset)->status, 404);
+  EXPECT_EQ(Client().Get("/", {{"Host", "evil.example"}})->status, 403);
+}
+
+TEST_F(LoopbackServerTest, WithoutHeadlessTheEmbeddedFilesAreLeftToTheShell) {
+  Start(false);
+  EXPECT_EQ(Client().Get("/index.html")->status, 404);
+}
+
+TEST_F(LoopbackServerTest, APortInUseIsAnErrorAndStopEndsServing) {
+  LoopbackServer& first = Start();
+  LoopbackServer second(engine_, LoopbackOptions{first.port(), false});
+  Status taken = second.Start();
+  ASSERT_FALSE(taken.ok());
+  EXPECT_NE(taken.message().find(std::to_string(first.port())), std::string::npos);
+  EXPECT_FALSE(first.Start().ok());  // a server starts once
+
+  EXPECT_EQ(Client().Get("/api/echo/1")->status, 200);
+  first.Stop();
+  first.Stop();
+  EXPECT_FALSE(Client().Get("/api/echo/1"));
+}
+
+}  // namespace
+}  // namespace cv::http
