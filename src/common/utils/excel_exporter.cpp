@@ -17,6 +17,7 @@
 #include "common/utils/column_name.h"
 #include "common/utils/mask_sensitive_value.h"
 #include "framework/http/message.h"
+#include "framework/http/writer.h"
 
 namespace cv::utils {
 
@@ -456,22 +457,27 @@ Result<std::string> ExcelExporter::ExportToBytes() {
   return bytes;
 }
 
-Status ExcelExporter::ExportAndDownload(http::Response& reply) {
+Status ExcelExporter::ExportAndDownload(http::Writer& writer) {
   auto path = NewTempWorkbookPath();
   if (!path) return path.status();
   if (auto s = ExportToFile(*path); !s) {
     RemoveFile(*path);
     return s;
   }
-  reply.status = 200;
-  reply.SetHeader("Content-Type", kXlsxType);
-  reply.SetHeader("Content-Disposition",
-                  "attachment; filename=\"" + QuotableFileName(FileName) + ".xlsx\"");
-  reply.SetHeader("Access-Control-Expose-Headers", "Content-Disposition");
-  reply.body.clear();
-  reply.bodyFile = *path;
-  reply.deleteFileAfter = true;
+  writer.SetHeader("Content-Type", kXlsxType);
+  writer.SetHeader("Content-Disposition",
+                   "attachment; filename=\"" + QuotableFileName(FileName) + ".xlsx\"");
+  writer.SetHeader("Access-Control-Expose-Headers", "Content-Disposition");
+  writer.WriteHeader(200);
+  writer.WriteFile(*path, true);
   return Status::Ok();
+}
+
+Status ExcelExporter::ExportAndDownload(http::Response& reply) {
+  http::MessageWriter writer(reply);
+  Status s = ExportAndDownload(writer);
+  if (s) reply.body.clear();
+  return s;
 }
 
 ExcelExporter NewExcelExporter() { return ExcelExporter(); }

@@ -27,6 +27,7 @@
 
 namespace cv::http {
 struct Response;
+class Writer;
 }
 
 namespace cv::utils {
@@ -85,10 +86,14 @@ class ExcelExporter {
   Status ExportToFile(const std::string& path);
   // The workbook's bytes, through a temporary file that is removed again; errors as above.
   Result<std::string> ExportToBytes();
-  // Writes the workbook to a temporary file and makes it the reply: status 200, the
-  // workbook type, "attachment; filename=\"NAME.xlsx\"" (quotes, backslashes and control
-  // characters of the name become "_"), the file as `bodyFile`, deleted after sending.
-  // On error the reply is left untouched and no file remains.
+  // Writes the workbook to a temporary file and makes it the reply through `writer` (a
+  // handler passes ctx.writer()): status 200, the workbook type, "Content-Disposition" =
+  // "attachment; filename=\"NAME.xlsx\"" (quotes, backslashes and control characters of
+  // the name become "_"), "Access-Control-Expose-Headers" = "Content-Disposition", and the
+  // file as the body, deleted after sending. On error nothing is written and no file
+  // remains; the handler answers the error in the envelope.
+  Status ExportAndDownload(http::Writer& writer);
+  // The same straight into a reply (its body, if any, is dropped on success).
   Status ExportAndDownload(http::Response& reply);
 
  private:

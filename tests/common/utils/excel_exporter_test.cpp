@@ -13,7 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/dal/database.h"
+#include "framework/http/context.h"
+#include "framework/http/engine.h"
 #include "framework/http/message.h"
+#include "framework/http/test_requests.h"
+#include "framework/response/response.h"
 #include "support/temp_dir.h"
 
 namespace cv::utils {
@@ -449,19 +453,26 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
-TEST_F(ExcelExporterTest, DownloadHandsTheFileToTheReply) {
-  ExcelExporter e;
-  e.SetFileName("用户数据_1700000000000");
-  e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"名称"}, {"name"});
-  e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
+// An export handler as the routes have them: the download, or the envelope with the error.
+http::HandlerFunc ExportHandler(std::vector<ExportMapRow> rows, std::string fileName) {
+  return [rows, fileName](http::Context& ctx) {
+    ExcelExporter e = NewExcelExporter();
+    e.SetFileName(fileName);
+    e.SetOptions(StandardExportOptions());
+    e.SetHeadersAndFields({"名称"}, {"name"});
+    if (!rows.empty()) e.SetData(rows);
+    if (auto s = e.ExportAndDownload(ctx.writer()); !s) response::NewError().SetMsg(s.message()).Json(ctx);
+  };
+}
 
-  http::Response reply;
-  reply.SetHeader("Content-Type", "application/json");
-  reply.body = "{}";
-  ASSERT_TRUE(e.ExportAndDownload(reply));
+TEST_F(ExcelExporterTest, DownloadThroughTheEngine) {
+  http::Engine engine;
+  engine.GET("/api/export", ExportHandler({{{"name", "甲"}}}, "用户数据_1700000000000"));
+  engine.GET("/api/evil", ExportHandler({{{"name", "甲"}}}, "a\"b\r\nX-Evil: 1\\c"));
+  engine.GET("/api/empty", ExportHandler({}, "x"));
+
+  http::Response reply = engine.Handle(http::testing::MakeRequest("GET", "/api/export"));
   EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(reply.headers.size(), 3u);
   EXPECT_EQ(reply.HeaderValue("Content-Type"),
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   EXPECT_EQ(reply.HeaderValue("Content-Disposition"), "attachment; filename=\"用户数据_1700000000000.xlsx\"");
@@ -475,11 +486,33 @@ TEST_F(ExcelExporterTest, DownloadHandsTheFileToTheReply) {
   EXPECT_EQ(ReadBack(bytes)["cells"]["A2"]["value"], "甲");
 
   // A name cannot end the quoted text or start another header.
-  e.SetFileName("a\"b\r\nX-Evil: 1\\c");
-  http::Response evil;
-  ASSERT_TRUE(e.ExportAndDownload(evil));
+  http::Response evil = engine.Handle(http::testing::MakeRequest("GET", "/api/evil"));
   std::filesystem::remove(evil.bodyFile);
   EXPECT_EQ(evil.HeaderValue("Content-Disposition"), "attachment; filename=\"a_b__X-Evil: 1_c.xlsx\"");
+
+  http::Response failed = engine.Handle(http::testing::MakeRequest("GET", "/api/empty"));
+  EXPECT_EQ(failed.status, 200);
+  EXPECT_TRUE(failed.bodyFile.empty());
+  EXPECT_EQ(failed.HeaderValue("Content-Disposition"), "");
+  EXPECT_EQ(json::parse(failed.body), json({{"code", 500}, {"msg", "数据不能为空"}}));
+}
+
+TEST_F(ExcelExporterTest, DownloadStraightIntoAReply) {
+  ExcelExporter e;
+  e.SetFileName("合同数据");
+  e.SetHeadersAndFields({"名称"}, {"name"});
+  e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
+  http::Response reply;
+  reply.SetHeader("Content-Type", "application/json");
+  reply.body = "{}";
+  ASSERT_TRUE(e.ExportAndDownload(reply));
+  std::filesystem::remove(reply.bodyFile);
+  EXPECT_EQ(reply.headers.size(), 3u);
+  EXPECT_EQ(reply.HeaderValue("Content-Type"),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  EXPECT_EQ(reply.HeaderValue("Content-Disposition"), "attachment; filename=\"合同数据.xlsx\"");
+  EXPECT_TRUE(reply.body.empty());
+  EXPECT_TRUE(reply.deleteFileAfter);
 }
 
 TEST(ExportFileNameTest, PrefixAndMillisecondsSince1970) {
