@@ -5,18 +5,20 @@
 // Each variant runs in a child process of its own (this program started again), so the
 // peak RSS reported for it is its own and not the other's.
 //
-//   excel_export_bench [rows]
+//   excel_export_bench [rows] [runs]     (100,000 rows, best of 3 runs)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/utils/excel_exporter.h"
@@ -107,7 +109,8 @@ int64_t RunRaw(int64_t rows) {
 }
 
 struct Run {
-  double seconds = 0;
+  double seconds = 0;     // wall clock
+  double cpuSeconds = 0;  // user + system
   int64_t bytes = 0;
   long maxRssKb = 0;
 };
@@ -137,6 +140,8 @@ bool RunChild(const char* variant, int64_t rows, Run& out) {
   std::sscanf(buf, "%lf %lld", &out.seconds, &bytes);
   out.bytes = bytes;
   out.maxRssKb = usage.ru_maxrss;
+  auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  out.cpuSeconds = secs(usage.ru_utime) + secs(usage.ru_stime);
   return true;
 }
 
@@ -154,20 +159,32 @@ int Child(const std::string& variant, int64_t rows) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], std::atoll(argv[3]));
   int64_t rows = argc >= 2 ? std::atoll(argv[1]) : 100000;
+  int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;
 
+  // The machine is shared: the best times of the runs, the largest peak.
   Run exporter, raw;
-  if (!RunChild("exporter", rows, exporter) || !RunChild("raw", rows, raw)) {
-    std::fprintf(stderr, "a run failed\n");
-    return 1;
+  exporter.seconds = raw.seconds = exporter.cpuSeconds = raw.cpuSeconds = 1e30;
+  for (int n = 0; n < runs; ++n) {
+    for (auto [variant, best] : {std::pair{"exporter", &exporter}, std::pair{"raw", &raw}}) {
+      Run r;
+      if (!RunChild(variant, rows, r)) {
+        std::fprintf(stderr, "the %s run failed\n", variant);
+        return 1;
+      }
+      best->seconds = std::min(best->seconds, r.seconds);
+      best->cpuSeconds = std::min(best->cpuSeconds, r.cpuSeconds);
+      best->maxRssKb = std::max(best->maxRssKb, r.maxRssKb);
+      best->bytes = r.bytes;
+    }
   }
-  auto mb = [](double bytes) { return bytes / (1024.0 * 1024.0); };
-  std::printf("%lld rows x %d columns\n", (long long)rows, kColumns);
-  std::printf("%-46s %8.2f s  peak RSS %7.1f MB  file %6.1f MB\n",
-              "ExcelExporter (standard options, row source)", exporter.seconds,
-              exporter.maxRssKb / 1024.0, mb(double(exporter.bytes)));
-  std::printf("%-46s %8.2f s  peak RSS %7.1f MB  file %6.1f MB\n",
-              "libxlsxwriter (constant_memory, one format)", raw.seconds, raw.maxRssKb / 1024.0,
-              mb(double(raw.bytes)));
-  std::printf("ratio exporter / libxlsxwriter: %.2f\n", exporter.seconds / raw.seconds);
+  auto line = [](const char* what, const Run& r) {
+    std::printf("%-46s %6.2f s (cpu %6.2f s)  peak RSS %6.1f MB  file %5.1f MB\n", what, r.seconds,
+                r.cpuSeconds, r.maxRssKb / 1024.0, double(r.bytes) / (1024.0 * 1024.0));
+  };
+  std::printf("%lld rows x %d columns, best of %d runs\n", (long long)rows, kColumns, runs);
+  line("ExcelExporter (standard options, row source)", exporter);
+  line("libxlsxwriter (constant_memory, one format)", raw);
+  std::printf("ratio exporter / libxlsxwriter: %.2f (cpu %.2f)\n", exporter.seconds / raw.seconds,
+              exporter.cpuSeconds / raw.cpuSeconds);
   return 0;
 }
