@@ -113,16 +113,16 @@ struct Person {
   std::string Note;
   static const dal::Fields<Person>& fields() {
     static const dal::Fields<Person> f{
-        {"person_id", "personId", &Person::PersonId, dal::kKey, "name=编号,width=10"},
-        {"user_name", "userName", &Person::UserName, dal::kNone, "name=用户账号,width=15"},
-        {"phonenumber", "phonenumber", &Person::Phonenumber, dal::kNone, " name = 手机号码 ; width = 22.5 "},
-        {"age", "age", &Person::Age, dal::kNone, "name=年龄,width=abc"},
-        {"score", "score", &Person::Score, dal::kNone, "name=得分"},
-        {"active", "active", &Person::Active, dal::kNone, "name=启用"},
-        {"salary", "salary", &Person::Salary, dal::kNone, "name=工资"},
-        {"hired", "hired", &Person::Hired, dal::kNone, "name=入职日期"},
-        {"last_login", "lastLogin", &Person::LastLogin, dal::kNone, "name=最后登录"},
-        {"secret", "secret", &Person::Secret, dal::kNone, "width=30"},  // no name: left out
+        {"person_id", "personId", &Person::PersonId, dal::kKey, {}, "name=编号,width=10"},
+        {"user_name", "userName", &Person::UserName, dal::kNone, {}, "name=用户账号,width=15"},
+        {"phonenumber", "phonenumber", &Person::Phonenumber, dal::kNone, {}, " name = 手机号码 ; width = 22.5 "},
+        {"age", "age", &Person::Age, dal::kNone, {}, "name=年龄,width=abc"},
+        {"score", "score", &Person::Score, dal::kNone, {}, "name=得分"},
+        {"active", "active", &Person::Active, dal::kNone, {}, "name=启用"},
+        {"salary", "salary", &Person::Salary, dal::kNone, {}, "name=工资"},
+        {"hired", "hired", &Person::Hired, dal::kNone, {}, "name=入职日期"},
+        {"last_login", "lastLogin", &Person::LastLogin, dal::kNone, {}, "name=最后登录"},
+        {"secret", "secret", &Person::Secret, dal::kNone, {}, "width=30"},  // no name: left out
         {"note", "note", &Person::Note},                                // no tag: left out
     };
     return f;
