@@ -33,8 +33,6 @@ export default async function (t) {
   await page.keyboard.press('Backspace')
   await page.keyboard.type('XY')
   assertEqual(await pwd.inputValue(), '●●●●●', 'masked after an edit')
-  await page.locator('input[name=username]').fill('admin')
-  await t.shot('login')
 
   // Unknown paths without a login lead to the login page too.
   await page.goto(t.base + '/no/such/page')
@@ -49,4 +47,6 @@ export default async function (t) {
   await page.reload()
   await page.locator('.login-form').waitFor()
   assert(!(await page.evaluate(() => document.documentElement.classList.contains('dark'))), 'light scheme applied')
+  await page.locator('#startup-overlay').waitFor({ state: 'detached' })
+  await t.shot('login')
 }
