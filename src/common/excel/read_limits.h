@@ -7,8 +7,9 @@ namespace cv::excel {
 
 struct ReadLimits {
   // Uncompressed bytes of the parts read at open (workbook, relationships, shared strings,
-  // styles) plus the one sheet being read.
-  std::uint64_t max_uncompressed_bytes = 200ull << 20;
+  // styles) plus the one sheet being read. Our own export of 100,000 rows of 40 columns
+  // inflates to about 230 MiB, and must come back in.
+  std::uint64_t max_uncompressed_bytes = 1024ull << 20;
   // Sheet rows up to the last row that holds a value.
   std::uint32_t max_rows = 1'000'000;
   // Cells held at once by Rows(), blanks in gaps included; the streaming read holds one row.

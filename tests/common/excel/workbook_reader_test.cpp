@@ -396,7 +396,7 @@ TEST(WorkbookReaderTest, CapsAnswerAClearErrorBeforeMemoryRunsOut) {
   // A declared size past the default cap fails before anything is inflated.
   std::string huge = ZipOf(WorkbookParts("<row r=\"1\"/>"));
   DeclareSize(huge, "xl/worksheets/sheet1.xml", 0xFFFFFFF0u);
-  EXPECT_EQ(OpenOrDie(huge).RowsAt(0).error(), TooLargeMessage(200ull << 20));
+  EXPECT_EQ(OpenOrDie(huge).RowsAt(0).error(), TooLargeMessage(1024ull << 20));
   // Parts read at open count too.
   testing::Parts big_strings = WorkbookParts("", "<si><t>" + std::string(2 << 20, 'a') + "</t></si>");
   EXPECT_EQ(Workbook::Open(ZipOf(big_strings), size_cap).error(), TooLargeMessage(1 << 20));

@@ -1,0 +1,157 @@
+#pragma once
+// The one workbook exporter that every list download goes through: one sheet, a header
+// row, typed and styled data rows. Rows stream from their source into a temporary file
+// (the writer keeps one row in memory), so an export of any length needs the same memory.
+//
+//   ExcelExporter e = NewExcelExporter();
+//   e.SetFileName(ExportFileName("用户数据"));
+//   e.SetData(std::move(users));
+//   e.SetOptions(StandardExportOptions());
+//   e.SetAutoHeadersFromStruct<SysUser>();
+//   if (auto s = e.ExportAndDownload(reply); !s) { /* envelope 500 with s.message() */ }
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/utils/export_options.h"
+#include "common/utils/export_tag.h"
+#include "common/utils/find_field_value.h"
+#include "common/utils/member_name.h"
+#include "framework/dal/record.h"
+#include "framework/dal/value.h"
+#include "framework/result.h"
+
+namespace cv::http {
+struct Response;
+class Writer;
+}
+
+namespace cv::utils {
+
+// One row as the exporter reads it: the value under a field name; none when the row has
+// no such field (the cell stays empty).
+using RowLookup = std::function<dal::Value(std::string_view field)>;
+// Takes one row; a failure means the export ends and the source should return it.
+using RowSink = std::function<Status(const RowLookup& row)>;
+// Hands every row to the sink, in order, and returns the first failure (the sink's or its
+// own). Lets a handler stream rows straight from a query.
+using RowSource = std::function<Status(const RowSink& sink)>;
+
+// A map row of the exports that build their cells themselves (sub-records, reports, ...).
+using ExportMapRow = std::map<std::string, dal::Value>;
+
+class ExcelExporter {
+ public:
+  std::string SheetName;  // "" means "Sheet1"
+  std::string Title;      // when set, a merged title row above everything else
+  std::string FileName;   // the download name without ".xlsx"
+  std::vector<std::string> Headers;  // column titles, column 1 = A
+  std::vector<std::string> Fields;   // per column, the field name or map key of its cells
+  std::vector<double> FieldWidths;   // tag widths; when set they override ColumnWidths
+  ExportOptions Options;
+
+  void SetFileName(std::string name) { FileName = std::move(name); }
+  // Replaces the layout options.
+  void SetOptions(ExportOptions options) { Options = std::move(options); }
+  // Sets Headers and Fields; FieldWidths stay as they are.
+  void SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields);
+
+  // Records as rows; a cell is the record's field of that name (FindFieldByName), written
+  // as it is (0 stays 0); an unknown name gives an empty cell.
+  template <class R>
+    requires requires { R::fields(); }
+  void SetData(std::vector<R> rows);
+  // Maps as rows; a missing key or a none value gives an empty cell.
+  void SetData(std::vector<ExportMapRow> rows);
+  // Rows pulled from a source while the workbook is written; an empty function unsets the
+  // data.
+  void SetRowSource(RowSource source);
+
+  // Rebuilds Headers, Fields and FieldWidths from R's export tags, in declaration order:
+  // a field is a column when its tag has a "name"; Fields get its member name
+  // (MemberName), left out when listed in Options.ExcludeFields (exact match); the width
+  // is the tag's, else Options.DefaultColumnWidth. Returns the exporter.
+  template <class R>
+  ExcelExporter& SetAutoHeadersFromStruct();
+
+  // Writes the workbook to `path` (replacing the file). Errors: "数据不能为空" without data,
+  // "表头或字段名不能为空" without headers or fields, a bad option, "写入单元格 X 失败: ..."
+  // for a cell the workbook cannot hold, a failure of the row source as it is, and
+  // "写入Excel缓冲区失败: ..." when the file cannot be written. No file is left on failure.
+  // Fills the empty alignment options in (ExportOptions::setDefaults).
+  Status ExportToFile(const std::string& path);
+  // The workbook's bytes, through a temporary file that is removed again; errors as above.
+  Result<std::string> ExportToBytes();
+  // Writes the workbook to a temporary file and makes it the reply through `writer` (a
+  // handler passes ctx.writer()): status 200, the workbook type, "Content-Disposition" =
+  // "attachment; filename=\"NAME.xlsx\"" (quotes, backslashes and control characters of
+  // the name become "_"), "Access-Control-Expose-Headers" = "Content-Disposition", and the
+  // file as the body, deleted after sending. On error nothing is written and no file
+  // remains; the handler answers the error in the envelope.
+  Status ExportAndDownload(http::Writer& writer);
+  // The same straight into a reply (its body, if any, is dropped on success).
+  Status ExportAndDownload(http::Response& reply);
+
+ private:
+  Status WriteWorkbook(const std::string& path);
+
+  // Rows as their cells in the order of `fields`.
+  using CellSink = std::function<Status(const std::vector<dal::Value>& cells)>;
+  using CellSource =
+      std::function<Status(const std::vector<std::string>& fields, const CellSink& sink)>;
+  CellSource data_;
+};
+
+// A new exporter: no data, no columns, the default options.
+ExcelExporter NewExcelExporter();
+
+// The download name of an export: the prefix, "_" and the milliseconds since 1970
+// ("用户数据_1700000000000"); the download adds ".xlsx".
+std::string ExportFileName(std::string_view prefix);
+
+template <class R>
+  requires requires { R::fields(); }
+void ExcelExporter::SetData(std::vector<R> rows) {
+  auto shared = std::make_shared<const std::vector<R>>(std::move(rows));
+  data_ = [shared](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
+    // Names are resolved once per export, not once per cell.
+    std::vector<const dal::Field<R>*> columns;
+    for (const auto& name : fields) columns.push_back(FindFieldByName<R>(name));
+    std::vector<dal::Value> cells(fields.size());
+    for (const R& r : *shared) {
+      for (size_t k = 0; k < columns.size(); ++k)
+        cells[k] = columns[k] ? dal::GetValue(r, *columns[k]) : dal::Value();
+      if (auto s = sink(cells); !s) return s;
+    }
+    return Status::Ok();
+  };
+}
+
+template <class R>
+ExcelExporter& ExcelExporter::SetAutoHeadersFromStruct() {
+  std::vector<std::string> headers, fields;
+  std::vector<double> widths;
+  const auto& descriptors = R::fields();
+  const auto& members = MemberNames<R>();
+  for (size_t i = 0; i < descriptors.size(); ++i) {
+    const std::string_view tag = descriptors[i].exportTag;
+    std::string title = parseExportTag(tag, "name");
+    if (title.empty()) continue;
+    bool excluded = false;
+    for (const auto& name : Options.ExcludeFields) excluded = excluded || name == members[i];
+    if (excluded) continue;
+    headers.push_back(std::move(title));
+    fields.push_back(members[i]);
+    widths.push_back(ExportTagWidth(tag, Options.DefaultColumnWidth));
+  }
+  Headers = std::move(headers);
+  Fields = std::move(fields);
+  FieldWidths = std::move(widths);
+  return *this;
+}
+
+}  // namespace cv::utils
