@@ -17,7 +17,7 @@ class Context;
 namespace cv::controller::system {
 
 // DELETE …/:ids — the path parameter `param` read as whole numbers joined by "," (any
-// other piece: code 500 with the conversion error, nothing removed), handed to `remove`.
+// other item: code 500 with the conversion error, nothing removed), handed to `remove`.
 void RemoveByPathIds(http::Context& ctx, std::string_view param,
                      const std::function<Status(const std::vector<int64_t>&)>& remove);
 

@@ -101,7 +101,7 @@ TEST_F(OperlogControllerTest, ExportWritesTypesAndStatusesAsWords) {
   EXPECT_EQ(rows[5][2], "清空数据");
   EXPECT_EQ(rows[6], (std::vector<std::string>{"6", "未知类型", "", "admin", "未知", "0001-01-01 00:00:00"}));
 
-  // Ids among blanks and a piece that is no number; no number at all: every match.
+  // Ids among blanks and an item that is no number; no number at all: every match.
   auto chosen = Call("POST", "/api/system/operlog/export", "selections=%203%20,x,%205&orderByColumn=operId&isAsc=asc",
                      {{"Content-Type", "application/x-www-form-urlencoded"}});
   auto picked = *excel::Workbook::Open(chosen.body)->RowsAt(0);
