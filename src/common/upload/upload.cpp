@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/upload/extension.h"
+#include "common/upload/folder_name.h"
 #include "common/upload/new_file.h"
 #include "config/config.h"
 
@@ -13,13 +14,6 @@ namespace cv::upload {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The folder's own name: "/data/upFiles/" gives "upFiles".
-std::string LastElement(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  while (path.size() > 1 && path.ends_with('/')) path.pop_back();
-  return path.substr(path.find_last_of('/') + 1);
-}
 
 std::string BaseAddress() {
   const auto& cvsoft = config::AppConfig().Cvsoft;
@@ -72,7 +66,7 @@ Upload New(const std::string& dir, const std::vector<Option>& options) {
   Config config;
   config.Driver = "local";
   config.SavePath = (fs::path(upFiles) / dir).string() + "/";
-  config.UrlPath = LastElement(upFiles) + "/" + dir + "/";
+  config.UrlPath = FolderName(upFiles) + "/" + dir + "/";
   std::replace(config.UrlPath.begin(), config.UrlPath.end(), '\\', '/');
   config.DirName = dir;
   for (const auto& option : options) option(config);
