@@ -1,0 +1,29 @@
+# Browser tests: Debian's Chromium driven by playwright-core against the headless program on a
+# fresh copy of the seed database. Each flow starts its own program on a free port.
+set(E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+set(E2E_ENV
+  "TZ=Asia/Shanghai"
+  "CV_APP=$<TARGET_FILE:cvcontract>"
+  "CV_SEED_DB=${SEED_DB}"
+  "CV_SHOTS=${CMAKE_BINARY_DIR}/e2e-screenshots")
+
+# Flows whose server routes are all in place.
+set(E2E_FLOWS startup)
+
+# Flows written ahead of their server routes; each moves up into E2E_FLOWS once they land:
+#   login_nav  - /login, /getInfo, /getRouters, /logout and the login-log list
+#   logs       - the login-log and operation-log lists and their exports
+#   users      - the user routes, /common/getMenuRoleByUserId
+#   roles      - the role and menu-tree routes, the user routes
+#   settings   - /system/setting/info and /system/setting/save
+#   import     - /system/user/importData
+#   guard_401  - the user routes (a POST to repeat), the login-log list
+set(E2E_WAITING login_nav logs users roles settings import guard_401)
+
+foreach(flow ${E2E_FLOWS} ${E2E_WAITING})
+  add_test(NAME e2e_${flow} COMMAND node ${E2E_DIR}/run.mjs ${flow})
+  set_tests_properties(e2e_${flow} PROPERTIES TIMEOUT 300 ENVIRONMENT "${E2E_ENV}")
+endforeach()
+foreach(flow ${E2E_WAITING})
+  set_tests_properties(e2e_${flow} PROPERTIES DISABLED TRUE)
+endforeach()
