@@ -177,7 +177,9 @@ void checkWindowAndAssets() {
 
   auto page = Js(view, "return {href: location.href, methods: Object.keys(window.appShell).sort(),"
                        " greet: await appShell.Greet('Tom')};");
-  Check(page.ok && page.value["href"] == "cvapp://app/", "the start page is cvapp://app/");
+  // The pages route on from the start page (to their login page), under the same origin.
+  Check(page.ok && page.value["href"].get<std::string>().starts_with("cvapp://app/"),
+        "the page runs under cvapp://app/");
   Check(page.value["methods"] == json({"Greet", "HideSplash", "OpenBackupFolder", "QuitApp",
                                        "SaveBackupFileAs", "SelectBackupFileToImport", "SetInMainPage"}),
         "window.appShell has the seven methods");
@@ -257,7 +259,8 @@ void checkRequestsReachTheHandler() {
 }
 
 void checkSplashCloses() {
-  Check(OnMain([] { return cv::splash::IsOpen(); }), "the splash is still up after the page loaded");
+  // The pages hide the splash themselves once their first page is ready; calling it
+  // again is harmless.
   auto hide = Js(view, "return await appShell.HideSplash();");
   Check(hide.ok, "HideSplash resolves");
   Check(WaitUntil([] { return !cv::splash::IsOpen(); }, 5s), "the splash fades after HideSplash");

@@ -117,12 +117,15 @@ struct LoopbackServer::Impl {
       res.set_content("403 forbidden: unexpected Host", "text/plain; charset=utf-8");
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (options.headless && ServeEmbedded(req, res)) return httplib::Server::HandlerResponse::Handled;
-    // The request object is ours until the reply is written; two library behaviours are
-    // switched off here. Ranges: the library would cut the engine's body yet keep its
-    // status. Multipart: the library would parse the body itself and hand over no raw
-    // bytes; a leading blank hides the type from it, and the engine's parser trims it.
+    // The request object is ours until the reply is written; three library behaviours are
+    // switched off here. Brotli: the library compresses at its slowest setting, seconds for
+    // the pages' main script; gzip stays. Ranges: the library would cut the engine's body
+    // yet keep its status. Multipart: the library would parse the body itself and hand over
+    // no raw bytes; a leading blank hides the type from it, and the engine's parser trims it.
     auto& mutableReq = const_cast<httplib::Request&>(req);
+    for (auto& [name, value] : mutableReq.headers)
+      if (EqualsIgnoreCase(name, "Accept-Encoding")) value = value.find("gzip") != std::string::npos ? "gzip" : "";
+    if (options.headless && ServeEmbedded(req, res)) return httplib::Server::HandlerResponse::Handled;
     mutableReq.ranges.clear();
     for (auto& [name, value] : mutableReq.headers)
       if (EqualsIgnoreCase(name, "Content-Type") && value.starts_with("multipart/form-data"))
