@@ -10,7 +10,7 @@ namespace cv::router {
 // "/database", "/system" (a family joins here when its handlers exist).
 std::vector<ApiRoute> BusinessRoutes();
 
-// "/system": menus, the login log and the operation log (users, roles and settings join).
+// "/system": users, roles, menus, the login log, the operation log and the settings.
 std::vector<ApiRoute> SystemRoutes();
 
 // "/database": no routes yet (see database_routes.cpp).

@@ -17,6 +17,38 @@ struct Row {
 
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = {
+    {"GET", "/system/user/list", {"system:user:list"}},
+    {"GET", "/system/user/", {}},
+    {"GET", "/system/user/:userId", {}},
+    {"POST", "/system/user/userAvatar", {}},
+    {"PUT", "/system/user/deleteUserAvatar", {}},
+    {"POST", "/system/user", {"system:user:add"}},
+    {"PUT", "/system/user", {"system:user:edit"}},
+    {"DELETE", "/system/user/:userIds", {"system:user:remove"}},
+    {"POST", "/system/user/importData", {"system:user:import"}},
+    {"POST", "/system/user/export", {"system:user:export"}, Templates::kExempt},
+    {"PUT", "/system/user/resetPwd", {"system:user:resetPwd"}},
+    {"PUT", "/system/user/editUserPwdById", {"system:user:resetPwd"}},
+    {"PUT", "/system/user/resetPwdBatchByIds", {"system:user:resetPwd"}},
+    {"PUT", "/system/user/changeStatus", {"system:user:edit"}},
+    {"GET", "/system/user/authRole/:userId", {}},
+    {"PUT", "/system/user/authRole", {"system:user:role"}},
+    {"GET", "/system/user/profile", {}},
+    {"POST", "/system/user/profile/avatar", {}},
+    {"PUT", "/system/user/profile", {}},
+    {"PUT", "/system/user/profile/updatePwd", {}},
+    {"GET", "/system/role/list", {"system:role:list"}},
+    {"GET", "/system/role/:roleId", {}},
+    {"GET", "/system/role/authUser/allocatedList", {}},
+    {"GET", "/system/role/authUser/unallocatedList", {}},
+    {"POST", "/system/role", {"system:role:add"}},
+    {"PUT", "/system/role", {"system:role:edit"}},
+    {"DELETE", "/system/role/:roleIds", {"system:role:remove"}},
+    {"PUT", "/system/role/changeStatus", {"system:role:edit"}},
+    {"POST", "/system/role/export", {"system:role:export"}},
+    {"PUT", "/system/role/authUser/selectAll", {"system:role:user"}},
+    {"PUT", "/system/role/authUser/cancel", {"system:role:user"}},
+    {"PUT", "/system/role/authUser/cancelAll", {"system:role:user"}},
     {"GET", "/system/menu/list", {"system:menu:list"}},
     {"GET", "/system/menu/treeselect", {}},
     {"GET", "/system/menu/roleMenuTreeselect/:roleId", {}},
@@ -34,6 +66,10 @@ const std::vector<Row> kBusinessRoutes = {
     {"DELETE", "/system/operlog/cleanHistory", {"system:operlog:remove"}},
     {"DELETE", "/system/operlog/:operIds", {"system:operlog:remove"}},
     {"POST", "/system/operlog/export", {"system:operlog:export"}},
+    {"GET", "/system/setting/info", {}},
+    {"POST", "/system/setting/save", {}},
+    {"POST", "/system/setting/uploadBackground", {}},
+    {"POST", "/system/setting/clearBackground", {}},
 };
 
 // A request path for a route pattern: parameters become ids no row has.
@@ -78,7 +114,8 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
   for (const auto& route : kBusinessRoutes) {
     auto reply = CallJson(route.method, Target(route.path));
     if (route.perms.empty()) {
-      EXPECT_EQ(reply["code"], 200) << route.path << reply;
+      // Unguarded handlers run: some answer 500 for the missing body, none refuses the user.
+      EXPECT_NE(reply["code"], 601) << route.path << reply;
     } else {
       EXPECT_EQ(reply, refused) << route.path;
     }
@@ -87,8 +124,9 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
 
   LoginAsAdmin();
   for (const auto& route : kBusinessRoutes) {
-    auto reply = json::parse(Call(route.method, Target(route.path)).body, nullptr, false);  // exports: a workbook
-    EXPECT_FALSE(reply.is_object() && reply["code"] == 601) << route.path << reply;
+    auto reply = Call(route.method, Target(route.path));
+    auto body = json::parse(reply.body, nullptr, false);  // an export answers a workbook
+    EXPECT_FALSE(body.is_object() && body.value("code", 0) == 601) << route.path << reply.body;
   }
 }
 

@@ -17,6 +17,7 @@ struct RoleListResponse {
   datetime::Datetime CreateTime;
   bool Flag = false;  // not a column: the user pages mark the roles a user holds
 
+  static constexpr const char* kTable = "sys_role";
   static const dal::Fields<RoleListResponse>& fields();
 };
 

@@ -1,13 +1,125 @@
 #include "app/service/system/role_service.h"
 
+#include "app/model/system/sys_role.h"
+#include "app/model/system/sys_role_menu.h"
+#include "app/model/system/sys_user_role.h"
 #include "app/service/system/scan_rows.h"
 #include "framework/dal/database.h"
+#include "framework/dal/query.h"
 
 namespace cv::service::system {
 
+using dto::system::RoleDetailResponse;
 using dto::system::RoleListResponse;
+using dto::system::SaveRole;
+using model::system::SysRole;
+using model::system::SysRoleMenu;
+using model::system::SysUserRole;
+
+static Status InsertMenuLinks(dal::Conn& c, int64_t roleId, const std::vector<int64_t>& menuIds) {
+  for (int64_t menuId : menuIds) {
+    SysRoleMenu link{roleId, menuId};
+    if (auto r = dal::Insert(c, link); !r) return r.status();
+  }
+  return Status::Ok();
+}
+
+static std::vector<dal::Value> Values(const std::vector<int64_t>& ids) {
+  return std::vector<dal::Value>(ids.begin(), ids.end());
+}
 
 RoleService NewRoleService() { return RoleService(dal::AppDB()); }
+
+ListPage<RoleListResponse> RoleService::GetRoleList(const dto::system::RoleListRequest& request, bool page) const {
+  dal::Query<RoleListResponse> query;
+  query.Order("role_sort, role_id");
+  if (!request.RoleName.empty()) query.Where("role_name LIKE ?", {"%" + request.RoleName + "%"});
+  if (!request.Status.empty()) query.Where("status = ?", {request.Status});
+  if (!request.Remark.empty()) query.Where("remark LIKE ?", {"%" + request.Remark + "%"});
+  WhereTimeBetween(query, "create_time", request.CreateTimeBegin, request.CreateTimeEnd);
+  return DB.Run([&](dal::Conn& c) {
+    return FindSelected(c, query, "role_id", request.Selections, page, request.PageNum, request.PageSize);
+  });
+}
+
+std::vector<RoleListResponse> RoleService::GetAllRoles() const { return GetRoleList({}, false).Rows; }
+
+RoleDetailResponse RoleService::GetRoleByRoleId(int64_t roleId) const {
+  auto role = DB.Run([&](dal::Conn& c) { return dal::Query<RoleDetailResponse>().Where("role_id = ?", {roleId}).First(c); });
+  return role ? *role : RoleDetailResponse{};
+}
+
+RoleDetailResponse RoleService::GetRoleByRoleName(const std::string& roleName) const {
+  auto role = DB.Run([&](dal::Conn& c) {
+    return dal::Query<RoleDetailResponse>().Where("role_name = ?", {roleName}).Order("role_id DESC").First(c);
+  });
+  return role ? *role : RoleDetailResponse{};
+}
+
+std::vector<std::string> RoleService::GetRoleNamesByUserId(int64_t userId) const {
+  std::vector<std::string> names;
+  for (const auto& role : GetRoleListByUserId(userId)) names.push_back(role.RoleName);
+  return names;
+}
+
+Status RoleService::CreateRole(const SaveRole& role, const std::vector<int64_t>& menuIds) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    SysRole row;
+    row.RoleName = role.RoleName;
+    row.RoleSort = role.RoleSort;
+    row.MenuCheckStrictly = role.MenuCheckStrictly.value_or(1);
+    row.Status = role.Status;
+    row.CreateBy = role.CreateBy;
+    row.Remark = role.Remark.value_or("");
+    auto id = dal::Insert(c, row);
+    if (!id) return id.status();
+    return InsertMenuLinks(c, *id, menuIds);
+  });
+}
+
+Status RoleService::UpdateRole(const SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds) const {
+  std::vector<std::pair<std::string, dal::Value>> sets;
+  if (!role.RoleName.empty()) sets.emplace_back("role_name", role.RoleName);
+  if (role.RoleSort != 0) sets.emplace_back("role_sort", role.RoleSort);
+  if (role.MenuCheckStrictly) sets.emplace_back("menu_check_strictly", *role.MenuCheckStrictly);
+  if (!role.Status.empty()) sets.emplace_back("status", role.Status);
+  if (!role.UpdateBy.empty()) sets.emplace_back("update_by", role.UpdateBy);
+  if (role.Remark) sets.emplace_back("remark", *role.Remark);
+  if (sets.empty()) return Status::Ok();
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (auto r = dal::Query<SysRole>().Where("role_id = ?", {role.RoleId}).Update(c, sets); !r) return r.status();
+    if (!menuIds) return Status::Ok();
+    if (auto r = dal::Query<SysRoleMenu>().Where("role_id = ?", {role.RoleId}).Delete(c); !r) return r.status();
+    return InsertMenuLinks(c, role.RoleId, *menuIds);
+  });
+}
+
+Status RoleService::DeleteRole(const std::vector<int64_t>& roleIds) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (auto r = dal::Query<SysRole>().WhereIn("role_id", Values(roleIds)).Delete(c); !r) return r.status();
+    if (auto r = dal::Query<SysRoleMenu>().WhereIn("role_id", Values(roleIds)).Delete(c); !r) return r.status();
+    if (auto r = dal::Query<SysUserRole>().WhereIn("role_id", Values(roleIds)).Delete(c); !r) return r.status();
+    return Status::Ok();
+  });
+}
+
+Status RoleService::AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    for (int64_t userId : userIds) {
+      SysUserRole link{userId, roleId};
+      if (auto r = dal::Insert(c, link); !r) return r.status();
+    }
+    return Status::Ok();
+  });
+}
+
+Status RoleService::AuthUserDelete(int64_t roleId, const std::vector<int64_t>& userIds) const {
+  if (userIds.empty()) return Status::Ok();
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto r = dal::Query<SysUserRole>().Where("role_id = ?", {roleId}).WhereIn("user_id", Values(userIds)).Delete(c);
+    return r ? Status::Ok() : r.status();
+  });
+}
 
 std::vector<int64_t> RoleService::GetRoleIdsByUserId(int64_t userId) const {
   std::vector<int64_t> ids;
@@ -50,6 +162,16 @@ void RoleService::EnsureMenuPermission(int64_t userId, const std::string& menuNa
       return Status::Ok();
     });
   }
+}
+
+}  // namespace cv::service::system
+
+namespace cv::service::system {
+
+std::string StatusChangeWord(const std::string& status) {
+  if (status == "0") return "启用";
+  if (status == "1") return "停用";
+  return "未知状态(" + status + ")";
 }
 
 }  // namespace cv::service::system

@@ -1,10 +1,17 @@
 #pragma once
-// The roles: the reads the login and the user pages take, and the menu every login grants.
+// The roles: their list and maintenance, their grants to users, the reads the login and
+// the user pages take, and the menu every login grants.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dto/system/role_list_response.h"
+#include "app/dto/system/role_requests.h"
+#include "app/dto/system/role_responses.h"
+#include "app/dto/system/save_role.h"
+#include "app/service/system/selected_rows.h"
+#include "framework/result.h"
 
 namespace cv::dal {
 class Database;
@@ -15,6 +22,40 @@ namespace cv::service::system {
 class RoleService {
  public:
   explicit RoleService(dal::Database& db) : DB(db) {}
+
+  // The roles under the request's filters, by role_sort then role_id. With empty or "all"
+  // selections the matches are counted and, when `page`, paged; listed ids give those
+  // roles unpaged with total 0. A failed read gives what was read.
+  ListPage<dto::system::RoleListResponse> GetRoleList(const dto::system::RoleListRequest& request, bool page) const;
+
+  // Every role, disabled ones too, by role_sort then role_id.
+  std::vector<dto::system::RoleListResponse> GetAllRoles() const;
+
+  // The role of that id; role id 0 when there is none or the read fails.
+  dto::system::RoleDetailResponse GetRoleByRoleId(int64_t roleId) const;
+
+  // The role of exactly that name with the highest id; role id 0 when there is none.
+  dto::system::RoleDetailResponse GetRoleByRoleName(const std::string& roleName) const;
+
+  // The names of the enabled roles the user holds, in role order.
+  std::vector<std::string> GetRoleNamesByUserId(int64_t userId) const;
+
+  // One transaction: the role row (empty status "0"), then one menu link per id as given.
+  Status CreateRole(const dto::system::SaveRole& role, const std::vector<int64_t>& menuIds) const;
+
+  // One transaction: the set fields of the role (see SaveRole), then, when `menuIds` is
+  // given, the role's menu links replaced by them. Nothing at all is written when no field
+  // is set. An id that matches no role changes no row.
+  Status UpdateRole(const dto::system::SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds) const;
+
+  // One transaction: the roles, their menu links and their user links.
+  Status DeleteRole(const std::vector<int64_t>& roleIds) const;
+
+  // One transaction: one user link per id, as given (existing pairs are not checked).
+  Status AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds) const;
+
+  // One transaction: the role's links of these users removed; an empty list removes none.
+  Status AuthUserDelete(int64_t roleId, const std::vector<int64_t>& userIds) const;
 
   // The role ids of all the user's links, whatever the roles' status; empty on a failed read.
   std::vector<int64_t> GetRoleIdsByUserId(int64_t userId) const;
@@ -35,5 +76,13 @@ class RoleService {
 
 // A service over the process-wide database.
 RoleService NewRoleService();
+
+}  // namespace cv::service::system
+
+namespace cv::service::system {
+
+// The word the operation log gives a status change: "启用" for "0", "停用" for "1",
+// "未知状态(<status>)" otherwise.
+std::string StatusChangeWord(const std::string& status);
 
 }  // namespace cv::service::system

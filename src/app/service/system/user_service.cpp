@@ -1,14 +1,208 @@
 #include "app/service/system/user_service.h"
 
+#include "app/model/system/sys_user.h"
+#include "app/model/system/sys_user_role.h"
 #include "app/service/system/scan_rows.h"
+#include "app/service/system/user_service_avatar.h"
 #include "framework/dal/database.h"
+#include "framework/dal/query.h"
 
 namespace cv::service::system {
 
 using dto::system::UserDetailResponse;
 using dto::system::UserTokenResponse;
 
+using dto::system::derefStr;
+using dto::system::SaveUser;
+using dto::system::UserListResponse;
+using model::system::SysUser;
+using model::system::SysUserRole;
+
 UserService NewUserService() { return UserService(dal::AppDB()); }
+
+static std::vector<dal::Value> Values(const std::vector<int64_t>& ids) {
+  return std::vector<dal::Value>(ids.begin(), ids.end());
+}
+
+static Status InsertRoleLinks(dal::Conn& c, int64_t userId, const std::vector<int64_t>& roleIds) {
+  for (int64_t roleId : roleIds) {
+    SysUserRole link{userId, roleId};
+    if (auto r = dal::Insert(c, link); !r) return r.status();
+  }
+  return Status::Ok();
+}
+
+// The new row of a create or an import; absent texts are empty.
+static SysUser NewRow(const SaveUser& user) {
+  SysUser row;
+  row.UserName = derefStr(user.UserName);
+  row.NickName = derefStr(user.NickName);
+  row.Email = derefStr(user.Email);
+  row.Phonenumber = derefStr(user.Phonenumber);
+  row.Sex = derefStr(user.Sex);
+  row.Avatar = derefStr(user.Avatar);
+  row.Password = derefStr(user.Password);
+  row.Status = derefStr(user.Status);
+  row.CreateBy = derefStr(user.CreateBy);
+  row.Remark = derefStr(user.Remark);
+  return row;
+}
+
+ListPage<UserListResponse> UserService::GetUserList(bool page, const dto::system::UserListRequest& request) const {
+  dal::Query<UserListResponse> query;
+  query.Order("user_id");
+  if (!request.UserName.empty()) query.Where("user_name LIKE ?", {"%" + request.UserName + "%"});
+  if (!request.NickName.empty()) query.Where("nick_name LIKE ?", {"%" + request.NickName + "%"});
+  if (!request.Phonenumber.empty()) query.Where("phonenumber LIKE ?", {"%" + request.Phonenumber + "%"});
+  if (!request.Sex.empty()) query.Where("sex = ?", {request.Sex});
+  if (!request.Status.empty()) query.Where("status = ?", {request.Status});
+  WhereTimeBetween(query, "login_date", request.LoginDateBegin, request.LoginDateEnd);
+  return DB.Run([&](dal::Conn& c) {
+    return FindSelected(c, query, "user_id", request.Selections, page, request.PageNum, request.PageSize);
+  });
+}
+
+ListPage<UserListResponse> UserService::GetUserListByRoleId(const dto::system::RoleAuthUserAllocatedListRequest& request,
+                                                            bool allocated) const {
+  std::string from = allocated ? " FROM sys_user u JOIN sys_user_role ur ON ur.user_id = u.user_id WHERE ur.role_id = ?"
+                               : " FROM sys_user u LEFT JOIN sys_user_role ur ON ur.user_id = u.user_id "
+                                 "WHERE ur.user_id IS NULL";
+  std::vector<dal::Value> args;
+  if (allocated) args.push_back(request.RoleId);
+  if (!request.UserName.empty()) {
+    from += " AND u.user_name LIKE ?";
+    args.push_back("%" + request.UserName + "%");
+  }
+  if (!request.Phonenumber.empty()) {
+    from += " AND u.phonenumber LIKE ?";
+    args.push_back("%" + request.Phonenumber + "%");
+  }
+  std::string limit;
+  if (request.PageSize > 0) {
+    int64_t offset = request.PageNum > 1 ? (request.PageNum - 1) * request.PageSize : 0;
+    limit = " LIMIT " + std::to_string(request.PageSize) + " OFFSET " + std::to_string(offset);
+  }
+  ListPage<UserListResponse> out;
+  DB.Run([&](dal::Conn& c) {
+    if (auto n = c.Scalar("SELECT count(*)" + from, args); n && std::holds_alternative<int64_t>(*n))
+      out.Total = std::get<int64_t>(*n);
+    if (auto rows = ScanRows<UserListResponse>(c, "SELECT u.*" + from + " ORDER BY u.user_id" + limit, args))
+      out.Rows = std::move(*rows);
+    return Status::Ok();
+  });
+  return out;
+}
+
+static Result<std::vector<std::string>> ColumnOf(dal::Database& db, const char* column, const std::vector<int64_t>& ids) {
+  if (ids.empty()) return std::vector<std::string>{};
+  return db.Run([&](dal::Conn& c) {
+    return ScanTexts(c, std::string("SELECT ") + column + " FROM sys_user WHERE user_id IN (" +
+                            Placeholders(ids.size()) + ")",
+                     Values(ids));
+  });
+}
+
+Result<std::vector<std::string>> UserService::GetUserNames(const std::vector<int64_t>& ids) const {
+  return ColumnOf(DB, "user_name", ids);
+}
+
+Result<std::vector<std::string>> UserService::GetUserAvatars(const std::vector<int64_t>& ids) const {
+  return ColumnOf(DB, "avatar", ids);
+}
+
+Status UserService::CreateUser(const SaveUser& user, const std::vector<int64_t>& roleIds) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    SysUser row = NewRow(user);
+    row.Avatar = AttachAvatar(row.UserName, row.Avatar);
+    auto id = dal::Insert(c, row);
+    if (!id) return id.status();
+    return InsertRoleLinks(c, *id, roleIds);
+  });
+}
+
+Status UserService::UpdateUser(const SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds) const {
+  std::vector<std::pair<std::string, dal::Value>> sets;
+  auto set = [&](const char* column, const std::optional<std::string>& value) {
+    if (value) sets.emplace_back(column, *value);
+  };
+  set("user_name", user.UserName);
+  set("nick_name", user.NickName);
+  set("email", user.Email);
+  set("phonenumber", user.Phonenumber);
+  set("sex", user.Sex);
+  if (user.Avatar && !user.Avatar->empty()) {
+    std::string name = derefStr(user.UserName);
+    sets.emplace_back("avatar", AvatarCarriesName(name, *user.Avatar) ? *user.Avatar : AttachAvatar(name, *user.Avatar));
+  }
+  set("password", user.Password);
+  set("status", user.Status);
+  set("update_by", user.UpdateBy);
+  set("remark", user.Remark);
+  if (sets.empty()) return Status::Ok();
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (auto r = dal::Query<SysUser>().Where("user_id = ?", {user.UserId}).Update(c, sets); !r) return r.status();
+    if (!roleIds) return Status::Ok();
+    if (auto r = dal::Query<SysUserRole>().Where("user_id = ?", {user.UserId}).Delete(c); !r) return r.status();
+    return InsertRoleLinks(c, user.UserId, *roleIds);
+  });
+}
+
+Status UserService::DeleteUser(const std::vector<int64_t>& ids) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (auto r = dal::Query<SysUser>().WhereIn("user_id", Values(ids)).Delete(c); !r) return r.status();
+    if (auto r = dal::Query<SysUserRole>().WhereIn("user_id", Values(ids)).Delete(c); !r) return r.status();
+    return Status::Ok();
+  });
+}
+
+Result<int64_t> UserService::BatchImportUsers(const std::vector<SaveUser>& users) const {
+  int64_t inserted = 0;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    for (const auto& user : users) {
+      SysUser row = NewRow(user);
+      row.Avatar.clear();
+      if (auto r = dal::Insert(c, row); !r) return r.status();
+      ++inserted;
+    }
+    return Status::Ok();
+  });
+  if (!s) return s;
+  return inserted;
+}
+
+Status UserService::AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (auto r = dal::Query<SysUserRole>().Where("user_id = ?", {userId}).Delete(c); !r) return r.status();
+    return InsertRoleLinks(c, userId, roleIds);
+  });
+}
+
+Status UserService::CleanUserAvatar(int64_t userId) const {
+  auto r = DB.Run([&](dal::Conn& c) {
+    return dal::Query<SysUser>().Where("user_id = ?", {userId}).Update(c, {{"avatar", std::string()}});
+  });
+  return r ? Status::Ok() : r.status();
+}
+
+Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<int64_t>& ids,
+                                                            const std::string& passwordHash,
+                                                            const std::string& operatorName) const {
+  std::vector<std::string> names;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    for (int64_t id : ids) {
+      auto user = dal::Query<SysUser>().Where("user_id = ?", {id}).First(c);
+      if (!user) return user.status();
+      if (user->UserId == 0) return Status::Error("用户不存在");
+      names.push_back(user->UserName);
+      auto r = dal::Query<SysUser>().Where("user_id = ?", {id}).Update(
+          c, {{"password", passwordHash}, {"update_by", operatorName}});
+      if (!r) return r.status();
+    }
+    return Status::Ok();
+  });
+  if (!s) return s;
+  return names;
+}
 
 UserDetailResponse UserService::GetUserByUserId(int64_t userId) const {
   auto rows = DB.Run([&](dal::Conn& c) {

@@ -1,11 +1,19 @@
 #pragma once
-// The users: look-ups by id and by name, and the permission test every route check ends in.
+// The users: their list and maintenance, look-ups by id and by name, role grants, the bulk
+// insert of the workbook import, and the permission test every route check ends in.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/dto/system/role_requests.h"
+#include "app/dto/system/save_user.h"
 #include "app/dto/system/user_detail_response.h"
+#include "app/dto/system/user_requests.h"
+#include "app/dto/system/user_responses.h"
 #include "app/dto/system/user_token_response.h"
+#include "app/service/system/selected_rows.h"
+#include "framework/result.h"
 
 namespace cv::dal {
 class Database;
@@ -23,6 +31,48 @@ class UserService {
   // Id, name, nick name, password hash and status of the user of exactly that name (the
   // highest id of several); user id 0 when there is none or the read fails.
   dto::system::UserTokenResponse GetUserByUsername(const std::string& userName) const;
+
+  // The users under the request's filters, by user_id. With empty or "all" selections the
+  // matches are counted and, when `page`, paged; listed ids give those users unpaged with
+  // total 0. A failed read gives what was read.
+  ListPage<dto::system::UserListResponse> GetUserList(bool page, const dto::system::UserListRequest& request) const;
+
+  // A page of the users linked to request.RoleId (`allocated`), or of the users who hold
+  // no role at all; user name and phone filters by containment; disabled users included.
+  ListPage<dto::system::UserListResponse> GetUserListByRoleId(
+      const dto::system::RoleAuthUserAllocatedListRequest& request, bool allocated) const;
+
+  // The names, respectively avatar paths, of the users with these ids.
+  Result<std::vector<std::string>> GetUserNames(const std::vector<int64_t>& ids) const;
+  Result<std::vector<std::string>> GetUserAvatars(const std::vector<int64_t>& ids) const;
+
+  // One transaction: the avatar file attached (see AttachAvatar), the user row inserted
+  // (empty sex and status "0"), then one role link per id as given.
+  Status CreateUser(const dto::system::SaveUser& user, const std::vector<int64_t>& roleIds) const;
+
+  // One transaction: the present fields of the user written (an avatar only when not
+  // empty, after AttachAvatar unless it already carries the user name), then, when
+  // `roleIds` is given, the user's role links replaced by them. Nothing at all is written
+  // when no field is present.
+  Status UpdateUser(const dto::system::SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds) const;
+
+  // One transaction: the users and their role links.
+  Status DeleteUser(const std::vector<int64_t>& ids) const;
+
+  // One transaction: every user in order, or none; the count inserted before the first
+  // failure (rolled back) and that failure.
+  Result<int64_t> BatchImportUsers(const std::vector<dto::system::SaveUser>& users) const;
+
+  // One transaction: the user's role links replaced by these roles, in order.
+  Status AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds) const;
+
+  // Empties the user's avatar column; the file stays. An unknown id changes nothing.
+  Status CleanUserAvatar(int64_t userId) const;
+
+  // One transaction: every listed user gets the hash, or none does; an unknown id fails
+  // with "用户不存在". The user names in id order.
+  Result<std::vector<std::string>> BatchResetPwd(const std::vector<int64_t>& ids, const std::string& passwordHash,
+                                                 const std::string& operatorName) const;
 
   // Whether the user holds one of `perms` exactly, through an enabled role linked to an
   // enabled menu. No wildcards and no exception for user 1; false for an empty list or a

@@ -1,0 +1,226 @@
+#include "app/controller/system/role_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/controller/system/replies.h"
+#include "app/dto/system/id_list_json.h"
+#include "app/security/security.h"
+#include "app/service/system/role_service.h"
+#include "app/service/system/user_service.h"
+#include "common/utils/excel_exporter.h"
+#include "common/utils/int_slice.h"
+#include "common/utils/oper_log_writer.h"
+#include "common/utils/slices.h"
+#include "framework/http/bind.h"
+#include "framework/response/response.h"
+
+namespace cv::controller::system {
+
+using dto::system::RoleDetailResponse;
+using service::system::NewRoleService;
+
+// A path id; text that is not one decimal integer counts as 0.
+static int64_t PathId(const std::string& text) {
+  auto ids = utils::StringToIntSlice(text, "");
+  return ids && ids->size() == 1 ? ids->front() : 0;
+}
+
+static std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
+// The JSON body into a role request, its "menuIds" included.
+template <class R>
+static Status BindRole(const http::Context& ctx, R& request) {
+  auto body = ctx.JSONBody();
+  if (!body) return body.status();
+  if (auto s = dal::FromJson(*body, request); !s) return s;
+  auto menuIds = dto::system::IdListFromJson(*body, "menuIds");
+  if (!menuIds) return menuIds.status();
+  request.MenuIds = std::move(*menuIds);
+  return Status::Ok();
+}
+
+void RoleController::List(http::Context& ctx) const {
+  dto::system::RoleListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto page = NewRoleService().GetRoleList(request, true);
+  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+}
+
+void RoleController::Detail(http::Context& ctx) const {
+  auto role = NewRoleService().GetRoleByRoleId(PathId(ctx.Param("roleId")));
+  response::NewSuccess().SetData("data", dal::ToJson(role)).Json(ctx);
+}
+
+static void AuthUserList(http::Context& ctx, bool allocated) {
+  dto::system::RoleAuthUserAllocatedListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto page = service::system::NewUserService().GetUserListByRoleId(request, allocated);
+  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+}
+
+void RoleController::RoleAuthUserAllocatedList(http::Context& ctx) const { AuthUserList(ctx, true); }
+
+void RoleController::RoleAuthUserUnallocatedList(http::Context& ctx) const { AuthUserList(ctx, false); }
+
+void RoleController::Create(http::Context& ctx) const {
+  dto::system::CreateRoleRequest request;
+  if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewRoleService();
+  if (service.GetRoleByRoleName(request.RoleName).RoleId > 0)
+    return Fail(ctx, "新增角色" + request.RoleName + "失败，该角色名称已经存在！");
+  dto::system::SaveRole role;
+  role.RoleName = request.RoleName;
+  role.RoleSort = request.RoleSort;
+  role.MenuCheckStrictly = request.MenuCheckStrictly ? 1 : 0;
+  role.Status = request.Status;
+  role.CreateBy = security::GetAuthUserName(ctx);
+  role.Remark = request.Remark;
+  auto s = service.CreateRole(role, request.MenuIds.value_or(std::vector<int64_t>{}));
+  if (s) utils::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", utils::kBusinessAdd);
+  AnswerStatus(ctx, s);
+}
+
+void RoleController::Update(http::Context& ctx) const {
+  dto::system::UpdateRoleRequest request;
+  if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewRoleService();
+  auto same = service.GetRoleByRoleName(request.RoleName);
+  if (same.RoleId >= 1 && same.RoleId != request.RoleId)
+    return Fail(ctx, "修改成角色 " + request.RoleName + " 失败，该角色名已经存在！");
+  dto::system::SaveRole role;
+  role.RoleId = request.RoleId;
+  role.RoleName = request.RoleName;
+  role.RoleSort = request.RoleSort;
+  role.MenuCheckStrictly = request.MenuCheckStrictly ? 1 : 0;
+  role.Status = request.Status;
+  role.UpdateBy = security::GetAuthUserName(ctx);
+  role.Remark = request.Remark;
+  auto s = service.UpdateRole(role, request.MenuIds);
+  if (s) utils::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", utils::kBusinessUpdate);
+  AnswerStatus(ctx, s);
+}
+
+// The first of `roleIds` that the logged-in operator holds (any status); none for user 1.
+static RoleDetailResponse OwnRoleAmong(const http::Context& ctx, const std::vector<int64_t>& roleIds) {
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  if (operatorId == 1) return {};
+  auto service = NewRoleService();
+  auto held = service.GetRoleIdsByUserId(operatorId);
+  for (int64_t roleId : roleIds) {
+    if (utils::Contains(held, roleId)) {
+      auto role = service.GetRoleByRoleId(roleId);
+      role.RoleId = roleId;
+      return role;
+    }
+  }
+  return {};
+}
+
+void RoleController::Remove(http::Context& ctx) const {
+  auto ids = utils::StringToIntSlice(ctx.Param("roleIds"), ",");
+  if (!ids) return Fail(ctx, ids.error());
+  if (auto own = OwnRoleAmong(ctx, *ids); own.RoleId != 0)
+    return Fail(ctx, "不能删除当前登录操作员所属的角色【" + own.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  auto service = NewRoleService();
+  std::vector<std::string> names;
+  for (int64_t id : *ids) {
+    auto role = service.GetRoleByRoleId(id);
+    if (role.RoleId > 0) names.push_back(role.RoleName);
+  }
+  auto s = service.DeleteRole(*ids);
+  if (s) utils::WriteOperLog(ctx, "删除角色[" + Joined(names) + "]", utils::kBusinessDelete);
+  AnswerStatus(ctx, s);
+}
+
+void RoleController::ChangeStatus(http::Context& ctx) const {
+  dto::system::UpdateRoleRequest request;
+  if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewRoleService();
+  auto role = service.GetRoleByRoleId(request.RoleId);
+  if (role.RoleId <= 0) return Fail(ctx, "角色不存在");
+  if (request.Status != "0" && OwnRoleAmong(ctx, {role.RoleId}).RoleId != 0)
+    return Fail(ctx, "不能停用当前登录操作员所属的角色【" + role.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  dto::system::SaveRole change;
+  change.RoleId = role.RoleId;
+  change.Status = request.Status;
+  change.UpdateBy = security::GetAuthUserName(ctx);
+  auto s = service.UpdateRole(change, std::nullopt);
+  if (s) {
+    utils::WriteOperLog(ctx, "设置角色[" + role.RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
+                        utils::kBusinessUpdate);
+  }
+  AnswerStatus(ctx, s);
+}
+
+static std::string StatusName(const std::string& status) {
+  if (status == "0") return "正常";
+  if (status == "1") return "停用";
+  return "未知";
+}
+
+void RoleController::Export(http::Context& ctx) const {
+  dto::system::RoleListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto page = NewRoleService().GetRoleList(request, request.Selections.empty());
+  std::vector<dto::system::RoleExportResponse> rows;
+  for (const auto& role : page.Rows) {
+    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, StatusName(role.Status), role.Remark,
+                    role.CreateTime.Format()});
+  }
+  auto exporter = utils::NewExcelExporter();
+  exporter.SetFileName(utils::ExportFileName("role"));
+  exporter.SetData(std::move(rows));
+  auto options = utils::StandardExportOptions();
+  options.ColumnWidths = {20};
+  exporter.SetOptions(std::move(options));
+  exporter.SetAutoHeadersFromStruct<dto::system::RoleExportResponse>();
+  if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
+}
+
+// The role of the request, or "角色不存在" answered.
+static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& role) {
+  role = NewRoleService().GetRoleByRoleId(roleId);
+  if (role.RoleId > 0) return true;
+  Fail(ctx, "角色不存在");
+  return false;
+}
+
+void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
+  dto::system::RoleAuthUserSelectAllRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto userIds = utils::StringToIntSlice(request.UserIds, ",");
+  if (!userIds) return Fail(ctx, userIds.error());
+  RoleDetailResponse role;
+  if (!FindRole(ctx, request.RoleId, role)) return;
+  auto s = NewRoleService().AuthUserSelectAll(role.RoleId, *userIds);
+  if (s) utils::WriteOperLog(ctx, "给角色[" + role.RoleName + "]分配用户", utils::kBusinessGrant);
+  AnswerStatus(ctx, s);
+}
+
+static void Withdraw(http::Context& ctx, int64_t roleId, const std::vector<int64_t>& userIds) {
+  RoleDetailResponse role;
+  if (!FindRole(ctx, roleId, role)) return;
+  auto s = NewRoleService().AuthUserDelete(role.RoleId, userIds);
+  if (s) utils::WriteOperLog(ctx, "给角色[" + role.RoleName + "]取消授权", utils::kBusinessGrant);
+  AnswerStatus(ctx, s);
+}
+
+void RoleController::RoleAuthUserCancel(http::Context& ctx) const {
+  dto::system::RoleAuthUserCancelRequest request;
+  if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
+  Withdraw(ctx, request.RoleId, {request.UserId});
+}
+
+void RoleController::RoleAuthUserCancelAll(http::Context& ctx) const {
+  dto::system::RoleAuthUserSelectAllRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto userIds = utils::StringToIntSlice(request.UserIds, ",");
+  if (!userIds) return Fail(ctx, userIds.error());
+  Withdraw(ctx, request.RoleId, *userIds);
+}
+
+}  // namespace cv::controller::system

@@ -1,0 +1,36 @@
+#include "app/controller/system/setting_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/controller/system/replies.h"
+#include "app/service/system/setting_service.h"
+#include "common/utils/oper_log_writer.h"
+#include "framework/http/bind.h"
+#include "framework/response/response.h"
+
+namespace cv::controller::system {
+
+using service::system::NewSystemSettingService;
+
+void SystemSettingController::GetInfo(http::Context& ctx) const {
+  auto info = NewSystemSettingService().GetInfo();
+  if (!info) return Fail(ctx, "获取系统设置失败：" + info.error());
+  response::NewSuccess().SetData("data", *info).Json(ctx);
+}
+
+void SystemSettingController::Save(http::Context& ctx) const {
+  dto::system::SaveRequest request;
+  if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, "参数错误：" + s.message());
+  if (auto s = NewSystemSettingService().Save(request); !s) return Fail(ctx, s.message());
+  utils::WriteOperLog(ctx, "修改保存其它参数设置", utils::kBusinessUpdate);
+  response::NewSuccess().SetMsg("系统设置保存成功").Json(ctx);
+}
+
+void SystemSettingController::UploadBackgroundImage(http::Context& ctx) const { Fail(ctx, "背景上传尚未提供"); }
+
+void SystemSettingController::ClearBackgroundImage(http::Context& ctx) const {
+  if (auto s = NewSystemSettingService().ClearBackgroundImage(); !s) return Fail(ctx, "清除背景图片失败：" + s.message());
+  response::NewSuccess().SetMsg("背景图片已清除").Json(ctx);
+}
+
+}  // namespace cv::controller::system

@@ -1,0 +1,378 @@
+#include "app/controller/system/user_controller.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/controller/system/replies.h"
+#include "app/dto/system/id_list_json.h"
+#include "app/security/security.h"
+#include "app/service/system/role_service.h"
+#include "app/service/system/user_import.h"
+#include "app/service/system/user_service.h"
+#include "app/service/system/user_service_avatar.h"
+#include "app/service/system/user_service_password.h"
+#include "common/password/password.h"
+#include "common/utils/excel_exporter.h"
+#include "common/utils/int_slice.h"
+#include "common/utils/oper_log_writer.h"
+#include "common/utils/slices.h"
+#include "framework/http/bind.h"
+#include "framework/response/response.h"
+
+namespace cv::controller::system {
+
+using dto::system::AuthUserInfoResponse;
+using dto::system::RoleListResponse;
+using dto::system::SaveUser;
+using nlohmann::json;
+using service::system::NewRoleService;
+using service::system::NewUserService;
+
+// A path id; text that is not one decimal integer counts as 0.
+static int64_t PathId(const std::string& text) {
+  auto ids = utils::StringToIntSlice(text, "");
+  return ids && ids->size() == 1 ? ids->front() : 0;
+}
+
+static std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
+// The JSON body into a user request, its "roleIds" included.
+template <class R>
+static Status BindUser(const http::Context& ctx, R& request) {
+  auto body = ctx.JSONBody();
+  if (!body) return body.status();
+  if (auto s = dal::FromJson(*body, request); !s) return s;
+  auto roleIds = dto::system::IdListFromJson(*body, "roleIds");
+  if (!roleIds) return roleIds.status();
+  request.RoleIds = std::move(*roleIds);
+  return Status::Ok();
+}
+
+// The user with its enabled roles; "admin" for user 1.
+static AuthUserInfoResponse UserWithRoles(int64_t userId) {
+  AuthUserInfoResponse info;
+  static_cast<dto::system::UserDetailResponse&>(info) = NewUserService().GetUserByUserId(userId);
+  info.Admin = info.UserId == 1;
+  if (info.UserId > 0) info.Roles = NewRoleService().GetRoleListByUserId(info.UserId);
+  return info;
+}
+
+// Every role, without role 1 unless the form is user 1's.
+static std::vector<RoleListResponse> OfferedRoles(int64_t userId) {
+  auto roles = NewRoleService().GetAllRoles();
+  if (userId == 1) return roles;
+  return utils::Filter(roles, [](const RoleListResponse& role) { return role.RoleId != 1; });
+}
+
+// Decision of the system: user 1 and the logged-in user stay enabled. Empty when the
+// status may be set.
+static std::string RefusedStatus(const http::Context& ctx, int64_t userId, const std::string& status) {
+  if (status == "0") return {};
+  if (userId == 1) return "超级管理员账号不能停用！";
+  if (userId == security::GetAuthUserId(ctx)) return "不能停用当前登录的账号！";
+  return {};
+}
+
+// Only user 1 sets user 1's password. Empty when allowed.
+static std::string RefusedPasswordOf(const http::Context& ctx, int64_t userId) {
+  if (userId == 1 && security::GetAuthUserId(ctx) != 1) return "只有超级管理员本人可以重置超级管理员的密码！";
+  return {};
+}
+
+void UserController::List(http::Context& ctx) const {
+  dto::system::UserListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto page = NewUserService().GetUserList(true, request);
+  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+}
+
+void UserController::Detail(http::Context& ctx) const {
+  int64_t userId = PathId(ctx.Param("userId"));
+  auto reply = response::NewSuccess();
+  if (userId > 0) {
+    auto info = UserWithRoles(userId);
+    std::vector<int64_t> roleIds;
+    for (const auto& role : info.Roles) roleIds.push_back(role.RoleId);
+    reply.SetData("data", dto::system::ToJson(info)).SetData("roleIds", roleIds);
+  }
+  reply.SetData("roles", dal::ToJson(OfferedRoles(userId))).Json(ctx);
+}
+
+void UserController::Create(http::Context& ctx) const {
+  dto::system::CreateUserRequest request;
+  if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewUserService();
+  if (service.GetUserByUsername(request.UserName).UserId > 0)
+    return Fail(ctx, "新增用户 " + request.UserName + " 失败，该用户名已经存在！");
+  auto hash = service::system::HashNewPassword(request.Password);
+  if (!hash) return Fail(ctx, hash.error());
+  SaveUser user;
+  user.UserName = request.UserName;
+  user.NickName = request.NickName;
+  user.Email = request.Email;
+  user.Phonenumber = request.Phonenumber;
+  user.Sex = request.Sex;
+  user.Avatar = request.Avatar;
+  user.Password = *hash;
+  user.Status = request.Status;
+  user.CreateBy = security::GetAuthUserName(ctx);
+  user.Remark = request.Remark;
+  auto s = service.CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}));
+  if (s) utils::WriteOperLog(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", utils::kBusinessAdd);
+  AnswerStatus(ctx, s);
+}
+
+void UserController::Update(http::Context& ctx) const {
+  dto::system::UpdateUserRequest request;
+  if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewUserService();
+  auto stored = service.GetUserByUserId(request.UserId);
+  if (stored.UserId <= 0) return Fail(ctx, "用户不存在");
+  if (stored.UserName != request.UserName) {
+    auto holder = service.GetUserByUsername(request.UserName);
+    if (holder.UserId > 0 && holder.UserId != request.UserId)
+      return Fail(ctx, "修改用户 " + request.UserName + " 失败，该用户名已经存在！");
+  }
+  if (auto refused = RefusedStatus(ctx, request.UserId, request.Status); !refused.empty()) return Fail(ctx, refused);
+  SaveUser user;
+  user.UserId = request.UserId;
+  user.UserName = request.UserName;
+  user.NickName = request.NickName;
+  user.Email = request.Email;
+  user.Phonenumber = request.Phonenumber;
+  user.Sex = request.Sex;
+  user.Avatar = request.Avatar;
+  user.Status = request.Status;
+  user.UpdateBy = security::GetAuthUserName(ctx);
+  user.Remark = request.Remark;
+  auto s = service.UpdateUser(user, request.RoleIds);
+  if (s) utils::WriteOperLog(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", utils::kBusinessUpdate);
+  AnswerStatus(ctx, s);
+}
+
+void UserController::Remove(http::Context& ctx) const {
+  auto ids = utils::StringToIntSlice(ctx.Param("userIds"), ",");
+  if (!ids) return Fail(ctx, ids.error());
+  if (utils::Contains(*ids, 1)) return Fail(ctx, "超级管理员无法删除！");
+  if (utils::Contains(*ids, security::GetAuthUserId(ctx))) return Fail(ctx, "当前登陆用户无法删除！");
+  auto service = NewUserService();
+  auto names = service.GetUserNames(*ids);
+  if (!names) return Fail(ctx, "获取用户信息失败: " + names.error());
+  auto avatars = service.GetUserAvatars(*ids);
+  if (!avatars) return Fail(ctx, "获取用户头像失败: " + avatars.error());
+  auto s = service.DeleteUser(*ids);
+  if (!s) return Fail(ctx, s.message());
+  utils::WriteOperLog(ctx, "删除用户[" + Joined(*names) + "]", utils::kBusinessDelete);
+  for (const auto& avatar : *avatars) service::system::RemoveAvatarFile(avatar);
+  AnswerStatus(ctx, s);
+}
+
+void UserController::ImportData(http::Context& ctx) const {
+  auto file = ctx.FormFile("file");
+  if (!file) return Fail(ctx, file.error());
+  auto count = service::system::ImportUsers(NewUserService(), file->content, security::GetAuthUserName(ctx));
+  if (!count) return Fail(ctx, count.error());
+  std::string n = std::to_string(*count);
+  utils::WriteOperLog(ctx, "批量导入用户资料[共" + n + "条数据]", utils::kBusinessImport);
+  response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
+}
+
+static std::string SexWord(const std::string& sex) {
+  if (sex == "0") return "男";
+  if (sex == "1") return "女";
+  return {};
+}
+
+static std::string StatusName(const std::string& status) {
+  if (status == "0") return "正常";
+  if (status == "1") return "停用";
+  return "未知";
+}
+
+void UserController::Export(http::Context& ctx) const {
+  dto::system::UserListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  using dto::system::UserExportResponse;
+  std::vector<UserExportResponse> rows;
+  auto options = utils::StandardExportOptions();
+  if (request.IsTemplate) {
+    UserExportResponse first;
+    first.UserName = "test1";
+    first.NickName = "测试用户1";
+    first.Sex = "男";
+    first.Phonenumber = "13800000000";
+    first.Email = "test1@example.com";
+    first.Remark = "这是一条完整的示例数据";
+    UserExportResponse second;
+    second.UserName = "test2";
+    second.NickName = "测试用户2";
+    rows = {first, second};
+    options.ExcludeFields = {"Status", "LoginDate", "CreateTime"};
+    options.RedFontFields = {"UserName", "NickName"};
+  } else {
+    for (const auto& user : NewUserService().GetUserList(request.Selections.empty(), request).Rows) {
+      rows.push_back({user.UserId, user.UserName, user.NickName, SexWord(user.Sex), user.Phonenumber, user.Email,
+                      StatusName(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
+    }
+  }
+  auto exporter = utils::NewExcelExporter();
+  exporter.SetFileName(utils::ExportFileName("user"));
+  exporter.SetData(std::move(rows));
+  exporter.SetOptions(std::move(options));
+  exporter.SetAutoHeadersFromStruct<UserExportResponse>();
+  if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
+}
+
+// Sets the password hash of an existing user and logs `title` + "[name_nick]的密码".
+static void SetPassword(http::Context& ctx, const dto::system::UserDetailResponse& user, const std::string& newPassword,
+                        const std::string& verb) {
+  auto hash = service::system::HashNewPassword(newPassword);
+  if (!hash) return Fail(ctx, hash.error());
+  SaveUser change;
+  change.UserId = user.UserId;
+  change.Password = *hash;
+  change.UpdateBy = security::GetAuthUserName(ctx);
+  auto s = NewUserService().UpdateUser(change, std::nullopt);
+  if (s) utils::WriteOperLog(ctx, verb + "用户[" + user.UserName + "_" + user.NickName + "]的密码", utils::kBusinessUpdate);
+  AnswerStatus(ctx, s);
+}
+
+void UserController::ResetPwd(http::Context& ctx) const {
+  dto::system::UpdateUserRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto user = NewUserService().GetUserByUserId(request.UserId);
+  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  if (auto refused = RefusedPasswordOf(ctx, user.UserId); !refused.empty()) return Fail(ctx, refused);
+  SetPassword(ctx, user, request.Password, "重置");
+}
+
+void UserController::EditUserPwdById(http::Context& ctx) const {
+  dto::system::EditUserPwdRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto user = NewUserService().GetUserByUserId(request.UserId);
+  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  if (auto refused = RefusedPasswordOf(ctx, user.UserId); !refused.empty()) return Fail(ctx, refused);
+  if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
+  SetPassword(ctx, user, request.NewPassword, "修改");
+}
+
+void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
+  auto body = ctx.JSONBody();
+  if (!body) return Fail(ctx, body.error());
+  auto ids = dto::system::IdListFromJson(*body, "ids");
+  if (!ids) return Fail(ctx, ids.error());
+  std::string newPassword;
+  if (body->is_object() && body->contains("password")) {
+    if (auto s = dal::detail::FromJsonValue((*body)["password"], newPassword); !s) return Fail(ctx, s.message());
+  }
+  auto list = ids->value_or(std::vector<int64_t>{});
+  if (utils::Contains(list, 1)) {
+    if (auto refused = RefusedPasswordOf(ctx, 1); !refused.empty()) return Fail(ctx, refused);
+  }
+  auto hash = service::system::HashNewPassword(newPassword);
+  if (!hash) return Fail(ctx, hash.error());
+  auto names = NewUserService().BatchResetPwd(list, *hash, security::GetAuthUserName(ctx));
+  if (!names) return Fail(ctx, names.error());
+  utils::WriteOperLog(ctx, "批量重置用户账号[" + Joined(*names) + "]的密码", utils::kBusinessUpdate);
+  response::NewSuccess().Json(ctx);
+}
+
+void UserController::ChangeStatus(http::Context& ctx) const {
+  dto::system::UpdateUserRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewUserService();
+  auto user = service.GetUserByUserId(request.UserId);
+  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  if (auto refused = RefusedStatus(ctx, user.UserId, request.Status); !refused.empty()) return Fail(ctx, refused);
+  SaveUser change;
+  change.UserId = user.UserId;
+  change.Status = request.Status;
+  change.UpdateBy = security::GetAuthUserName(ctx);
+  auto s = service.UpdateUser(change, std::nullopt);
+  if (s) {
+    utils::WriteOperLog(ctx,
+                        "设置用户[" + user.UserName + "_" + user.NickName + "]的账号状态为：" +
+                            service::system::StatusChangeWord(request.Status),
+                        utils::kBusinessUpdate);
+  }
+  AnswerStatus(ctx, s);
+}
+
+void UserController::AuthRole(http::Context& ctx) const {
+  int64_t userId = PathId(ctx.Param("userId"));
+  auto reply = response::NewSuccess();
+  std::vector<int64_t> held;
+  if (userId > 0) {
+    auto info = UserWithRoles(userId);
+    for (const auto& role : info.Roles) held.push_back(role.RoleId);
+    reply.SetData("user", dto::system::ToJson(info));
+  }
+  auto roles = OfferedRoles(userId);
+  if (userId != 1) {
+    for (auto& role : roles) role.Flag = utils::Contains(held, role.RoleId);
+  }
+  reply.SetData("roles", dal::ToJson(roles)).Json(ctx);
+}
+
+void UserController::AddAuthRole(http::Context& ctx) const {
+  dto::system::AddUserAuthRoleRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto roleIds = utils::StringToIntSlice(request.RoleIds, ",");
+  if (!roleIds) return Fail(ctx, roleIds.error());
+  auto service = NewUserService();
+  auto user = service.GetUserByUserId(request.UserId);
+  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto s = service.AddAuthRole(user.UserId, *roleIds);
+  if (s) utils::WriteOperLog(ctx, "给用户[" + user.UserName + "_" + user.NickName + "]分配角色", utils::kBusinessGrant);
+  AnswerStatus(ctx, s);
+}
+
+void UserController::GetProfile(http::Context& ctx) const {
+  auto info = UserWithRoles(security::GetAuthUserId(ctx));
+  std::string group;
+  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info.UserId)) group += (group.empty() ? "" : ",") + name;
+  response::NewSuccess().SetData("data", dto::system::ToJson(info)).SetData("roleGroup", group).Json(ctx);
+}
+
+void UserController::UpdateProfile(http::Context& ctx) const {
+  dto::system::UpdateProfileRequest request;
+  if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
+  SaveUser change;
+  change.UserId = security::GetAuthUserId(ctx);
+  change.NickName = request.NickName;
+  change.Email = request.Email;
+  change.Phonenumber = request.Phonenumber;
+  change.Sex = request.Sex;
+  AnswerStatus(ctx, NewUserService().UpdateUser(change, std::nullopt));
+}
+
+void UserController::UserProfileUpdatePwd(http::Context& ctx) const {
+  dto::system::UserProfileUpdatePwdRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto service = NewUserService();
+  auto user = service.GetUserByUserId(security::GetAuthUserId(ctx));
+  if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
+  auto hash = service::system::HashNewPassword(request.NewPassword);
+  if (!hash) return Fail(ctx, hash.error());
+  SaveUser change;
+  change.UserId = user.UserId;
+  change.Password = *hash;
+  AnswerStatus(ctx, service.UpdateUser(change, std::nullopt));
+}
+
+void UserController::UserProfileUpdateAvatar(http::Context& ctx) const { Fail(ctx, "头像上传尚未提供"); }
+
+void UserController::UserAvatar(http::Context& ctx) const { Fail(ctx, "头像上传尚未提供"); }
+
+void UserController::DeleteUserAvatar(http::Context& ctx) const {
+  dto::system::DeleteUserAvatarRequest request;
+  if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
+  if (request.UserId == 0) return Fail(ctx, "userId 不能为空");
+  AnswerStatus(ctx, NewUserService().CleanUserAvatar(request.UserId));
+}
+
+}  // namespace cv::controller::system

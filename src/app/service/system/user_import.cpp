@@ -1,0 +1,121 @@
+#include "app/service/system/user_import.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "app/service/system/user_service.h"
+#include "app/service/system/user_service_password.h"
+#include "common/excel/workbook_reader.h"
+#include "config/config.h"
+
+namespace cv::service::system {
+
+using dto::system::SaveUser;
+
+static std::string Trimmed(std::string_view text) {
+  const char* blanks = " \t\r\n\v\f";
+  auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(blanks);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string SexFromWord(std::string_view word) {
+  std::string w = Trimmed(word);
+  std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (w == "m" || w == "男" || w == "male" || w == "男性") return "0";
+  if (w == "f" || w == "女" || w == "female" || w == "女性") return "1";
+  return {};
+}
+
+namespace {
+
+// The column of each known header; the last of repeated headers counts.
+struct Columns {
+  std::map<std::string, size_t> at;
+  std::string Cell(const std::vector<std::string>& row, const std::string& header) const {
+    auto it = at.find(header);
+    if (it == at.end() || it->second >= row.size()) return {};
+    return Trimmed(row[it->second]);
+  }
+};
+
+bool IsBlankRow(const std::vector<std::string>& row) {
+  return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
+}
+
+}  // namespace
+
+Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName) {
+  if (bytes.empty()) return Status::Error("上传的文件内容为空！请确认选择的是有效的 Excel(xlsx) 文件。");
+  if (bytes.size() < 2 || bytes.compare(0, 2, "PK") != 0) {
+    return Status::Error(
+        "文件格式不正确：仅支持 .xlsx（Excel 2007 及以上）格式。若选择的是 .xls 老格式文件，请先用 Excel 另存为 .xlsx "
+        "后再导入。");
+  }
+  auto workbook = excel::Workbook::Open(bytes);
+  if (!workbook) return Status::Error("读取Excel文件失败: " + workbook.error());
+  auto rows = workbook->RowsAt(0);
+  if (!rows) return Status::Error("读取Excel行数据失败: " + rows.error());
+  if (rows->empty()) return Status::Error("Excel文件为空！");
+  if (rows->size() == 1) return Status::Error("Excel文件只有表头，没有数据！");
+
+  static const std::vector<std::string> kHeaders{"用户账号", "用户昵称", "性别", "手机号码", "用户邮箱", "备注"};
+  Columns columns;
+  const auto& titles = rows->front();
+  for (size_t i = 0; i < titles.size(); ++i) {
+    std::string title = Trimmed(titles[i]);
+    if (std::find(kHeaders.begin(), kHeaders.end(), title) != kHeaders.end()) columns.at[title] = i;
+  }
+  if (!columns.at.count("用户账号")) return Status::Error("Excel表头中未找到“用户账号”这一列！");
+  if (!columns.at.count("用户昵称")) return Status::Error("Excel表头中未找到“用户昵称”这一列！");
+
+  std::vector<std::string> messages;
+  std::map<std::string, size_t> seen;  // valid names of the file and their row numbers
+  std::vector<SaveUser> valid;
+  for (size_t i = 1; i < rows->size(); ++i) {
+    const auto& row = (*rows)[i];
+    if (IsBlankRow(row)) continue;
+    size_t n = i + 1;
+    std::string name = columns.Cell(row, "用户账号");
+    std::string nick = columns.Cell(row, "用户昵称");
+    std::string at = std::to_string(n);
+    if (name.empty()) {
+      messages.push_back("第 " + at + " 行的用户账号为空！");
+    } else if (nick.empty()) {
+      messages.push_back("第 " + at + " 行的用户昵称为空！");
+    } else if (users.GetUserByUsername(name).UserId > 0) {
+      messages.push_back("第 " + at + " 行的用户账号 " + name + " 已存在！");
+    } else if (auto earlier = seen.find(name); earlier != seen.end()) {
+      messages.push_back("第 " + at + " 行的用户账号 " + name + " 与第 " + std::to_string(earlier->second) + " 行重复！");
+    } else {
+      seen[name] = n;
+      SaveUser user;
+      user.UserName = name;
+      user.NickName = nick;
+      user.Sex = SexFromWord(columns.Cell(row, "性别"));
+      user.Email = columns.Cell(row, "用户邮箱");
+      user.Phonenumber = columns.Cell(row, "手机号码");
+      user.Status = "0";
+      user.CreateBy = operatorName;
+      user.Remark = columns.Cell(row, "备注");
+      valid.push_back(std::move(user));
+    }
+  }
+  if (!messages.empty()) {
+    std::string joined;
+    for (size_t k = 0; k < messages.size(); ++k)
+      joined += (k ? "<br/>" : "") + std::to_string(k + 1) + "、" + messages[k];
+    return Status::Error("导入失败，共 " + std::to_string(messages.size()) + " 条数据错误：<br/>" + joined);
+  }
+  if (valid.empty()) return Status::Error("没有有效数据需要导入！");
+  auto hash = HashNewPassword(config::AppConfig().Settings.InitialUserPassword);
+  if (!hash) return Status::Error("导入失败：" + hash.error());
+  for (auto& user : valid) user.Password = *hash;
+  auto inserted = users.BatchImportUsers(valid);
+  if (!inserted) return Status::Error("导入失败：" + inserted.error());
+  return *inserted;
+}
+
+}  // namespace cv::service::system

@@ -1,0 +1,14 @@
+#include "app/service/system/user_service_password.h"
+
+#include "common/password/password.h"
+
+namespace cv::service::system {
+
+Result<std::string> HashNewPassword(std::string_view password) {
+  if (!password::IsAcceptableLength(password)) return Status::Error("密码长度不能超过72个字节");
+  std::string hash = password::Generate(password);
+  if (hash.empty()) return Status::Error("密码加密失败");
+  return hash;
+}
+
+}  // namespace cv::service::system
