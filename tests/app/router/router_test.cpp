@@ -17,6 +17,12 @@ struct Row {
 
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = {
+    {"GET", "/common/fileExit", {}},
+    {"DELETE", "/common/fileDelete", {}},
+    {"GET", "/common/download", {}},
+    {"GET", "/common/getMenuRoleByUserId", {}},
+    {"GET", "/common/getLocationInfo", {}},
+    {"GET", "/common/openHelpPdf", {}},
     {"GET", "/system/user/list", {"system:user:list"}},
     {"GET", "/system/user/", {}},
     {"GET", "/system/user/:userId", {}},

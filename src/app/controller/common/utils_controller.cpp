@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/controller/common/build_upload_file_path.h"
+#include "app/security/security.h"
 #include "common/ipaddress/get_address.h"
 #include "common/upload/folder_name.h"
 #include "config/config.h"
@@ -86,6 +87,15 @@ void UtilsController::DelFile(http::Context& ctx) const {
   std::error_code error;
   if (!fs::remove(*path, error) || error) return Fail(ctx, "删除文件失败");
   Succeed(ctx, "文件删除成功", true);
+}
+
+void UtilsController::GetMenuRoleByUserId(http::Context& ctx) const {
+  std::string perm = ctx.Query("roleStr");
+  if (perm.empty()) perm = ctx.Query("perm");
+  if (perm.empty()) return Fail(ctx, "权限字符串不能为空");
+  int64_t userId = security::GetAuthUserId(ctx);
+  if (userId == 0) return Fail(ctx, "用户未登录");
+  Succeed(ctx, "success", userId == 1 || security::HasPerm(userId, {perm}));
 }
 
 void UtilsController::GetLocationInfo(http::Context& ctx) const {

@@ -25,6 +25,10 @@ class UtilsController {
   // "文件不存在" when nothing is there, "删除文件失败" when it cannot be removed.
   void DelFile(http::Context& ctx) const;
 
+  // GET ?roleStr= (else ?perm=): "data" whether the logged-in user holds that permission
+  // string; user 1 holds every one. Errors: "权限字符串不能为空", "用户未登录".
+  void GetMenuRoleByUserId(http::Context& ctx) const;
+
   // GET ?ip= (else the peer's address, else 127.0.0.1), header User-Agent: "data" {"ip",
   // "pro", "city", "addr", "browser", "os"} from GetAddress. Never fails.
   void GetLocationInfo(http::Context& ctx) const;

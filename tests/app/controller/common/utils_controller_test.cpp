@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
+#include "app/api_fixture.h"
+#include "app/token/session.h"
 #include "config/config.h"
 #include "config/settings_file.h"
 #include "framework/http/context.h"
-#include "framework/http/engine.h"
-#include "framework/http/message.h"
-#include "framework/http/test_requests.h"
 #include "framework/http/url.h"
 #include "support/fake_http_server.h"
-#include "support/temp_dir.h"
 
 namespace cv::controller::common {
 namespace {
@@ -22,43 +19,36 @@ namespace fs = std::filesystem;
 using http::testing::MakeRequest;
 using nlohmann::json;
 
-// The handlers on a small engine of their own, over a fresh upload and temporary folder,
-// with a file outside both and symlinks that point out.
-class UtilsControllerTest : public ::testing::Test {
+// Through the assembled engine, logged in as the administrator, over a fresh upload and
+// temporary folder, with a file outside both and symlinks that point out.
+class UtilsControllerTest : public testing::ApiTest {
  protected:
   void SetUp() override {
-    config::InitConfigAt(dir_.path().string());
+    ApiTest::SetUp();
     dir_.Write("upFiles/avatar/a.png", "png");
     dir_.Write("tempPic/x.png", "tmp");
     secret_ = dir_.Write("secret.txt", "secret");
     fs::create_directory_symlink(dir_.path(), dir_.path() / "upFiles" / "out");
     fs::create_symlink(secret_, dir_.path() / "upFiles" / "outfile");
-
-    auto group = engine_.Group("/api/common");
-    group.GET("/fileExit", [this](http::Context& c) { controller_.FileExit(c); });
-    group.GET("/download", [this](http::Context& c) { controller_.DownloadFile(c); });
-    group.DELETE("/fileDelete", [this](http::Context& c) { controller_.DelFile(c); });
-    group.GET("/getLocationInfo", [this](http::Context& c) { controller_.GetLocationInfo(c); });
-    group.GET("/openHelpPdf", [this](http::Context& c) { controller_.OpenHelpPdf(c); });
+    LoginAsAdmin();
   }
 
-  http::Response Call(const std::string& method, const std::string& route, const std::string& filename) {
-    return engine_.Handle(MakeRequest(method, "/api/common/" + route + "?filename=" + http::PercentEncode(filename)));
+  http::Response CallFile(const std::string& method, const std::string& route, const std::string& filename) {
+    return Call(method, "/api/common/" + route + "?filename=" + http::PercentEncode(filename));
   }
-  static json Body(const http::Response& r) { return json::parse(r.body); }
+  nlohmann::json CallFileJson(const std::string& method, const std::string& route, const std::string& filename) {
+    return json::parse(CallFile(method, route, filename).body, nullptr, false);
+  }
 
   // Names that must never reach a file outside the two folders.
   std::vector<std::string> Escapes() const {
     return {"upFiles/../secret.txt",   "upFiles/..\\..\\etc/passwd", "upFiles/..\\secret.txt",
-            "/etc/passwd",             secret_,                      "upFiles/out/secret.txt",
-            "upFiles/outfile",         "tempPic/../secret.txt",      "avatar/a.png",
-            "UPFILES/avatar/a.png",    "secret.txt",                 "upFiles/avatar/../../secret.txt"};
+            "/etc/passwd",             secret_,                        "upFiles/out/secret.txt",
+            "upFiles/outfile",         "tempPic/../secret.txt",        "avatar/a.png",
+            "UPFILES/avatar/a.png",    "secret.txt",                   "upFiles/avatar/../../secret.txt"};
   }
 
-  testing::TempDir dir_;
   std::string secret_;
-  http::Engine engine_;
-  UtilsController controller_;
 };
 
 TEST_F(UtilsControllerTest, FileExitNamesFilesOfBothFoldersInEitherSlash) {
@@ -71,29 +61,29 @@ TEST_F(UtilsControllerTest, FileExitNamesFilesOfBothFoldersInEitherSlash) {
       {"upFiles/x.png", false},        {"upFiles/avatar/b.png", false},
   };
   for (const auto& c : cases) {
-    auto body = Body(Call("GET", "fileExit", c.filename));
+    auto body = CallFileJson("GET", "fileExit", c.filename);
     EXPECT_EQ(body, (json{{"code", 200}, {"data", c.exists}, {"msg", "success"}})) << c.filename;
   }
-  auto empty = Body(Call("GET", "fileExit", ""));
+  auto empty = CallFileJson("GET", "fileExit", "");
   EXPECT_EQ(empty["code"], 500);
   EXPECT_EQ(empty["msg"], "文件名不能为空");
   for (const auto& name : Escapes()) {
-    auto body = Body(Call("GET", "fileExit", name));
+    auto body = CallFileJson("GET", "fileExit", name);
     EXPECT_EQ(body, (json{{"code", 500}, {"msg", "非法文件路径"}})) << name;
   }
 }
 
 TEST_F(UtilsControllerTest, DownloadSendsTheFileAsAnAttachmentAndReadsNothingOutside) {
-  auto r = Call("GET", "download", "upFiles\\avatar\\a.png");
+  auto r = CallFile("GET", "download", "upFiles\\avatar\\a.png");
   EXPECT_EQ(r.status, 200);
-  EXPECT_EQ(r.bodyFile, (fs::canonical(dir_.path()) / "upFiles/avatar/a.png").string());
+  EXPECT_EQ(r.body, "png");
   EXPECT_EQ(r.HeaderValue("Content-Type"), "application/octet-stream");
   EXPECT_EQ(r.HeaderValue("Content-Transfer-Encoding"), "binary");
   EXPECT_EQ(r.HeaderValue("Content-Disposition").rfind("attachment; filename=\"a.png\"", 0), 0u);
 
   // A name with quotes and a line break cannot end the header or start another.
   dir_.Write("upFiles/报告 \"终稿\"\r\nSet-Cookie: x.txt", "report");
-  auto odd = Call("GET", "download", "upFiles/报告 \"终稿\"\r\nSet-Cookie: x.txt");
+  auto odd = CallFile("GET", "download", "upFiles/报告 \"终稿\"\r\nSet-Cookie: x.txt");
   ASSERT_EQ(odd.status, 200) << odd.body;
   std::string disposition = odd.HeaderValue("Content-Disposition");
   EXPECT_EQ(disposition.find_first_of("\r\n"), std::string::npos) << disposition;
@@ -101,31 +91,30 @@ TEST_F(UtilsControllerTest, DownloadSendsTheFileAsAnAttachmentAndReadsNothingOut
 
   for (const auto& [name, msg] : std::vector<std::pair<std::string, std::string>>{
            {"upFiles/avatar/none.png", "文件不存在"}, {"upFiles/avatar", "文件不存在"}, {"", "文件名不能为空"}}) {
-    auto refused = Call("GET", "download", name);
-    EXPECT_EQ(Body(refused), (json{{"code", 500}, {"msg", msg}})) << name;
+    auto refused = CallFile("GET", "download", name);
+    EXPECT_EQ(json::parse(refused.body), (json{{"code", 500}, {"msg", msg}})) << name;
   }
   for (const auto& name : Escapes()) {
-    auto refused = Call("GET", "download", name);
-    EXPECT_EQ(refused.bodyFile, "") << name;
-    EXPECT_EQ(Body(refused), (json{{"code", 500}, {"msg", "非法文件路径"}})) << name;
+    auto refused = CallFile("GET", "download", name);
+    EXPECT_EQ(json::parse(refused.body), (json{{"code", 500}, {"msg", "非法文件路径"}})) << name;
   }
 }
 
 TEST_F(UtilsControllerTest, DeleteRemovesOnlyInsideTheTwoFolders) {
   for (const auto& name : Escapes()) {
-    auto body = Body(Call("DELETE", "fileDelete", name));
+    auto body = CallFileJson("DELETE", "fileDelete", name);
     EXPECT_EQ(body, (json{{"code", 500}, {"msg", "非法文件路径"}})) << name;
   }
   EXPECT_TRUE(fs::exists(secret_));
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "upFiles" / "outfile"));
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "upFiles" / "out"));
 
-  EXPECT_EQ(Body(Call("DELETE", "fileDelete", "upFiles/avatar")), (json{{"code", 500}, {"msg", "删除文件失败"}}));
-  EXPECT_EQ(Body(Call("DELETE", "fileDelete", "/upFiles/avatar/a.png")),
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "upFiles/avatar"), (json{{"code", 500}, {"msg", "删除文件失败"}}));
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "/upFiles/avatar/a.png"),
             (json{{"code", 200}, {"data", true}, {"msg", "文件删除成功"}}));
   EXPECT_FALSE(fs::exists(dir_.path() / "upFiles/avatar/a.png"));
-  EXPECT_EQ(Body(Call("DELETE", "fileDelete", "/upFiles/avatar/a.png")), (json{{"code", 500}, {"msg", "文件不存在"}}));
-  EXPECT_EQ(Body(Call("DELETE", "fileDelete", "tempPic/x.png"))["code"], 200);
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "/upFiles/avatar/a.png"), (json{{"code", 500}, {"msg", "文件不存在"}}));
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "tempPic/x.png")["code"], 200);
   EXPECT_FALSE(fs::exists(dir_.path() / "tempPic/x.png"));
 }
 
@@ -139,30 +128,53 @@ TEST_F(UtilsControllerTest, LocationOfTheAskedOrThePeersAddress) {
   config::InitConfigAt(dir_.path().string());
   const http::Header ua{"User-Agent", "Mozilla/5.0 (Macintosh) Version/17.0 Safari/605.1.15"};
 
-  auto asked = Body(engine_.Handle(MakeRequest("GET", "/api/common/getLocationInfo?ip=203.0.113.7", "", {ua})));
-  EXPECT_EQ(asked, (json{{"code", 200},
-                         {"msg", "success"},
-                         {"data",
-                          {{"ip", "203.0.113.7"},
-                           {"pro", "浙江省"},
-                           {"city", "杭州市"},
-                           {"addr", "浙江省杭州市"},
-                           {"browser", "Safari"},
-                           {"os", "macOS"}}}}));
+  EXPECT_EQ(CallJson("GET", "/api/common/getLocationInfo?ip=203.0.113.7", "", {ua}),
+            (json{{"code", 200},
+                  {"msg", "success"},
+                  {"data",
+                   {{"ip", "203.0.113.7"},
+                    {"pro", "浙江省"},
+                    {"city", "杭州市"},
+                    {"addr", "浙江省杭州市"},
+                    {"browser", "Safari"},
+                    {"os", "macOS"}}}}));
 
-  auto peer = Body(engine_.Handle(MakeRequest("GET", "/api/common/getLocationInfo")));
+  auto peer = CallJson("GET", "/api/common/getLocationInfo");
   EXPECT_EQ(peer["data"]["ip"], "127.0.0.1");
   EXPECT_EQ(peer["data"]["addr"], "内网地址");
-  auto request = MakeRequest("GET", "/api/common/getLocationInfo");
+  auto request = MakeRequest("GET", "/api/common/getLocationInfo", "", {{"Authorization", "Bearer " + token_}});
   request.remoteAddr = "";
-  EXPECT_EQ(Body(engine_.Handle(request))["data"]["ip"], "127.0.0.1");
+  EXPECT_EQ(json::parse(engine_.Handle(request).body)["data"]["ip"], "127.0.0.1");
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(UtilsControllerTest, PermissionQueryAnswersForTheLoggedInUser) {
+  const json yes = {{"code", 200}, {"data", true}, {"msg", "success"}};
+  const json no = {{"code", 200}, {"data", false}, {"msg", "success"}};
+  EXPECT_EQ(CallJson("GET", "/api/common/getMenuRoleByUserId?roleStr=no:such:string"), yes);  // user 1
+  EXPECT_EQ(CallJson("GET", "/api/common/getMenuRoleByUserId"), (json{{"code", 500}, {"msg", "权限字符串不能为空"}}));
+
+  int64_t menuList = Number("SELECT menu_id FROM sys_menu WHERE perms = 'system:menu:list'");
+  MakeUser("menus", {MakeRole("菜单查看", {menuList})});
+  ASSERT_EQ(LoginAs("menus", "secret12")["code"], 200);
+  EXPECT_EQ(CallJson("GET", "/api/common/getMenuRoleByUserId?roleStr=system:menu:list"), yes);
+  EXPECT_EQ(CallJson("GET", "/api/common/getMenuRoleByUserId?perm=system:menu:list"), yes);
+  EXPECT_EQ(CallJson("GET", "/api/common/getMenuRoleByUserId?roleStr=system:menu:add&perm=system:menu:list"), no);
+  EXPECT_EQ(CallJson("GET", "/api/common/getMenuRoleByUserId?roleStr=no:such:string"), no);
+}
+
+TEST_F(UtilsControllerTest, PermissionQueryWithNobodyLoggedIn) {
+  // The login check keeps such requests away; the handler on its own still says so.
+  token::ClearSession();
+  http::Engine bare;
+  bare.GET("/q", [](http::Context& c) { UtilsController().GetMenuRoleByUserId(c); });
+  EXPECT_EQ(json::parse(bare.Handle(MakeRequest("GET", "/q?roleStr=a")).body),
+            (json{{"code", 500}, {"msg", "用户未登录"}}));
 }
 
 TEST_F(UtilsControllerTest, HelpDocumentMustLieBesideTheProgram) {
   // The test program's folder holds no help.pdf.
-  auto body = Body(engine_.Handle(MakeRequest("GET", "/api/common/openHelpPdf")));
-  EXPECT_EQ(body, (json{{"code", 500}, {"msg", "帮助文件不存在：help.pdf"}}));
+  EXPECT_EQ(CallJson("GET", "/api/common/openHelpPdf"), (json{{"code", 500}, {"msg", "帮助文件不存在：help.pdf"}}));
 }
 
 }  // namespace
