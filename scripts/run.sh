@@ -6,4 +6,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top/build/app"
 # The shipped database is laid down once; an existing one holds the user's data.
 [ -f cvcontract.db ] || cp "$top/build/cvcontract.db" cvcontract.db
+# So is the settings file beside it: the user's own settings are kept.
+[ -f cvcontract.settings.json ] || cp "$top/build/cvcontract.settings.json" cvcontract.settings.json
 exec ./cvcontract "$@"

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "config/settings_file.h"
+
 namespace fs = std::filesystem;
 
 namespace cv::config {
@@ -70,6 +72,7 @@ void InitConfigAt(const std::string& dir) {
   appConfig.Sqlite.Path = resolvePath(appConfig.Sqlite.Path);
   appConfig.Cvsoft.UpFilesPath = resolvePath(appConfig.Cvsoft.UpFilesPath);
   appConfig.Cvsoft.TempPicPath = resolvePath(appConfig.Cvsoft.TempPicPath);
+  LoadSettingsFile((fs::path(appConfig.Sqlite.Path).parent_path() / kSettingsFileName).string(), appConfig.Settings);
   ensureDir(appConfig.Cvsoft.UpFilesPath);
   ensureDir(appConfig.Cvsoft.TempPicPath);
 }

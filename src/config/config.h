@@ -23,16 +23,21 @@ struct SqliteSection {
   std::string Path = "cvcontract.db";
 };
 
-// Values that are settings rather than code (hosts and key of the IP-location services,
-// the initial password of imported users).
+// Values that are settings rather than code (addresses and key of the IP-location
+// services, the initial password of imported users). InitConfig reads them from the
+// settings file beside the database (config/settings_file.h); these are the built-in
+// values the shipped file also holds. Each host is a base URL with its scheme, so that
+// a service can be pointed elsewhere (tests point them at a local server).
 struct SettingsSection {
-  std::string Ip9Host = "ip9.com.cn";
-  std::string TencentHost = "apis.map.qq.com";
-  std::string IpinfoHost = "ipinfo.io";
-  std::string IpapiHost = "ip-api.com";
+  std::string Ip9Host = "https://ip9.com.cn";
+  std::string TencentHost = "https://apis.map.qq.com";
+  std::string IpinfoHost = "https://ipinfo.io";
+  std::string IpapiHost = "http://ip-api.com";
   std::string TencentKey = "M7WPH-TRKCV-9XNVD-JSOAL-WQBUT-HPY3R";
   std::string TencentReferer = "https://lbs.qq.com";
   std::string InitialUserPassword = "580917";
+
+  bool operator==(const SettingsSection&) const = default;
 };
 
 struct Config {
@@ -49,8 +54,9 @@ Config defaultConfig();
 const Config& AppConfig();
 
 // Resolves the base directory, makes Path, UpFilesPath and TempPicPath absolute and clean,
-// and creates the upload and temporary folders (failures there are ignored: later writes
-// into them report their own errors).
+// reads the settings file beside the database (missing or unreadable: the built-in
+// settings, and one line on stderr), and creates the upload and temporary folders
+// (failures there are ignored: later writes into them report their own errors).
 void InitConfig();
 
 // As InitConfig, but against the given base directory (tests, and the program's start-up

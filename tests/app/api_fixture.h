@@ -3,6 +3,9 @@
 // and to make users and roles. Resets the process-wide login and database around each test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,12 +38,20 @@ class ApiTest : public ::testing::Test {
     dal::AppDB().Close();
   }
 
-  // One request with the current token (when there is one) and the given headers.
+  // One request with the current token (when there is one) and the given headers. A file
+  // body is read into `body` and removed, as a transport would send and remove it.
   http::Response Call(const std::string& method, const std::string& target, const std::string& body = "",
                       std::vector<http::Header> headers = {}) {
     if (!token_.empty()) headers.push_back({"Authorization", "Bearer " + token_});
     if (!body.empty() && (body.front() == '{' || body.front() == '[')) headers.push_back({"Content-Type", "application/json"});
-    return engine_.Handle(http::testing::MakeRequest(method, target, body, std::move(headers)));
+    auto reply = engine_.Handle(http::testing::MakeRequest(method, target, body, std::move(headers)));
+    if (!reply.bodyFile.empty()) {
+      std::ifstream in(reply.bodyFile, std::ios::binary);
+      reply.body.assign(std::istreambuf_iterator<char>(in), {});
+      if (reply.deleteFileAfter) std::filesystem::remove(reply.bodyFile);
+      reply.bodyFile.clear();
+    }
+    return reply;
   }
 
   // The reply body as JSON (a null value when it is not JSON).

@@ -2,6 +2,7 @@
 
 #include "app/middleware/refuse.h"
 #include "app/security/security.h"
+#include "app/service/system/user_service.h"
 #include "app/token/login_token.h"
 #include "framework/http/context.h"
 
@@ -16,7 +17,10 @@ http::HandlerFunc AuthMiddleware() {
       Refuse(ctx, 401, "未登录");
       return;
     }
-    if (user->Status != "0") Refuse(ctx, 601, "用户被禁用");
+    // The stored status counts as well as the one at login, so disabling a user (or
+    // restoring a database in which it is disabled) takes effect at once.
+    if (user->Status != "0" || service::system::NewUserService().GetUserByUserId(user->UserId).Status != "0")
+      Refuse(ctx, 601, "用户被禁用");
   };
 }
 

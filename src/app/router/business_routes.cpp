@@ -4,7 +4,7 @@ namespace cv::router {
 
 std::vector<ApiRoute> BusinessRoutes() {
   std::vector<ApiRoute> all;
-  for (auto family : {DatabaseRoutes(), SystemRoutes()}) {
+  for (auto family : {CommonRoutes(), DatabaseRoutes(), SystemRoutes()}) {
     for (auto& route : family) all.push_back(std::move(route));
   }
   return all;

@@ -13,6 +13,10 @@ std::vector<ApiRoute> BusinessRoutes();
 // "/system": users, roles, menus, the login log, the operation log and the settings.
 std::vector<ApiRoute> SystemRoutes();
 
+// "/common": the file endpoints, the permission query, IP location and the help document,
+// behind the login check and unguarded.
+std::vector<ApiRoute> CommonRoutes();
+
 // "/database": no routes yet (see database_routes.cpp).
 std::vector<ApiRoute> DatabaseRoutes();
 

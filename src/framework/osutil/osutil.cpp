@@ -28,16 +28,21 @@ cv::Status OpenFolder(const std::string& path) {
   fs::create_directories(dir, ec);
   if (ec) return failure("mkdir " + dir.string() + ": " + ec.message());
 
+  if (auto started = OpenDocument(dir.string()); !started) return failure(started.message());
+  return cv::Status::Ok();
+}
+
+cv::Status OpenDocument(const std::string& path) {
   // The path is handed over as one argument: no shell ever sees it. An absolute path
   // starts with "/", so xdg-open cannot mistake it for an option.
   std::string program = "xdg-open";
-  std::string arg = dir.string();
+  std::string arg = path;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (err != 0) return failure("exec: " + program + ": " + std::strerror(err));
+  if (err != 0) return cv::Status::Error("exec: " + program + ": " + std::strerror(err));
 
-  // Nobody waits for the file manager; this thread only reaps it so no zombie remains.
+  // Nobody waits for the program; this thread only reaps it so no zombie remains.
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -28,7 +28,7 @@ TEST_F(AuthMiddlewareTest, OnlyTheCurrentTokenPasses) {
 }
 
 TEST_F(AuthMiddlewareTest, ADisabledLoginIsRefusedEverywhereButTheLogin) {
-  int64_t li = MakeUser("li", {});
+  MakeUser("li", {});
   auto user = service::system::NewUserService().GetUserByUsername("li");
   user.Status = "1";
   token_ = *token::SetLogin(user);
@@ -39,17 +39,20 @@ TEST_F(AuthMiddlewareTest, ADisabledLoginIsRefusedEverywhereButTheLogin) {
     EXPECT_EQ(CallJson(method, target), disabled) << target;
   EXPECT_TRUE(token::GetSession());  // the logout never ran
   EXPECT_EQ(LoginAs("admin", "admin123")["code"], 200);
-  (void)li;
 }
 
-TEST_F(AuthMiddlewareTest, TheStatusIsTheOneOfTheLogin) {
-  // The record is not refreshed: a user disabled while logged in keeps the login until the
-  // next one, which is then refused.
-  MakeUser("li", {});
+TEST_F(AuthMiddlewareTest, AUserDisabledWhileLoggedInIsRefusedAtOnce) {
+  int64_t li = MakeUser("li", {});
   ASSERT_EQ(LoginAs("li", "secret12")["code"], 200);
-  Exec("UPDATE sys_user SET status = '1' WHERE user_name = 'li'");
   EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 200);
+  Exec("UPDATE sys_user SET status = '1' WHERE user_id = ?", {li});
+  EXPECT_EQ(CallJson("GET", "/api/getInfo"), json::parse(R"({"code":601,"msg":"用户被禁用"})"));
   EXPECT_EQ(LoginAs("li", "secret12")["msg"], "用户不存在或被禁用");
+
+  Exec("UPDATE sys_user SET status = '0' WHERE user_id = ?", {li});
+  ASSERT_EQ(LoginAs("li", "secret12")["code"], 200);
+  Exec("DELETE FROM sys_user WHERE user_id = ?", {li});  // gone, as after a restore
+  EXPECT_EQ(CallJson("GET", "/api/getRouters")["code"], 601);
 }
 
 TEST_F(AuthMiddlewareTest, RefusalsCarryTheCorsHeadersOnce) {

@@ -17,6 +17,12 @@ struct Row {
 
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = {
+    {"GET", "/common/fileExit", {}},
+    {"DELETE", "/common/fileDelete", {}},
+    {"GET", "/common/download", {}},
+    {"GET", "/common/getMenuRoleByUserId", {}},
+    {"GET", "/common/getLocationInfo", {}},
+    {"GET", "/common/openHelpPdf", {}},
     {"GET", "/system/user/list", {"system:user:list"}},
     {"GET", "/system/user/", {}},
     {"GET", "/system/user/:userId", {}},
@@ -124,9 +130,8 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
 
   LoginAsAdmin();
   for (const auto& route : kBusinessRoutes) {
-    auto reply = Call(route.method, Target(route.path));
-    auto body = json::parse(reply.body, nullptr, false);  // an export answers a workbook
-    EXPECT_FALSE(body.is_object() && body.value("code", 0) == 601) << route.path << reply.body;
+    auto reply = json::parse(Call(route.method, Target(route.path)).body, nullptr, false);  // exports: a workbook
+    EXPECT_FALSE(reply.is_object() && reply["code"] == 601) << route.path << reply;
   }
 }
 

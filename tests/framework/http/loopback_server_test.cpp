@@ -130,7 +130,11 @@ TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {
   EXPECT_EQ(head->status, 200);
   EXPECT_EQ(head->get_header_value("Content-Length"), "11");
   EXPECT_EQ(head->body, "");
-  // The HEAD reply deleted the file as asked; lay it down again for the GET.
+  // The HEAD reply deletes the file as asked, once it is sent (the client may see the reply
+  // first); lay it down again for the GET only after that.
+  for (int i = 0; i < 200 && std::filesystem::exists(export_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(std::filesystem::exists(export_));
   folder_.Write("export.xlsx", content);
 
   auto reply = Client().Get("/api/export", {{"Range", "bytes=0-1"}});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,32 @@ TEST(OpenFolderTest, AFolderThatCannotBeMadeIsReported) {
   auto status = OpenFolder((root / "file" / "sub").string());
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.message().rfind("打开目录失败：mkdir ", 0), 0u) << status.message();
+  fs::remove_all(root);
+}
+
+// The path reaches the desktop's opener as one argument, whatever it holds: no shell reads it.
+TEST(OpenDocumentTest, ThePathIsHandedOverAsOneArgument) {
+  char tmpl[] = "/tmp/osutil_test.XXXXXX";
+  fs::path root = mkdtemp(tmpl);
+  fs::path seen = root / "seen";
+  std::ofstream(root / "xdg-open") << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << seen.string() << "'\n";
+  fs::permissions(root / "xdg-open", fs::perms::owner_all);
+  std::string path = (root / "help; touch pwned $(id).pdf").string();
+
+  std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", root.c_str(), 1);
+  auto status = OpenDocument(path);
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_TRUE(status.ok()) << status.message();
+
+  std::string text;
+  for (int i = 0; i < 200 && text.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(seen);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(text, "1|" + path);
+  EXPECT_FALSE(fs::exists("pwned"));
   fs::remove_all(root);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The removal endpoints the login log and the operation log share.
+// The endpoints the login log and the operation log share: removal and the workbook.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/utils/excel_exporter.h"
 #include "framework/datetime/datetime.h"
 #include "framework/result.h"
 
@@ -15,7 +17,7 @@ class Context;
 namespace cv::controller::system {
 
 // DELETE …/:ids — the path parameter `param` read as whole numbers joined by "," (any
-// other piece: code 500 with the conversion error, nothing removed), handed to `remove`.
+// other item: code 500 with the conversion error, nothing removed), handed to `remove`.
 void RemoveByPathIds(http::Context& ctx, std::string_view param,
                      const std::function<Status(const std::vector<int64_t>&)>& remove);
 
@@ -23,5 +25,24 @@ void RemoveByPathIds(http::Context& ctx, std::string_view param,
 // moment N days back; on success the operation log records "清理<logName>[保留N天内]".
 void CleanHistoryByDays(http::Context& ctx, std::string_view logName,
                         const std::function<Status(const datetime::Datetime& cutoff)>& clean);
+
+// An export cell of a time: yyyy-mm-dd hh:mm:ss; an unset time reads 0001-01-01 00:00:00.
+std::string ExportTime(const datetime::Datetime& time);
+
+// Sends `exporter`, filled with its rows and columns, as the download "<prefix>_<ms>.xlsx"
+// in the standard list layout; code 500 with the exporter's message when it fails.
+void SendWorkbook(http::Context& ctx, std::string_view prefix, utils::ExcelExporter& exporter);
+
+// The rows (keyed by the member names of R) under the columns of R's export tags, sent as
+// SendWorkbook does.
+template <class R>
+void SendLogWorkbook(http::Context& ctx, std::string_view prefix, std::vector<utils::ExportMapRow> rows) {
+  auto exporter = utils::NewExcelExporter();
+  exporter.SetData(std::move(rows));
+  exporter.SetOptions(utils::StandardExportOptions());
+  exporter.Options.ColumnWidths = {20};
+  exporter.SetAutoHeadersFromStruct<R>();
+  SendWorkbook(ctx, prefix, exporter);
+}
 
 }  // namespace cv::controller::system

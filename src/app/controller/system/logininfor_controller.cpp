@@ -19,7 +19,27 @@ void LogininforController::List(http::Context& ctx) const {
   response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
 }
 
-void LogininforController::Export(http::Context& ctx) const { Fail(ctx, "导出尚未提供"); }
+static std::string StatusWord(const std::string& status) {
+  if (status == "0") return "成功";
+  if (status == "1") return "失败";
+  return status;
+}
+
+void LogininforController::Export(http::Context& ctx) const {
+  dto::system::LogininforListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  service::system::FixOrder(request, "loginTime");
+  auto page = NewLogininforService().GetLogininforList(request.Selections.empty(), request);
+  std::vector<utils::ExportMapRow> rows;
+  for (const auto& r : page.Rows) {
+    rows.push_back({{"InfoId", r.InfoId},
+                    {"UserName", r.UserName},
+                    {"Status", StatusWord(r.Status)},
+                    {"Msg", r.Msg},
+                    {"LoginTime", ExportTime(r.LoginTime)}});
+  }
+  SendLogWorkbook<model::system::SysLogininfor>(ctx, "login", std::move(rows));
+}
 
 void LogininforController::Remove(http::Context& ctx) const {
   RemoveByPathIds(ctx, "infoIds", [](const auto& ids) { return NewLogininforService().DeleteLogininfor(ids); });

@@ -19,7 +19,33 @@ void OperlogController::List(http::Context& ctx) const {
   response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
 }
 
-void OperlogController::Export(http::Context& ctx) const { Fail(ctx, "导出尚未提供"); }
+static std::string BusinessWord(int64_t type) {
+  static const char* const kWords[] = {"其它", "新增", "修改", "删除", "授权", "导入", "强退", "清空数据"};
+  return type >= 0 && type <= 7 ? kWords[type] : "";
+}
+
+static std::string StatusWord(int64_t status) {
+  if (status == 0) return "正常";
+  if (status == 1) return "失败";
+  return "未知";
+}
+
+void OperlogController::Export(http::Context& ctx) const {
+  dto::system::OperLogListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  service::system::FixOrder(request, "operTime");
+  auto page = NewOperLogService().GetOperLogList(request.Selections.empty(), request);
+  std::vector<utils::ExportMapRow> rows;
+  for (const auto& r : page.Rows) {
+    rows.push_back({{"OperId", r.OperId},
+                    {"Title", r.Title},
+                    {"BusinessType", BusinessWord(r.BusinessType)},
+                    {"OperName", r.OperName},
+                    {"Status", StatusWord(r.Status)},
+                    {"OperTime", ExportTime(r.OperTime)}});
+  }
+  SendLogWorkbook<model::system::SysOperLog>(ctx, "oper", std::move(rows));
+}
 
 void OperlogController::Remove(http::Context& ctx) const {
   RemoveByPathIds(ctx, "operIds", [](const auto& ids) { return NewOperLogService().DeleteOperLog(ids); });

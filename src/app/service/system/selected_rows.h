@@ -15,7 +15,7 @@ struct ListPage {
   int64_t Total = 0;
 };
 
-// Splits at ",", trims each piece and keeps the pieces that read as whole numbers; the
+// Splits at ",", trims each item and keeps the items that read as whole numbers; the
 // rest are dropped without a word.
 std::vector<int64_t> parseIds(std::string_view text);
 

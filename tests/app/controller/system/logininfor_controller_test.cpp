@@ -1,6 +1,9 @@
 #include "app/controller/system/logininfor_controller.h"
 
+#include <regex>
+
 #include "app/api_fixture.h"
+#include "common/excel/workbook_reader.h"
 #include "framework/datetime/datetime.h"
 
 namespace cv::controller::system {
@@ -103,6 +106,39 @@ TEST_F(LogininforControllerTest, CleanHistoryKeepsTheLastDaysAndLogsTheCleaning)
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title = '清理登录日志[保留30天内]' AND business_type = 7 "
                    "AND oper_name = 'admin' AND status = '0' AND oper_time IS NOT NULL"),
             1);
+}
+
+TEST_F(LogininforControllerTest, ExportSendsThePageEveryMatchOrTheChosenRows) {
+  Exec("INSERT INTO sys_logininfor (info_id, user_name, status, msg, login_time) VALUES (6, 'odd', '2', 'x', NULL)");
+  auto exported = [&](const std::string& form) {
+    auto reply = Call("POST", "/api/system/logininfor/export", form,
+                      {{"Content-Type", "application/x-www-form-urlencoded"}});
+    EXPECT_TRUE(std::regex_match(reply.HeaderValue("Content-Disposition"),
+                                 std::regex(R"(attachment; filename="login_\d{13}\.xlsx")")))
+        << reply.HeaderValue("Content-Disposition") << reply.body;
+    auto book = excel::Workbook::Open(reply.body);
+    EXPECT_TRUE(book.ok()) << book.error();
+    return book.ok() ? *book->RowsAt(0) : excel::SheetRows{};
+  };
+
+  auto all = exported("selections=all&pageNum=2&pageSize=2&orderByColumn=infoId&isAsc=asc");
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[0], (std::vector<std::string>{"访问编号", "操作用户", "状态", "描述", "访问时间"}));
+  EXPECT_EQ(all[1], (std::vector<std::string>{"1", "admin", "成功", "登录成功", "2025-01-10 08:00:00"}));
+  EXPECT_EQ(all[2][2], "失败");
+  EXPECT_EQ(all[6], (std::vector<std::string>{"6", "odd", "2", "x", "0001-01-01 00:00:00"}));
+
+  auto page = exported("pageNum=2&pageSize=2&orderByColumn=infoId&isAsc=asc");
+  ASSERT_EQ(page.size(), 3u);
+  EXPECT_EQ(page[1][0], "3");
+  EXPECT_EQ(page[2][0], "4");
+
+  auto chosen = exported("selections=5,x,%202&orderByColumn=infoId&isAsc=asc&status=1");
+  ASSERT_EQ(chosen.size(), 3u);
+  EXPECT_EQ(chosen[1][0], "2");
+  EXPECT_EQ(chosen[2][0], "5");
+
+  EXPECT_EQ(exported("userName=nobody").size(), 1u);  // the header row alone
 }
 
 }  // namespace

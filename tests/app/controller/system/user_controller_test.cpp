@@ -5,6 +5,7 @@
 
 #include "app/api_fixture.h"
 #include "config/config.h"
+#include "framework/http/test_requests.h"
 
 namespace cv::controller::system {
 namespace {
@@ -318,6 +319,43 @@ TEST_F(UserControllerTest, ListFiltersAndSelections) {
   auto chosen = CallJson("GET", "/api/system/user/list?pageSize=1&selections=2,%20x,%204");
   EXPECT_EQ(chosen["total"], 0);
   EXPECT_EQ(chosen["rows"].size(), 2u);
+}
+
+}  // namespace
+}  // namespace cv::controller::system
+
+namespace cv::controller::system {
+namespace {
+
+class UserAvatarTest : public UserControllerTest {
+ protected:
+  http::Response UploadAvatar(const std::string& target, const std::string& name, const std::string& type) {
+    std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"avatarfile\"; filename=\"" + name + "\"\r\n" +
+                       (type.empty() ? "" : "Content-Type: " + type + "\r\n") + "\r\nIMG\r\n--XyZ--\r\n";
+    return Call("POST", target, body, {http::testing::kMultipartType});
+  }
+};
+
+TEST_F(UserAvatarTest, UploadsForTheFormAndForTheOwnProfile) {
+  int64_t li = MakeUser("li", {});
+  ASSERT_EQ(LoginAs("li", "secret12")["code"], 200);
+  EXPECT_EQ(json::parse(UploadAvatar("/api/system/user/userAvatar", "a.gif", "image/gif").body),
+            Fails("文件格式不合法"));
+  EXPECT_EQ(json::parse(UploadAvatar("/api/system/user/userAvatar", "noext", "image/png").body), Fails("文件缺少后缀"));
+  auto form = json::parse(UploadAvatar("/api/system/user/userAvatar", "a.png", "").body);
+  ASSERT_EQ(form["code"], 200) << form;
+  std::string url = form["imgUrl"];
+  EXPECT_EQ(url.rfind("/upFiles/avatar/", 0), 0u);
+  EXPECT_TRUE(fs::exists(AvatarDir() / url.substr(16)));
+  EXPECT_EQ(Text("SELECT avatar FROM sys_user WHERE user_id = ?", {li}), "");
+
+  auto own = json::parse(UploadAvatar("/api/system/user/profile/avatar", "b.png", "image/png").body);
+  ASSERT_EQ(own["code"], 200) << own;
+  std::string mine = own["imgUrl"];
+  EXPECT_EQ(mine.rfind("/upFiles/avatar/li_", 0), 0u) << mine;
+  EXPECT_EQ(Text("SELECT avatar FROM sys_user WHERE user_id = ?", {li}), mine);
+  EXPECT_TRUE(fs::exists(AvatarDir() / mine.substr(16)));
+  EXPECT_EQ(json::parse(Call("POST", "/api/system/user/profile/avatar").body)["code"], 500);
 }
 
 }  // namespace
