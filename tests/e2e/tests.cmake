@@ -8,16 +8,15 @@ set(E2E_ENV
   "CV_SHOTS=${CMAKE_BINARY_DIR}/e2e-screenshots")
 
 # Flows whose server routes are all in place.
-set(E2E_FLOWS startup login_nav)
+set(E2E_FLOWS startup login_nav logs)
 
 # Flows written ahead of their server routes; each moves up into E2E_FLOWS once they land:
-#   logs       - /common/getMenuRoleByUserId, asked before each export
 #   users      - the user routes, /common/getMenuRoleByUserId
 #   roles      - the role and menu-tree routes, the user routes
 #   settings   - /system/setting/info and /system/setting/save
 #   import     - /system/user/importData
 #   guard_401  - the user routes (a POST to repeat), the login-log list
-set(E2E_WAITING logs users roles settings import guard_401)
+set(E2E_WAITING users roles settings import guard_401)
 
 foreach(flow ${E2E_FLOWS} ${E2E_WAITING})
   add_test(NAME e2e_${flow} COMMAND node ${E2E_DIR}/run.mjs ${flow})

@@ -130,9 +130,8 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
 
   LoginAsAdmin();
   for (const auto& route : kBusinessRoutes) {
-    auto reply = Call(route.method, Target(route.path));
-    auto body = json::parse(reply.body, nullptr, false);  // an export answers a workbook
-    EXPECT_FALSE(body.is_object() && body.value("code", 0) == 601) << route.path << reply.body;
+    auto reply = json::parse(Call(route.method, Target(route.path)).body, nullptr, false);  // exports: a workbook
+    EXPECT_FALSE(reply.is_object() && reply["code"] == 601) << route.path << reply;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/controller/system/replies.h"
 #include "app/service/system/setting_service.h"
+#include "app/service/system/user_service_avatar.h"
+#include "common/upload/upload.h"
 #include "common/utils/oper_log_writer.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -26,7 +28,13 @@ void SystemSettingController::Save(http::Context& ctx) const {
   response::NewSuccess().SetMsg("系统设置保存成功").Json(ctx);
 }
 
-void SystemSettingController::UploadBackgroundImage(http::Context& ctx) const { Fail(ctx, "背景上传尚未提供"); }
+void SystemSettingController::UploadBackgroundImage(http::Context& ctx) const {
+  auto part = ctx.FormFile("file");
+  if (!part) return Fail(ctx, part.error());
+  auto saved = service::system::StoreUploadedImage("background", {"image/jpeg", "image/png", "image/jpg"}, *part);
+  if (!saved) return Fail(ctx, saved.error());
+  response::NewSuccess().SetData("imgUrl", "/" + saved->UrlPath + saved->FileName).Json(ctx);
+}
 
 void SystemSettingController::ClearBackgroundImage(http::Context& ctx) const {
   if (auto s = NewSystemSettingService().ClearBackgroundImage(); !s) return Fail(ctx, "清除背景图片失败：" + s.message());

@@ -1,6 +1,7 @@
 #include "app/controller/system/user_controller.h"
 
 #include <filesystem>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "app/controller/system/replies.h"
@@ -12,6 +13,7 @@
 #include "app/service/system/user_service_avatar.h"
 #include "app/service/system/user_service_password.h"
 #include "common/password/password.h"
+#include "common/upload/upload.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
 #include "common/utils/oper_log_writer.h"
@@ -364,9 +366,37 @@ void UserController::UserProfileUpdatePwd(http::Context& ctx) const {
   AnswerStatus(ctx, service.UpdateUser(change, std::nullopt));
 }
 
-void UserController::UserProfileUpdateAvatar(http::Context& ctx) const { Fail(ctx, "头像上传尚未提供"); }
+// The "avatarfile" part stored in the avatar folder; its address, or the refusal answered.
+static std::optional<std::string> StoreAvatar(http::Context& ctx) {
+  auto part = ctx.FormFile("avatarfile");
+  if (!part) {
+    Fail(ctx, part.error());
+    return std::nullopt;
+  }
+  auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"}, *part);
+  if (!saved) {
+    Fail(ctx, saved.error());
+    return std::nullopt;
+  }
+  return "/" + saved->UrlPath + saved->FileName;
+}
 
-void UserController::UserAvatar(http::Context& ctx) const { Fail(ctx, "头像上传尚未提供"); }
+void UserController::UserProfileUpdateAvatar(http::Context& ctx) const {
+  auto avatar = StoreAvatar(ctx);
+  if (!avatar) return;
+  auto self = security::GetAuthUser(ctx);
+  SaveUser change;
+  change.UserId = self ? self->UserId : 0;
+  change.UserName = self ? self->UserName : std::string();
+  change.Avatar = *avatar;
+  auto service = NewUserService();
+  if (auto s = service.UpdateUser(change, std::nullopt); !s) return Fail(ctx, s.message());
+  response::NewSuccess().SetData("imgUrl", service.GetUserByUserId(change.UserId).Avatar).Json(ctx);
+}
+
+void UserController::UserAvatar(http::Context& ctx) const {
+  if (auto avatar = StoreAvatar(ctx)) response::NewSuccess().SetData("imgUrl", *avatar).Json(ctx);
+}
 
 void UserController::DeleteUserAvatar(http::Context& ctx) const {
   dto::system::DeleteUserAvatarRequest request;

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/upload/upload.h"
 #include "common/utils/safe_path.h"
+#include "framework/http/context.h"
 #include "config/config.h"
 
 namespace cv::service::system {
@@ -48,6 +50,17 @@ void RemoveAvatarFile(const std::string& avatar) {
   auto file = utils::SafeJoin(folder, avatar.substr(std::string(kAvatarUrlPrefix).size()));
   std::error_code ec;
   if (file && *file != folder && fs::is_regular_file(*file, ec)) fs::remove(*file, ec);
+}
+
+}  // namespace cv::service::system
+
+namespace cv::service::system {
+
+cv::Result<upload::Result> StoreUploadedImage(const std::string& folder, std::vector<std::string> types,
+                                              const http::UploadedFile& part) {
+  auto uploader = upload::New(folder, {upload::SetLimitType(std::move(types))});
+  uploader.SetFile({part.fileName, 0, part.contentType, part.content});
+  return uploader.Save();
 }
 
 }  // namespace cv::service::system

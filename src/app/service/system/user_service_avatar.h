@@ -2,6 +2,9 @@
 // Avatars of the user form: uploaded as "/upFiles/avatar/<time>.<ext>", renamed to carry
 // the user's name once attached to a user.
 #include <string>
+#include <vector>
+
+#include "framework/result.h"
 
 namespace cv::service::system {
 
@@ -24,5 +27,22 @@ namespace cv::service::system {
 // Deletes the file of a stored avatar address when it names a file inside the avatar
 // folder; any other address, a missing file or a failed delete does nothing.
 void RemoveAvatarFile(const std::string& avatar);
+
+}  // namespace cv::service::system
+
+namespace cv::http {
+struct UploadedFile;
+}
+namespace cv::upload {
+struct Result;
+}
+
+namespace cv::service::system {
+
+// Stores an uploaded part in `folder` of the upload directory under the upload time,
+// accepting only `types` (a part without a Content-Type passes). The uploader's refusal
+// ("上传文件数据不全，无法保存", "文件缺少后缀", "文件格式不合法") or write error comes back.
+cv::Result<upload::Result> StoreUploadedImage(const std::string& folder, std::vector<std::string> types,
+                                              const http::UploadedFile& part);
 
 }  // namespace cv::service::system

@@ -16,8 +16,9 @@
 
 namespace cv::testing {
 
-// The bytes of a download reply (its file is removed).
+// The bytes of a download reply: its body, or its file (removed after reading).
 inline std::string DownloadBytes(const http::Response& reply) {
+  if (reply.bodyFile.empty()) return reply.body;
   std::ifstream in(reply.bodyFile, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(reply.bodyFile);
