@@ -97,6 +97,10 @@ function makeContext(page, base, prog, browser) {
     prog,
     browser,
     async shot(name) {
+      // A picture of the settled page: no dialog or page fading in or out, no loading mask.
+      await page.waitForFunction(() =>
+        document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity) &&
+        ![...document.querySelectorAll('.el-loading-mask')].some((m) => m.offsetParent !== null))
       fs.mkdirSync(env.shots, { recursive: true })
       await page.screenshot({ path: path.join(env.shots, name + '.png') })
     },

@@ -8,15 +8,11 @@ set(E2E_ENV
   "CV_SHOTS=${CMAKE_BINARY_DIR}/e2e-screenshots")
 
 # Flows whose server routes are all in place.
-set(E2E_FLOWS startup login_nav logs)
+set(E2E_FLOWS startup login_nav logs users roles settings import guard_401)
 
-# Flows written ahead of their server routes; each moves up into E2E_FLOWS once they land:
-#   users      - the user routes, /common/getMenuRoleByUserId
-#   roles      - the role and menu-tree routes, the user routes
-#   settings   - /system/setting/info and /system/setting/save
-#   import     - /system/user/importData
-#   guard_401  - the user routes (a POST to repeat), the login-log list
-set(E2E_WAITING users roles settings import guard_401)
+# Flows written ahead of their server routes, each with what it waits for; a flow moves up
+# into E2E_FLOWS once its routes land.
+set(E2E_WAITING)
 
 foreach(flow ${E2E_FLOWS} ${E2E_WAITING})
   add_test(NAME e2e_${flow} COMMAND node ${E2E_DIR}/run.mjs ${flow})

@@ -6,7 +6,10 @@ export const useTagsViewStore = defineStore('tagsView', {
     add(route) {
       if (!route.meta || !route.meta.title || route.path.startsWith('/redirect')) return
       if (this.visited.some((v) => v.path === route.path)) return
-      this.visited.push({ path: route.path, fullPath: route.fullPath, title: route.meta.title, affix: route.path === '/index' })
+      const tag = { path: route.path, fullPath: route.fullPath, title: route.meta.title, affix: route.path === '/index' }
+      // The home tag stays in front, however late it is first visited.
+      if (tag.affix) this.visited.unshift(tag)
+      else this.visited.push(tag)
     },
     remove(path) {
       const i = this.visited.findIndex((v) => v.path === path)

@@ -21,6 +21,8 @@ export default async function (t) {
   await (await treeNode(dlg, '系统管理')).locator('.el-tree-node__expand-icon').click()
   await (await treeNode(dlg, '登录日志')).locator('.el-checkbox').click()
   await (await treeNode(dlg, '关于软件')).locator('.el-checkbox').click()
+  // The picture shows the tree from its top, where the half-checked directory is.
+  await dlg.locator('.menu-tree').evaluate((el) => { el.scrollTop = 0 })
   await t.shot('role-editor')
   // Checking a page checks its buttons; its directory shows half checked.
   await (await treeNode(dlg, '登录日志')).locator('.el-tree-node__expand-icon').click()
