@@ -8,6 +8,8 @@
 
 #include "app/controller/common/build_upload_file_path.h"
 #include "app/security/security.h"
+#include "app/service/database/backup_files.h"
+#include "common/utils/safe_path.h"
 #include "common/ipaddress/get_address.h"
 #include "common/upload/folder_name.h"
 #include "config/config.h"
@@ -84,6 +86,10 @@ void UtilsController::DelFile(http::Context& ctx) const {
   auto path = checkFileName(ctx);
   if (!path) return Fail(ctx, path.error());
   if (!fileExists(*path)) return Fail(ctx, "文件不存在");
+  // Backups are whole databases and have a guarded route of their own; folders stay.
+  std::error_code ignored;
+  if (utils::IsInside(fs::weakly_canonical(service::database::BackupDir(), ignored), *path) || !fs::is_regular_file(*path))
+    return Fail(ctx, "不允许删除该文件");
   std::error_code error;
   if (!fs::remove(*path, error) || error) return Fail(ctx, "删除文件失败");
   Succeed(ctx, "文件删除成功", true);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "app/api_fixture.h"
@@ -109,7 +111,13 @@ TEST_F(UtilsControllerTest, DeleteRemovesOnlyInsideTheTwoFolders) {
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "upFiles" / "outfile"));
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "upFiles" / "out"));
 
-  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "upFiles/avatar"), (json{{"code", 500}, {"msg", "删除文件失败"}}));
+  // Folders and backups (whole databases, with a guarded route of their own) stay.
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "upFiles/avatar"), (json{{"code", 500}, {"msg", "不允许删除该文件"}}));
+  fs::create_directories(dir_.path() / "upFiles/backup");
+  std::ofstream(dir_.path() / "upFiles/backup/b.sql") << "SQLite format 3";
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "upFiles/backup/b.sql"),
+            (json{{"code", 500}, {"msg", "不允许删除该文件"}}));
+  EXPECT_TRUE(fs::exists(dir_.path() / "upFiles/backup/b.sql"));
   EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "/upFiles/avatar/a.png"),
             (json{{"code", 200}, {"data", true}, {"msg", "文件删除成功"}}));
   EXPECT_FALSE(fs::exists(dir_.path() / "upFiles/avatar/a.png"));
