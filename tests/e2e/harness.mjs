@@ -52,9 +52,18 @@ async function waitForPort(port, child, deadline) {
 async function startProgram() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cv-e2e-'))
   fs.copyFileSync(env.seed, path.join(dir, 'cvcontract.db'))
+  // The program prefers a database beside its own file; run a link to it from the test's
+  // folder so that one left beside the built program is never used.
+  const app = path.join(dir, 'cvcontract')
+  try {
+    fs.linkSync(env.app, app)
+  } catch {
+    fs.copyFileSync(env.app, app)
+    fs.chmodSync(app, 0o755)
+  }
   const port = await freePort()
   const log = []
-  const child = spawn(env.app, ['--headless', '--port', String(port)], {
+  const child = spawn(app, ['--headless', '--port', String(port)], {
     cwd: dir,
     env: { ...process.env, TZ: process.env.TZ || 'Asia/Shanghai', DISPLAY: '', WAYLAND_DISPLAY: '' },
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -355,6 +355,9 @@ int closeScenario() {
   std::atomic<bool> destroyed{false};
   auto start = startWith([&] {
     OnMain([&] { g_signal_connect_swapped(mainWindow, "destroy", G_CALLBACK(+[](std::atomic<bool>* d) { *d = true; }), &destroyed); });
+    // The pages report their own login page (not the main page) while they start, and
+    // hide the splash once that is done; only then may the test claim the main page.
+    Check(WaitUntil([] { return !cv::splash::IsOpen(); }, 40s), "the pages have started");
     auto setup = Js(view, "window.__closes = 0; window.addEventListener('window:close-requested', () => window.__closes++);"
                           " return await appShell.SetInMainPage(true);");
     Check(setup.ok, "SetInMainPage(true) resolves");

@@ -25,22 +25,12 @@ static int64_t PathId(const std::string& text) {
   return ids && ids->size() == 1 ? ids->front() : 0;
 }
 
-static std::string Joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return out;
-}
-
-// The JSON body into a role request, its "menuIds" included.
+// The JSON body into a request, its "menuIds" included.
 template <class R>
 static Status BindRole(const http::Context& ctx, R& request) {
   auto body = ctx.JSONBody();
   if (!body) return body.status();
-  if (auto s = dal::FromJson(*body, request); !s) return s;
-  auto menuIds = dto::system::IdListFromJson(*body, "menuIds");
-  if (!menuIds) return menuIds.status();
-  request.MenuIds = std::move(*menuIds);
-  return Status::Ok();
+  return dto::system::FromJsonWithIds(*body, request, "menuIds", request.MenuIds);
 }
 
 void RoleController::List(http::Context& ctx) const {
@@ -66,19 +56,25 @@ void RoleController::RoleAuthUserAllocatedList(http::Context& ctx) const { AuthU
 
 void RoleController::RoleAuthUserUnallocatedList(http::Context& ctx) const { AuthUserList(ctx, false); }
 
+// The role fields of a create or update form.
+static dto::system::SaveRole FormRole(const dto::system::CreateRoleRequest& request) {
+  dto::system::SaveRole role;
+  role.RoleName = request.RoleName;
+  role.RoleSort = request.RoleSort;
+  role.MenuCheckStrictly = request.MenuCheckStrictly ? 1 : 0;
+  role.Status = request.Status;
+  role.Remark = request.Remark;
+  return role;
+}
+
 void RoleController::Create(http::Context& ctx) const {
   dto::system::CreateRoleRequest request;
   if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewRoleService();
   if (service.GetRoleByRoleName(request.RoleName).RoleId > 0)
     return Fail(ctx, "新增角色" + request.RoleName + "失败，该角色名称已经存在！");
-  dto::system::SaveRole role;
-  role.RoleName = request.RoleName;
-  role.RoleSort = request.RoleSort;
-  role.MenuCheckStrictly = request.MenuCheckStrictly ? 1 : 0;
-  role.Status = request.Status;
+  auto role = FormRole(request);
   role.CreateBy = security::GetAuthUserName(ctx);
-  role.Remark = request.Remark;
   auto s = service.CreateRole(role, request.MenuIds.value_or(std::vector<int64_t>{}));
   if (s) utils::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", utils::kBusinessAdd);
   AnswerStatus(ctx, s);
@@ -91,14 +87,9 @@ void RoleController::Update(http::Context& ctx) const {
   auto same = service.GetRoleByRoleName(request.RoleName);
   if (same.RoleId >= 1 && same.RoleId != request.RoleId)
     return Fail(ctx, "修改成角色 " + request.RoleName + " 失败，该角色名已经存在！");
-  dto::system::SaveRole role;
+  auto role = FormRole(request);
   role.RoleId = request.RoleId;
-  role.RoleName = request.RoleName;
-  role.RoleSort = request.RoleSort;
-  role.MenuCheckStrictly = request.MenuCheckStrictly ? 1 : 0;
-  role.Status = request.Status;
   role.UpdateBy = security::GetAuthUserName(ctx);
-  role.Remark = request.Remark;
   auto s = service.UpdateRole(role, request.MenuIds);
   if (s) utils::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", utils::kBusinessUpdate);
   AnswerStatus(ctx, s);
@@ -132,7 +123,7 @@ void RoleController::Remove(http::Context& ctx) const {
     if (role.RoleId > 0) names.push_back(role.RoleName);
   }
   auto s = service.DeleteRole(*ids);
-  if (s) utils::WriteOperLog(ctx, "删除角色[" + Joined(names) + "]", utils::kBusinessDelete);
+  if (s) utils::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(names) + "]", utils::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 
@@ -156,19 +147,13 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   AnswerStatus(ctx, s);
 }
 
-static std::string StatusName(const std::string& status) {
-  if (status == "0") return "正常";
-  if (status == "1") return "停用";
-  return "未知";
-}
-
 void RoleController::Export(http::Context& ctx) const {
   dto::system::RoleListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto page = NewRoleService().GetRoleList(request, request.Selections.empty());
   std::vector<dto::system::RoleExportResponse> rows;
   for (const auto& role : page.Rows) {
-    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, StatusName(role.Status), role.Remark,
+    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusName(role.Status), role.Remark,
                     role.CreateTime.Format()});
   }
   auto exporter = utils::NewExcelExporter();

@@ -36,22 +36,12 @@ static int64_t PathId(const std::string& text) {
   return ids && ids->size() == 1 ? ids->front() : 0;
 }
 
-static std::string Joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return out;
-}
-
-// The JSON body into a user request, its "roleIds" included.
+// The JSON body into a request, its "roleIds" included.
 template <class R>
 static Status BindUser(const http::Context& ctx, R& request) {
   auto body = ctx.JSONBody();
   if (!body) return body.status();
-  if (auto s = dal::FromJson(*body, request); !s) return s;
-  auto roleIds = dto::system::IdListFromJson(*body, "roleIds");
-  if (!roleIds) return roleIds.status();
-  request.RoleIds = std::move(*roleIds);
-  return Status::Ok();
+  return dto::system::FromJsonWithIds(*body, request, "roleIds", request.RoleIds);
 }
 
 // The user with its enabled roles; "admin" for user 1.
@@ -104,6 +94,20 @@ void UserController::Detail(http::Context& ctx) const {
   reply.SetData("roles", dal::ToJson(OfferedRoles(userId))).Json(ctx);
 }
 
+// The user fields of a create or update form, each present even when empty.
+static SaveUser FormUser(const dto::system::CreateUserRequest& request) {
+  SaveUser user;
+  user.UserName = request.UserName;
+  user.NickName = request.NickName;
+  user.Email = request.Email;
+  user.Phonenumber = request.Phonenumber;
+  user.Sex = request.Sex;
+  user.Avatar = request.Avatar;
+  user.Status = request.Status;
+  user.Remark = request.Remark;
+  return user;
+}
+
 void UserController::Create(http::Context& ctx) const {
   dto::system::CreateUserRequest request;
   if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
@@ -112,17 +116,9 @@ void UserController::Create(http::Context& ctx) const {
     return Fail(ctx, "新增用户 " + request.UserName + " 失败，该用户名已经存在！");
   auto hash = service::system::HashNewPassword(request.Password);
   if (!hash) return Fail(ctx, hash.error());
-  SaveUser user;
-  user.UserName = request.UserName;
-  user.NickName = request.NickName;
-  user.Email = request.Email;
-  user.Phonenumber = request.Phonenumber;
-  user.Sex = request.Sex;
-  user.Avatar = request.Avatar;
+  SaveUser user = FormUser(request);
   user.Password = *hash;
-  user.Status = request.Status;
   user.CreateBy = security::GetAuthUserName(ctx);
-  user.Remark = request.Remark;
   auto s = service.CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}));
   if (s) utils::WriteOperLog(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", utils::kBusinessAdd);
   AnswerStatus(ctx, s);
@@ -140,17 +136,9 @@ void UserController::Update(http::Context& ctx) const {
       return Fail(ctx, "修改用户 " + request.UserName + " 失败，该用户名已经存在！");
   }
   if (auto refused = RefusedStatus(ctx, request.UserId, request.Status); !refused.empty()) return Fail(ctx, refused);
-  SaveUser user;
+  SaveUser user = FormUser(request);
   user.UserId = request.UserId;
-  user.UserName = request.UserName;
-  user.NickName = request.NickName;
-  user.Email = request.Email;
-  user.Phonenumber = request.Phonenumber;
-  user.Sex = request.Sex;
-  user.Avatar = request.Avatar;
-  user.Status = request.Status;
   user.UpdateBy = security::GetAuthUserName(ctx);
-  user.Remark = request.Remark;
   auto s = service.UpdateUser(user, request.RoleIds);
   if (s) utils::WriteOperLog(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", utils::kBusinessUpdate);
   AnswerStatus(ctx, s);
@@ -168,7 +156,7 @@ void UserController::Remove(http::Context& ctx) const {
   if (!avatars) return Fail(ctx, "获取用户头像失败: " + avatars.error());
   auto s = service.DeleteUser(*ids);
   if (!s) return Fail(ctx, s.message());
-  utils::WriteOperLog(ctx, "删除用户[" + Joined(*names) + "]", utils::kBusinessDelete);
+  utils::WriteOperLog(ctx, "删除用户[" + service::system::JoinNames(*names) + "]", utils::kBusinessDelete);
   for (const auto& avatar : *avatars) service::system::RemoveAvatarFile(avatar);
   AnswerStatus(ctx, s);
 }
@@ -187,12 +175,6 @@ static std::string SexWord(const std::string& sex) {
   if (sex == "0") return "男";
   if (sex == "1") return "女";
   return {};
-}
-
-static std::string StatusName(const std::string& status) {
-  if (status == "0") return "正常";
-  if (status == "1") return "停用";
-  return "未知";
 }
 
 void UserController::Export(http::Context& ctx) const {
@@ -218,7 +200,7 @@ void UserController::Export(http::Context& ctx) const {
   } else {
     for (const auto& user : NewUserService().GetUserList(request.Selections.empty(), request).Rows) {
       rows.push_back({user.UserId, user.UserName, user.NickName, SexWord(user.Sex), user.Phonenumber, user.Email,
-                      StatusName(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
+                      service::system::StatusName(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
     }
   }
   auto exporter = utils::NewExcelExporter();
@@ -279,7 +261,7 @@ void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
   if (!hash) return Fail(ctx, hash.error());
   auto names = NewUserService().BatchResetPwd(list, *hash, security::GetAuthUserName(ctx));
   if (!names) return Fail(ctx, names.error());
-  utils::WriteOperLog(ctx, "批量重置用户账号[" + Joined(*names) + "]的密码", utils::kBusinessUpdate);
+  utils::WriteOperLog(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", utils::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 

@@ -33,6 +33,7 @@ class SettingControllerTest : public testing::ApiTest {
 
 TEST_F(SettingControllerTest, InfoAnswersBuiltInValuesUntilTheFirstSaveInsertsTheRow) {
   Exec("DELETE FROM baseset");
+  service::system::DrainLoginLogWrites();  // the login's row is in before the count
   auto info = CallJson("GET", "/api/system/setting/info");
   ASSERT_EQ(info["code"], 200);
   const auto& data = info["data"];
