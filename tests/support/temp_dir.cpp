@@ -23,11 +23,11 @@ std::string TempDir::CopySeedDb(const std::string& name) const {
   return target.string();
 }
 
-std::string TempDir::Write(const std::string& relative, const std::string& content) const {
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& content) const {
   auto target = path_ / relative;
   std::filesystem::create_directories(target.parent_path());
   std::ofstream(target, std::ios::binary) << content;
-  return target.string();
+  return target;
 }
 
 }  // namespace cv::testing

@@ -18,7 +18,7 @@ class TempDir {
   // Copies the shipped cvcontract.db into this folder; returns its path.
   std::string CopySeedDb(const std::string& name = "cvcontract.db") const;
   // Writes a file (parents made); returns its path.
-  std::string Write(const std::string& relative, const std::string& content) const;
+  std::filesystem::path Write(const std::string& relative, const std::string& content) const;
 
  private:
   std::filesystem::path path_;

@@ -22,7 +22,6 @@ TYPED_TEST_SUITE(ModelColumnsTest, AllModels);
 TYPED_TEST(ModelColumnsTest, ShippedTableHasExactlyTheRecordsColumns) {
   using R = TypeParam;
   ModelDb m;
-  if (!m.shipped) GTEST_SKIP() << "the shipped database holds no tables yet";
 
   auto info =
       m.db.Run([](dal::Conn& c) { return c.Query(std::string("PRAGMA table_info(") + R::kTable + ")"); });
@@ -50,7 +49,6 @@ TYPED_TEST(ModelColumnsTest, ShippedTableHasExactlyTheRecordsColumns) {
 TYPED_TEST(ModelColumnsTest, StoredRowReadsBackWhole) {
   using R = TypeParam;
   ModelDb m;
-  m.EnsureTable<R>();
   R written = Filled<R>();
   auto id = m.db.Run([&](dal::Conn& c) { return dal::Insert(c, written); });
   ASSERT_TRUE(id) << id.error();

@@ -88,56 +88,13 @@ R Filled() {
   return r;
 }
 
-// The declared type a shipped table would give the field.
-template <class R>
-std::string DeclaredType(const dal::Field<R>& f) {
-  if (f.isKey()) return "INTEGER PRIMARY KEY AUTOINCREMENT";
-  return std::visit(
-      [](auto m) -> std::string {
-        using T = std::decay_t<decltype(std::declval<R>().*m)>;
-        if constexpr (std::is_same_v<T, std::string>)
-          return "TEXT";
-        else if constexpr (std::is_same_v<T, Decimal> || std::is_same_v<T, double>)
-          return "decimal(18,2)";
-        else if constexpr (std::is_same_v<T, datetime::Date>)
-          return "DATE";
-        else if constexpr (std::is_same_v<T, datetime::Datetime>)
-          return "DATETIME";
-        else
-          return "INTEGER";
-      },
-      f.member);
-}
-
-// A copy of the shipped database, open. `shipped` tells whether it holds any table yet.
+// A copy of the shipped database, open.
 class ModelDb {
  public:
-  ModelDb() {
-    std::string path =
-        std::filesystem::exists(CV_SEED_DB) ? dir.CopySeedDb() : dir.Write("cvcontract.db", "");
-    EXPECT_TRUE(db.Open(path));
-    auto n = db.Run(
-        [](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'"); });
-    shipped = n && dal::ToText(*n) != "0";
-  }
-
-  // Makes R's table from its fields when the shipped database has none.
-  template <class R>
-  void EnsureTable() {
-    if (shipped) return;
-    std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + R::kTable + " (";
-    bool first = true;
-    for (const auto& f : R::fields()) {
-      if (f.column.empty()) continue;
-      sql += (first ? "" : ", ") + std::string(f.column) + " " + DeclaredType(f);
-      first = false;
-    }
-    ASSERT_TRUE(db.Run([&](dal::Conn& c) { return c.Exec(sql + ")"); }));
-  }
+  ModelDb() { EXPECT_TRUE(db.Open(dir.CopySeedDb())); }
 
   cv::testing::TempDir dir;
   dal::Database db;
-  bool shipped = false;
 };
 
 }  // namespace cv::model::testing

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/router/fallback.h"
-#include "common/utils/temp_folder.h"
+#include "support/temp_dir.h"
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
 #include "framework/http/test_requests.h"
@@ -42,7 +42,7 @@ class StaticRoutesTest : public ::testing::Test {
     InstallFallback(engine_, prefixes.upFiles, prefixes.tempPic);
   }
 
-  cv::testing::TempFolder folder_;
+  cv::testing::TempDir folder_;
   fs::path root_;
   cv::http::Engine engine_;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/utils/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace cv::utils {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SafeJoinTest, StaysInsideTheFolder) {
-  cv::testing::TempFolder folder, outside;
+  cv::testing::TempDir folder, outside;
   folder.Write("avatar/a.png", "png");
   outside.Write("secret.txt", "secret");
   fs::create_directory_symlink(outside.path(), folder.path() / "link");

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/utils/temp_folder.h"
+#include "support/temp_dir.h"
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
 #include "framework/http/test_requests.h"
@@ -152,7 +152,7 @@ TEST(ContextReplyTest, JsonDataHeadersAndStore) {
 }
 
 TEST(ContextReplyTest, FileStreamsRegularFilesOnly) {
-  cv::testing::TempFolder folder;
+  cv::testing::TempDir folder;
   std::string file = folder.Write("导出.xlsx", "cells").string();
   Response sent = HandleWith(MakeRequest("GET", "/in/1"), [&](Context& ctx) {
     ctx.File(file, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "合同\"列表\".xlsx",

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "common/utils/temp_folder.h"
+#include "support/temp_dir.h"
 #include "framework/http/context.h"
 #include "framework/http/message.h"
 #include "framework/http/test_requests.h"
@@ -157,7 +157,7 @@ TEST(EngineChainTest, AbortStopsTheChainAndAMiddlewareWithoutNextStillContinues)
 }
 
 TEST(EngineRecoveryTest, AnExceptionAnswers500WithoutBodyAndTheEngineKeepsServing) {
-  cv::testing::TempFolder folder;
+  cv::testing::TempDir folder;
   std::filesystem::path temp = folder.Write("export.xlsx", "data");
   Engine engine;
   engine.Use([](Context& ctx) {

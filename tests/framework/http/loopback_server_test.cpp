@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/router/fallback.h"
-#include "common/utils/temp_folder.h"
+#include "support/temp_dir.h"
 #include "framework/assets/assets.h"
 #include "framework/http/context.h"
 #include "framework/http/engine.h"
@@ -50,7 +50,7 @@ class LoopbackServerTest : public ::testing::Test {
 
   httplib::Client Client() { return httplib::Client("127.0.0.1", server_->port()); }
 
-  cv::testing::TempFolder folder_;
+  cv::testing::TempDir folder_;
   std::filesystem::path export_ = folder_.Write("export.xlsx", std::string("PK\x03\x04\0\0cells", 11));
   int formCalls_ = 0;
   Engine engine_;

@@ -20,7 +20,6 @@ std::string StoredText(ModelDb& m, const R& r, const std::string& column) {
 
 template <class R>
 R Inserted(ModelDb& m, R r) {
-  m.EnsureTable<R>();
   auto id = m.db.Run([&](dal::Conn& c) { return dal::Insert(c, r); });
   EXPECT_TRUE(id) << id.error();
   return r;
