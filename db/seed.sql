@@ -205,7 +205,9 @@ INSERT INTO temp.seed_button VALUES
 INSERT INTO sys_menu (menu_id, menu_name, parent_id, order_num, path, component, query, route_name,
                       is_frame, is_cache, menu_type, visible, perms, icon, status,
                       create_by, create_time, update_by, update_time, remark)
-SELECT menu_id, menu_name, parent_id, menu_id % 100, '', '', '', '',
+-- Buttons held by a directory itself come after its pages.
+SELECT menu_id, menu_name, parent_id, CASE WHEN parent_id < 100 THEN 90 + menu_id % 100 ELSE menu_id % 100 END,
+       '', '', '', '',
        1, 0, 'F', '0', perms, '#', '0',
        'admin', datetime('now', 'localtime'), 'admin', datetime('now', 'localtime'), ''
 FROM temp.seed_button ORDER BY menu_id;
