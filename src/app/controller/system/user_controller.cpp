@@ -94,7 +94,8 @@ void UserController::Detail(http::Context& ctx) const {
   reply.SetData("roles", dal::ToJson(OfferedRoles(userId))).Json(ctx);
 }
 
-// The user fields of a create or update form, each present even when empty.
+// The user fields of a create or update form, each present even when empty, but for the
+// status: no status is valid but "0" and "1", and an empty one would lock the user out.
 static SaveUser FormUser(const dto::system::CreateUserRequest& request) {
   SaveUser user;
   user.UserName = request.UserName;
@@ -103,10 +104,17 @@ static SaveUser FormUser(const dto::system::CreateUserRequest& request) {
   user.Phonenumber = request.Phonenumber;
   user.Sex = request.Sex;
   user.Avatar = request.Avatar;
-  user.Status = request.Status;
+  if (!request.Status.empty()) user.Status = request.Status;
   user.Remark = request.Remark;
   return user;
 }
+
+// Role 1 holds every menu: only user 1 may hand it out, or anyone allowed to grant roles
+// could make themselves an administrator.
+static bool GrantsAdministratorRole(http::Context& ctx, const std::vector<int64_t>& roleIds) {
+  return security::GetAuthUserId(ctx) != 1 && utils::Contains(roleIds, int64_t(1));
+}
+constexpr const char* kAdministratorRoleRefused = "只有超级管理员可以分配超级管理员角色";
 
 void UserController::Create(http::Context& ctx) const {
   dto::system::CreateUserRequest request;
@@ -116,6 +124,8 @@ void UserController::Create(http::Context& ctx) const {
     return Fail(ctx, "新增用户 " + request.UserName + " 失败，该用户名已经存在！");
   auto hash = service::system::HashNewPassword(request.Password);
   if (!hash) return Fail(ctx, hash.error());
+  if (GrantsAdministratorRole(ctx, request.RoleIds.value_or(std::vector<int64_t>{})))
+    return Fail(ctx, kAdministratorRoleRefused);
   SaveUser user = FormUser(request);
   user.Password = *hash;
   user.CreateBy = security::GetAuthUserName(ctx);
@@ -136,6 +146,7 @@ void UserController::Update(http::Context& ctx) const {
       return Fail(ctx, "修改用户 " + request.UserName + " 失败，该用户名已经存在！");
   }
   if (auto refused = RefusedStatus(ctx, request.UserId, request.Status); !refused.empty()) return Fail(ctx, refused);
+  if (request.RoleIds && GrantsAdministratorRole(ctx, *request.RoleIds)) return Fail(ctx, kAdministratorRoleRefused);
   SaveUser user = FormUser(request);
   user.UserId = request.UserId;
   user.UpdateBy = security::GetAuthUserName(ctx);
@@ -310,6 +321,7 @@ void UserController::AddAuthRole(http::Context& ctx) const {
   auto service = NewUserService();
   auto user = service.GetUserByUserId(request.UserId);
   if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  if (GrantsAdministratorRole(ctx, *roleIds)) return Fail(ctx, kAdministratorRoleRefused);
   auto s = service.AddAuthRole(user.UserId, *roleIds);
   if (s) utils::WriteOperLog(ctx, "给用户[" + user.UserName + "_" + user.NickName + "]分配角色", utils::kBusinessGrant);
   AnswerStatus(ctx, s);

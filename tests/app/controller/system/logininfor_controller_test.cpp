@@ -100,6 +100,9 @@ TEST_F(LogininforControllerTest, CleanHistoryKeepsTheLastDaysAndLogsTheCleaning)
   Exec("DELETE FROM sys_logininfor");
   Exec("INSERT INTO sys_logininfor (user_name, status, msg, login_time) VALUES ('old', '0', 'x', ?), ('new', '0', 'x', ?)",
        {daysAgo(31), daysAgo(29)});
+  // Keeping more days than the calendar holds keeps every row.
+  EXPECT_EQ(CallJson("DELETE", "/api/system/logininfor/cleanHistory?days=2000000000")["code"], 200);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_logininfor"), 2);
   EXPECT_EQ(CallJson("DELETE", "/api/system/logininfor/cleanHistory?days=30")["code"], 200);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_logininfor WHERE user_name = 'new'"), 1);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_logininfor"), 1);

@@ -243,6 +243,25 @@ TEST_F(UserControllerTest, PasswordResets) {
   EXPECT_EQ(HashOf(1), adminHash);
 }
 
+TEST_F(UserControllerTest, OnlyUserOneHandsOutTheAdministratorRole) {
+  int64_t li = MakeUser("li", {});
+  int64_t zhao = MakeUser("zhao", {MakeRole("授权员", {40101, 40102, 40103, 40108})});
+  ASSERT_EQ(LoginAs("zhao", "secret12")["code"], 200);
+  const json refused = Fails("只有超级管理员可以分配超级管理员角色");
+  EXPECT_EQ(CallJson("PUT", "/api/system/user/authRole?userId=" + std::to_string(zhao) + "&roleIds=1"), refused);
+  EXPECT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", li}, {"userName", "li"}, {"roleIds", {1}}}).dump()),
+            refused);
+  EXPECT_EQ(CallJson("POST", "/api/system/user",
+                     json({{"userName", "wang"}, {"nickName", "王"}, {"password", "secret12"}, {"roleIds", {1}}}).dump()),
+            refused);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_user_role WHERE role_id = 1 AND user_id <> 1"), 0);
+
+  // An update that leaves the status out keeps it: an empty one would lock the user out.
+  ASSERT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", li}, {"userName", "li"}, {"nickName", "李"}}).dump())["code"],
+            200);
+  EXPECT_EQ(Text("SELECT status FROM sys_user WHERE user_id = ?", {li}), "0");
+}
+
 TEST_F(UserControllerTest, StatusChangesSpareUserOneAndTheOperator) {
   int64_t li = MakeUser("li", {});
   int64_t zhao = MakeUser("zhao", {MakeRole("编辑员", {40103})});
