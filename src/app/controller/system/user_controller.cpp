@@ -378,12 +378,14 @@ static std::optional<std::string> StoreAvatar(http::Context& ctx) {
 void UserController::UserProfileUpdateAvatar(http::Context& ctx) const {
   auto avatar = StoreAvatar(ctx);
   if (!avatar) return;
-  auto self = security::GetAuthUser(ctx);
-  SaveUser change;
-  change.UserId = self ? self->UserId : 0;
-  change.UserName = self ? self->UserName : std::string();
-  change.Avatar = *avatar;
+  // The stored name, not the one copied at login: the user may have renamed the account.
   auto service = NewUserService();
+  auto self = service.GetUserByUserId(security::GetAuthUserId(ctx));
+  if (self.UserId <= 0) return Fail(ctx, "用户不存在");
+  SaveUser change;
+  change.UserId = self.UserId;
+  change.UserName = self.UserName;
+  change.Avatar = *avatar;
   if (auto s = service.UpdateUser(change, std::nullopt); !s) return Fail(ctx, s.message());
   response::NewSuccess().SetData("imgUrl", service.GetUserByUserId(change.UserId).Avatar).Json(ctx);
 }

@@ -105,9 +105,12 @@ Status RoleService::DeleteRole(const std::vector<int64_t>& roleIds) const {
 
 Status RoleService::AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds) const {
   return DB.Transaction([&](dal::Conn& c) -> Status {
+    // A user who already holds the role keeps one link, not two.
     for (int64_t userId : userIds) {
-      SysUserRole link{userId, roleId};
-      if (auto r = dal::Insert(c, link); !r) return r.status();
+      auto r = c.Exec("INSERT INTO sys_user_role (user_id, role_id) SELECT ?, ? WHERE NOT EXISTS "
+                      "(SELECT 1 FROM sys_user_role WHERE user_id = ? AND role_id = ?)",
+                      {userId, roleId, userId, roleId});
+      if (!r) return r.status();
     }
     return Status::Ok();
   });

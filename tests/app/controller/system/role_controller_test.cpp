@@ -99,6 +99,9 @@ TEST_F(RoleControllerTest, GrantsAndWithdrawalsAndTheUserListsOfARole) {
   EXPECT_EQ(unallocated["total"], 2);  // admin holds role 1
   EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + r + "&userIds=" + ids), kOk);
   EXPECT_EQ(LastLogTitle(), "给角色[录入员]分配用户");
+  // Granting again keeps one link per user.
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + r + "&userIds=" + ids), kOk);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_user_role WHERE role_id = " + r), 2);
   EXPECT_EQ(CallJson("GET", "/api/system/role/authUser/unallocatedList?pageNum=1&pageSize=10")["total"], 0);
   auto allocated = CallJson("GET", "/api/system/role/authUser/allocatedList?pageNum=1&pageSize=1&roleId=" + r);
   EXPECT_EQ(allocated["total"], 2);

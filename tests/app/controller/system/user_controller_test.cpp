@@ -206,6 +206,11 @@ TEST_F(UserControllerTest, PasswordResets) {
   int64_t wang = MakeUser("wang", {});
   LoginAsAdmin();
   EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwd", R"({"userId":999,"password":"n"})"), Fails("用户不存在"));
+  // A reset that forgets the password leaves every account as it was.
+  const std::string unchanged = HashOf(li);
+  EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwdBatchByIds", json({{"ids", {li, wang}}}).dump()),
+            Fails("密码不能为空"));
+  EXPECT_EQ(HashOf(li), unchanged);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwd", json({{"userId", li}, {"password", "new-li"}}).dump()), kOk);
   EXPECT_EQ(LastLogTitle(), "重置用户[li_li昵称]的密码");
   EXPECT_EQ(CallJson("PUT", "/api/system/user/editUserPwdById",
