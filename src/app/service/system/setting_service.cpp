@@ -89,9 +89,11 @@ Status SystemSettingService::ClearBackgroundImage() const {
     auto row = FirstRow(c);
     if (!row) return row.status();
     if (row->Id == 0) return Status::Error("设置记录不存在");
-    if (!row->BackgroundPicurl.empty()) deleteBgFile(row->BackgroundPicurl);
     auto n = dal::Query<BaseSet>().Where("id = ?", {row->Id}).Update(c, {{"background_picurl", std::string()}});
-    return n ? Status::Ok() : n.status();
+    if (!n) return n.status();
+    // Only once the row no longer names it: a failed update keeps a picture that exists.
+    if (!row->BackgroundPicurl.empty()) deleteBgFile(row->BackgroundPicurl);
+    return Status::Ok();
   });
 }
 
