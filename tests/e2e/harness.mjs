@@ -23,7 +23,7 @@ const env = {
 }
 
 export const ADMIN = { username: 'admin', password: 'admin123' }
-const TIMEOUT = 30000
+const TIMEOUT = 60000
 
 function freePort() {
   return new Promise((resolve, reject) => {

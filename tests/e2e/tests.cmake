@@ -16,7 +16,9 @@ set(E2E_WAITING)
 
 foreach(flow ${E2E_FLOWS} ${E2E_WAITING})
   add_test(NAME e2e_${flow} COMMAND node ${E2E_DIR}/run.mjs ${flow})
-  set_tests_properties(e2e_${flow} PROPERTIES TIMEOUT 300 ENVIRONMENT "${E2E_ENV}")
+  # A browser and a program each: counted as four processors, so a parallel ctest does not
+  # starve the flows of the machine.
+  set_tests_properties(e2e_${flow} PROPERTIES TIMEOUT 300 PROCESSORS 4 ENVIRONMENT "${E2E_ENV}")
 endforeach()
 foreach(flow ${E2E_WAITING})
   set_tests_properties(e2e_${flow} PROPERTIES DISABLED TRUE)
