@@ -1,9 +1,9 @@
-#include "app/service/system/selected_rows.h"
+#include "app/service/list_query.h"
 
 #include <cctype>
 #include <charconv>
 
-namespace cv::service::system {
+namespace cv::service {
 
 static std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -25,4 +25,4 @@ std::vector<int64_t> parseIds(std::string_view text) {
   return ids;
 }
 
-}  // namespace cv::service::system
+}  // namespace cv::service
