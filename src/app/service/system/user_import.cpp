@@ -7,19 +7,14 @@
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_password.h"
 #include "common/excel/workbook_reader.h"
+#include "common/utils/trim_space.h"
 #include "config/config.h"
 
 namespace cv::service::system {
 
 using dto::system::SaveUser;
 
-static std::string Trimmed(std::string_view text) {
-  const char* blanks = " \t\r\n\v\f";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
+static std::string Trimmed(std::string_view text) { return std::string(utils::TrimSpace(text)); }
 
 std::string SexFromWord(std::string_view word) {
   std::string w = Trimmed(word);
