@@ -13,18 +13,33 @@ using model::files::PaymentHistory;
 
 static constexpr const char* kOutOfRange = "金额超出可计算的范围";
 
+// One stored actual amount, read as a decimal whatever form the column holds it in.
+struct PaidAmount {
+  Decimal Sjje;
+  static const dal::Fields<PaidAmount>& fields() {
+    static const dal::Fields<PaidAmount> f{{"sjje", "sjje", &PaidAmount::Sjje}};
+    return f;
+  }
+};
+
 Result<Decimal> SumSjje(dal::Conn& c, std::string_view htbh, int64_t leaveOut) {
-  dal::Query<PaymentHistory> query;
-  query.Columns("sjje").Where("htbh = ?", {std::string(htbh)});
-  if (leaveOut > 0) query.Where("id <> ?", {leaveOut});
-  auto rows = query.Find(c);
-  if (!rows) return rows.status();
+  std::string sql = "SELECT sjje FROM payment_history WHERE htbh = ?";
+  std::vector<dal::Value> args{std::string(htbh)};
+  if (leaveOut > 0) {
+    sql += " AND id <> ?";
+    args.push_back(leaveOut);
+  }
+  // Row by row, so a contract of many payments costs no memory.
   Decimal sum;
-  for (const auto& row : *rows) {
-    auto next = Decimal::Add(sum, row.Sjje);
+  auto s = c.Each(sql, args, [&](const dal::Row& row) {
+    PaidAmount paid;
+    if (auto s = dal::ScanRow(row, paid); !s) return s;
+    auto next = Decimal::Add(sum, paid.Sjje);
     if (!next) return Status::Error(kOutOfRange);
     sum = *next;
-  }
+    return Status::Ok();
+  });
+  if (!s) return s;
   return sum;
 }
 
