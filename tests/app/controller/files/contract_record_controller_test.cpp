@@ -141,6 +141,17 @@ TEST_F(ContractRecordTest, UpdatingAnIdThatDoesNotExistWritesNothing) {
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
 }
 
+TEST_F(ContractRecordTest, AnUnreadableBodyWritesNothing) {
+  for (const auto& kind : RecordKindCases()) {
+    SCOPED_TRACE(kind.route);
+    EXPECT_EQ(Add(kind, {{"htbh", "HT-1"}, {"lrrq", "2025/01/05"}})["code"], 500);
+    EXPECT_EQ(Add(kind, json::array())["code"], 500);
+    EXPECT_EQ(Number("SELECT count(*) FROM " + kind.table), 0);
+  }
+  EXPECT_EQ(Add(RecordKindCases().front(), {{"htbh", "HT-1"}, {"sjje", "12元"}})["code"], 500);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
+}
+
 TEST_F(ContractRecordTest, DeletesReadTheUntrimmedPiecesAndLogTheirCount) {
   for (const auto& kind : RecordKindCases()) {
     SCOPED_TRACE(kind.route);
