@@ -42,7 +42,8 @@ static const ListSpec<ContractListRequest>& ContractList() {
       .mode = &R::SeachModle,
       .modeWord = "2",
       .selectedTotal = SelectedTotal::kRowsRead,
-      .zeroPageSizeReadsNone = true};
+      .zeroPageSizeReadsNone = true,
+      .pageFromCopy = true};
   return spec;
 }
 
