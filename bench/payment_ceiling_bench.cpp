@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const int creates = argc > 2 ? std::atoi(argv[2]) : 200;
   const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
 
-  fs::path seed = fs::canonical("/proc/self/exe").parent_path().parent_path() / "cvcontract.db";
+  const fs::path seed = CV_SEED_DB;
   fs::path db = fs::temp_directory_path() / ("payment-ceiling-" + std::to_string(getpid()) + ".db");
   fs::copy_file(seed, db, fs::copy_options::overwrite_existing);
   auto& appDb = cv::dal::AppDB();
