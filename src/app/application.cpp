@@ -36,6 +36,7 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
   BuildEngine(*engine_);
 
   status("正在启动界面…");
+  service::database::RemoveUnfinishedCopies();
   service::database::NewDatabaseBackupService().InitAutoBackup();
   loopback_ = std::make_unique<cv::http::LoopbackServer>(
       *engine_, cv::http::LoopbackOptions{port, headless});

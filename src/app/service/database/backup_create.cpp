@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -86,8 +87,9 @@ Result<std::string> DatabaseBackupService::CreateBackupAs(const std::string& pre
   const Datetime started = Datetime::Now();
   const std::string name = prefix + nameTime(started) + ".sql";
   const std::string path = (dir / name).string();
-  const std::string part = path + ".part";
-  fs::remove(part, ec);  // VACUUM INTO writes only into a new or empty file
+  // A name of its own: two backups of one second never write into the same file.
+  static std::atomic<int> copies{0};
+  const std::string part = path + "." + std::to_string(++copies) + ".part";
 
   // Only backups without a prefix count as the last backup; the copy then holds the mark.
   BackupMark mark;
@@ -111,6 +113,7 @@ Result<std::string> DatabaseBackupService::CreateBackupAs(const std::string& pre
   if (!copied) {
     std::error_code ignored;
     fs::remove(part, ignored);
+    fs::remove(part + "-journal", ignored);
     if (mark.changed) {
       DB.Run([&](dal::Conn& c) {
         auto row = firstRow(c);

@@ -144,6 +144,17 @@ std::string BackupDir() {
   return (fs::path(cv::config::AppConfig().Cvsoft.UpFilesPath) / "backup").string();
 }
 
+void RemoveUnfinishedCopies() {
+  std::error_code ec;
+  for (fs::directory_iterator it(BackupDir(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.ends_with(".part") || name.ends_with(".part-journal")) fs::remove(it->path(), ec);
+  }
+  const std::string live = dal::DBPath();
+  if (live.empty()) return;
+  removeDatabaseFile(live + kRestoreCopySuffix);
+}
+
 Result<std::string> BackupFilePath(const std::string& name) {
   const Status refused = Status::Error("备份文件名不合法");
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos)

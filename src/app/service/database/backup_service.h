@@ -43,6 +43,8 @@ struct BackupPathInfo {
 };
 
 inline constexpr const char* kPreRestorePrefix = "恢复前自动备份_";
+// The restore's checked copy lies beside the live file under its name and this suffix.
+inline constexpr const char* kRestoreCopySuffix = ".restoring";
 
 class DatabaseBackupService {
  public:
@@ -104,6 +106,11 @@ DatabaseBackupService NewDatabaseBackupService();
 
 // The backup folder: the upload folder joined with "backup". A path only; nothing is made.
 std::string BackupDir();
+
+// Removes what copies cut off halfway (the program killed) left behind: the unfinished
+// files ending in ".part" (and their "-journal") in the backup folder, and the restore's
+// copy beside the database. Call at start-up, before any backup or restore can run.
+void RemoveUnfinishedCopies();
 
 // The one checked join for backup names: `name` is not empty, ".", ".." and holds no "/",
 // "\" or ":", and the path (symlinks resolved) lies directly in the backup folder. Returns

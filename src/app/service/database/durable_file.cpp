@@ -58,6 +58,10 @@ Status copyInto(const std::string& source, const std::string& target) {
   return s;
 }
 
+void removeDatabaseFile(const std::string& path) {
+  for (const std::string& p : {path, path + "-journal", path + "-wal", path + "-shm"}) ::unlink(p.c_str());
+}
+
 Status syncFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failed("open", path);

@@ -14,6 +14,9 @@ Status copyFile(const std::string& source, const std::string& target);
 // or killed copy never leaves a partial file under the target's name.
 Status copyInto(const std::string& source, const std::string& target);
 
+// Removes a database file that nothing has open, with its -journal, -wal and -shm files.
+void removeDatabaseFile(const std::string& path);
+
 // Syncs a written file's bytes.
 Status syncFile(const std::string& path);
 

@@ -1,7 +1,6 @@
 #include "app/service/database/restore_service.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -57,10 +56,6 @@ Status checkCopy(const std::string& path) {
   return s;
 }
 
-void removeCopy(const std::string& path) {
-  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal"}) ::unlink(p.c_str());
-}
-
 // The flag is up from here until this goes away, on every path.
 struct MaintenanceScope {
   MaintenanceScope() { dal::SetMaintenance(true); }
@@ -85,18 +80,18 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
   const std::string live = dal::DBPath();
   if (live.empty()) return Status::Error("重新连接数据库失败: 数据库尚未初始化");
   // The copy lies beside the live file, so that the rename below is atomic.
-  const std::string copy = live + ".restoring";
-  removeCopy(copy);
+  const std::string copy = live + kRestoreCopySuffix;
+  removeDatabaseFile(copy);
   if (auto s = copyFile(*backup, copy); !s) {
-    removeCopy(copy);
+    removeDatabaseFile(copy);
     return Status::Error("恢复数据库失败: " + s.message());
   }
   if (auto s = checkCopy(copy); !s) {
-    removeCopy(copy);
+    removeDatabaseFile(copy);
     return s;
   }
   if (auto s = syncFile(copy); !s) {  // the check's connection may have touched it
-    removeCopy(copy);
+    removeDatabaseFile(copy);
     return Status::Error("恢复数据库失败: " + s.message());
   }
 
@@ -128,7 +123,7 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
         return Status::Ok();
       });
   if (!result) {
-    removeCopy(copy);
+    removeDatabaseFile(copy);
     if (!safetyMade || !swapped) return result;
     // The checkpoint or the reopen failed.
     if (db.IsOpen()) return Status::Error("关闭数据库连接失败: " + result.message());
