@@ -34,6 +34,28 @@ struct BackupMark {
   Status written;
 };
 
+// With the empty prefix the last backup time becomes `started`; other prefixes change nothing.
+BackupMark markBackupTime(const DatabaseBackupService& service, const std::string& prefix, const Datetime& started) {
+  BackupMark mark;
+  if (!prefix.empty()) return mark;
+  if (auto row = service.GetBaseSetParameters()) mark.previous = row->LastBackDate;
+  mark.written = service.UpdateLastBackupDateTime(started);
+  mark.changed = mark.written.ok();
+  return mark;
+}
+
+// Writes `previous` back as the last backup time (NULL when unset); failures are ignored.
+void rollbackBackupTime(dal::Database& db, const Datetime& previous) {
+  db.Run([&](dal::Conn& c) {
+    auto row = firstRow(c);
+    if (row && row->Id != 0) {
+      row->LastBackDate = previous;
+      dal::UpdateColumns(c, *row, {"last_back_date"});
+    }
+    return 0;
+  });
+}
+
 }  // namespace
 
 Result<BaseSet> DatabaseBackupService::GetBaseSetParameters() const {
@@ -92,13 +114,7 @@ Result<std::string> DatabaseBackupService::CreateBackupAs(const std::string& pre
   const std::string part = path + "." + std::to_string(++copies) + ".part";
 
   // Only backups without a prefix count as the last backup; the copy then holds the mark.
-  BackupMark mark;
-  if (prefix.empty()) {
-    auto row = GetBaseSetParameters();
-    if (row) mark.previous = row->LastBackDate;
-    mark.written = UpdateLastBackupDateTime(started);
-    mark.changed = mark.written.ok();
-  }
+  const BackupMark mark = markBackupTime(*this, prefix, started);
 
   // The copy is made under a temporary name and renamed only once it is complete on disk.
   Status copied = DB.Run([&](dal::Conn& c) -> Status {
@@ -114,16 +130,7 @@ Result<std::string> DatabaseBackupService::CreateBackupAs(const std::string& pre
     std::error_code ignored;
     fs::remove(part, ignored);
     fs::remove(part + "-journal", ignored);
-    if (mark.changed) {
-      DB.Run([&](dal::Conn& c) {
-        auto row = firstRow(c);
-        if (row && row->Id != 0) {
-          row->LastBackDate = mark.previous;  // unset goes back as NULL
-          dal::UpdateColumns(c, *row, {"last_back_date"});
-        }
-        return 0;
-      });
-    }
+    if (mark.changed) rollbackBackupTime(DB, mark.previous);
     return Status::Error("执行备份失败：" + copied.message());
   }
   syncFolderOf(path);

@@ -5,7 +5,8 @@
 //
 // Invariant: a file under a backup's name in the backup folder is always a complete
 // database. Every copy is written under a temporary name, synced and then renamed into
-// place; only a newer backup of the same name (made in the same second) replaces one.
+// place; an import never replaces a file, and a backup replaces only one of its own name
+// (made in the same second).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,8 +67,8 @@ class DatabaseBackupService {
   // The database file and the backup folder; never fails.
   BackupPathInfo GetBackupPathInfo() const;
   // Removes the named backups and returns how many were removed. Names that are not a
-  // bare file name are skipped and not counted, and so are folders and missing files. Error: "删除备份
-  // 文件 %s 失败：%v" (files removed before it stay removed).
+  // bare file name are skipped and not counted, and so are folders and missing files.
+  // Error: "删除备份文件 %s 失败：%v" (files removed before it stay removed).
   Result<int64_t> DeleteBackupFiles(const std::vector<std::string>& names) const;
   // Copies the database file at `path` into the backup folder and returns its name there:
   // its own name, or stem_1.ext ... stem_999.ext when that is taken; a file already in

@@ -1,7 +1,5 @@
 #include "app/service/database/restore_service.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,39 +19,20 @@ namespace cv::service::database {
 namespace {
 
 // Opens the copy on a connection of its own and checks that it is a whole database of this
-// system. The copy is ours alone, so it is opened read-write (a read-only open of a WAL
-// file needs its -shm).
+// system; the connection is closed again before the copy is synced and renamed.
 Status checkCopy(const std::string& path) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  auto single = [&](const char* sql, std::string* out) -> Status {
-    sqlite3_stmt* st = nullptr;
-    Status s = Status::Ok();
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-      s = Status::Error(sqlite3_errmsg(db));
-    } else if (int step = sqlite3_step(st); step == SQLITE_ROW) {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      *out = text ? text : "";
-    } else if (step != SQLITE_DONE) {
-      s = Status::Error(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(st);
-    return s;
-  };
-  Status s = Status::Ok();
-  std::string quick, users;
-  if (rc != SQLITE_OK) {
-    s = Status::Error("备份文件已损坏，无法恢复：" + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-  } else if (auto q = single("PRAGMA quick_check", &quick); !q || quick != "ok") {
-    s = Status::Error("备份文件已损坏，无法恢复：" + (q ? quick : q.message()));
-  } else if (auto u = single("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sys_user'", &users);
-             !u) {
-    s = Status::Error("备份文件已损坏，无法恢复：" + u.message());
-  } else if (users.empty()) {
-    s = Status::Error("备份文件中没有用户表（sys_user），不是本系统的数据库");
-  }
-  sqlite3_close_v2(db);
-  return s;
+  const std::string damaged = "备份文件已损坏，无法恢复：";
+  dal::Database copy;
+  if (auto s = copy.Open(path); !s) return Status::Error(damaged + s.message());
+  auto quick = copy.Run([](dal::Conn& c) { return c.Scalar("PRAGMA quick_check"); });
+  if (!quick) return Status::Error(damaged + quick.error());
+  if (dal::ToText(*quick) != "ok") return Status::Error(damaged + dal::ToText(*quick));
+  auto users = copy.Run([](dal::Conn& c) {
+    return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sys_user'");
+  });
+  if (!users) return Status::Error(damaged + users.error());
+  if (dal::ToText(*users) != "1") return Status::Error("备份文件中没有用户表（sys_user），不是本系统的数据库");
+  return Status::Ok();
 }
 
 // The flag is up from here until this goes away, on every path.
@@ -102,7 +81,6 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
   system::DrainLoginLogWrites();
 
   std::string safety;
-  bool safetyMade = false;
   Status swapped = Status::Ok();
   auto& db = dal::AppDB();
   Status result = db.Replace(
@@ -111,7 +89,6 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
         auto made = DatabaseBackupService(db).CreateBackupAs(kPreRestorePrefix);
         if (!made) return Status::Error("恢复前自动备份当前数据失败，已取消恢复：" + made.error());
         safety = *made;
-        safetyMade = true;
         return Status::Ok();
       },
       [&](const std::string& path) -> Status {
@@ -124,7 +101,7 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
       });
   if (!result) {
     removeDatabaseFile(copy);
-    if (!safetyMade || !swapped) return result;
+    if (safety.empty() || !swapped) return result;
     // The checkpoint or the reopen failed.
     if (db.IsOpen()) return Status::Error("关闭数据库连接失败: " + result.message());
     return Status::Error("重新连接数据库失败: " + result.message());
