@@ -219,7 +219,7 @@ Result<std::vector<BackupFileInfo>> DatabaseBackupService::GetBackupFiles() cons
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return Status::Error(describe("read", BackupDir(), ec));
     struct stat st{};
-    if (::stat(it->path().c_str(), &st) != 0) return Status::Error(errnoText("stat", it->path().string()));
+    if (::lstat(it->path().c_str(), &st) != 0) return Status::Error(errnoText("stat", it->path().string()));
     if (S_ISDIR(st.st_mode)) continue;
     std::string name = it->path().filename().string();
     entries.push_back({name, it->path().string(), int64_t(st.st_size), fileBackupTime(name, st.st_mtime)});

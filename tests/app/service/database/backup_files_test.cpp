@@ -182,6 +182,10 @@ TEST_F(BackupFilesTest, ListingIsNewestFirstWithTheTimeFromTheNameOrTheFile) {
   auto notes = write(backup_ / "notes.txt", "plain text");
   fs::last_write_time(notes, fs::last_write_time(notes) - std::chrono::hours(24 * 365 * 30));
   fs::create_directories(backup_ / "folder.sql");
+  fs::create_symlink(root_ / "gone.sql", backup_ / "dangling.sql");  // listed, not readable
+  const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  fs::last_write_time(backup_ / "short.sql", later);
+  fs::last_write_time(backup_ / "2023-13-01_000000.sql", later);
 
   auto files = service_.GetBackupFiles();
   ASSERT_TRUE(files.ok()) << files.error();
@@ -193,19 +197,19 @@ TEST_F(BackupFilesTest, ListingIsNewestFirstWithTheTimeFromTheNameOrTheFile) {
     ids.push_back(f.Id);
     valid.push_back(f.Valid);
   }
-  // Equal times keep the ascending order of the names; the files stamped now come first.
-  EXPECT_EQ(names, (std::vector<std::string>{"2023-13-01_000000.sql", "short.sql", "2024-03-06_000000.sql",
+  // Equal times keep the ascending order of the names.
+  EXPECT_EQ(names, (std::vector<std::string>{"2023-13-01_000000.sql", "short.sql", "dangling.sql", "2024-03-06_000000.sql",
                                              "2024-03-05_081500_2.sql", "恢复前自动备份_2024-03-05_081500.sql",
                                              "notes.txt"}));
-  EXPECT_EQ(times[3], "2024-03-05 08:15:00");
   EXPECT_EQ(times[4], "2024-03-05 08:15:00");
-  EXPECT_EQ(times[2], "2024-03-06 00:00:00");
-  EXPECT_EQ(times[5].substr(0, 2), "19");
-  EXPECT_EQ(ids, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
-  EXPECT_EQ(valid, (std::vector<bool>{false, false, true, true, true, false}));
+  EXPECT_EQ(times[5], "2024-03-05 08:15:00");
+  EXPECT_EQ(times[3], "2024-03-06 00:00:00");
+  EXPECT_EQ(times[6].substr(0, 2), "19");
+  EXPECT_EQ(ids, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(valid, (std::vector<bool>{false, false, false, true, true, true, false}));
   EXPECT_EQ((*files)[1].Size, 15);
   EXPECT_EQ((*files)[1].SizeText, "15 B");
-  EXPECT_EQ(service_.GetBackupPathInfo().BackupCount, 6);
+  EXPECT_EQ(service_.GetBackupPathInfo().BackupCount, 7);
 }
 
 TEST_F(BackupFilesTest, SizesAndHeaders) {
