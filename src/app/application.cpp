@@ -4,6 +4,7 @@
 #include "app/router/fallback.h"
 #include "app/router/router.h"
 #include "app/router/static_routes.h"
+#include "app/service/database/backup_service.h"
 #include "app/service/system/logininfor_writes.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
@@ -35,6 +36,8 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
   BuildEngine(*engine_);
 
   status("正在启动界面…");
+  service::database::RemoveUnfinishedCopies();
+  service::database::NewDatabaseBackupService().InitAutoBackup();
   loopback_ = std::make_unique<cv::http::LoopbackServer>(
       *engine_, cv::http::LoopbackOptions{port, headless});
   if (auto s = loopback_->Start(); !s) {
@@ -47,6 +50,8 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
 void Application::Stop() {
   if (loopback_) loopback_->Stop();
   loopback_.reset();
+  // A scheduled backup that is running finishes first; none starts on a closed database.
+  service::database::NewDatabaseBackupService().StopAutoBackup();
   // Login-log rows still queued would otherwise be written to a closed database.
   service::system::DrainLoginLogWrites();
   dal::CloseDatabase();

@@ -17,14 +17,15 @@ class Application {
   Application();
   ~Application();
 
-  // Opens the configured database, builds the engine and starts the listener on
-  // 127.0.0.1:`port`. `headless` makes the listener answer the embedded pages too. A
+  // Opens the configured database, builds the engine, starts the backup schedule and the
+  // listener on 127.0.0.1:`port`. `headless` makes the listener answer the embedded pages too. A
   // database that cannot be opened, or a port that cannot be bound, is an error: the
   // pages send their calls there, and another holder would read them. `onStatus` is told
   // each step's text as it begins.
   Status Start(bool headless, int port, void (*onStatus)(const char*) = nullptr);
 
-  // Stops the listener, waits for the queued login-log rows and closes the database.
+  // Stops the listener and the backup schedule, waits for the queued login-log rows and
+  // closes the database.
   void Stop();
 
   cv::http::Engine& engine() { return *engine_; }

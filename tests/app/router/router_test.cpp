@@ -1,6 +1,7 @@
 #include "app/router/router.h"
 
 #include "app/api_fixture.h"
+#include "app/controller/common/utils_controller.h"
 #include "app/router/route_families.h"
 
 namespace cv::router {
@@ -59,6 +60,17 @@ const std::vector<Row> kBusinessRoutes = {
     {"GET", "/common/getMenuRoleByUserId", {}},
     {"GET", "/common/getLocationInfo", {}},
     {"GET", "/common/openHelpPdf", {}},
+    {"GET", "/database/backup/getLastBackupDateTime", {}},
+    {"GET", "/database/backup/getBackFiles", {}},
+    {"GET", "/database/backup/getAutoBackupParameters", {}},
+    {"GET", "/database/backup/getBaseSet", {}},
+    {"POST", "/database/backup/startBackup", {}},
+    {"POST", "/database/backup/saveAutoBackupParameters", {"database:databackup:autoset"}},
+    {"GET", "/database/backup/getBackupPathInfo", {}},
+    {"POST", "/database/backup/deleteBackupFiles", {"database:databackup:delete"}},
+    {"PUT", "/database/restore/databaseRestore", {"database:datarestore:restore"}},
+    {"POST", "/database/clear/clearData", {"database:dataclear:clear"}},
+    {"POST", "/database/clear/clearDataByDate", {"database:dataclear:clear"}},
     {"GET", "/system/user/list", {"system:user:list"}},
     {"GET", "/system/user/", {}},
     {"GET", "/system/user/:userId", {}},
@@ -172,7 +184,7 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
 }
 
 TEST_F(RouterTest, TheGuardStringsAreOnTheMenuRows) {
-  std::vector<std::string> perms = {kPermDatabaseRestore, kPermDatabaseClear, kPermDeleteBackups};
+  std::vector<std::string> perms = {controller::common::kPermViewBackups};
   for (const auto& route : BusinessRoutes()) perms.insert(perms.end(), route.perms.begin(), route.perms.end());
   for (const auto& perm : perms)
     EXPECT_EQ(Number("SELECT count(*) FROM sys_menu WHERE perms = ? AND menu_type = 'F' AND status = '0'", {perm}), 1)
