@@ -17,7 +17,7 @@ struct ReadLimits {
   // Bytes of cell texts held at once (HeldBytes): the whole sheet for Rows(), one row for
   // the streaming read. Cells may all name one long shared string, so the cell count
   // alone does not bound memory. That export of 100,000 rows holds about 170 MiB.
-  std::uint64_t max_held_bytes = 512ull << 20;
+  std::uint64_t max_held_bytes = 256ull << 20;
 };
 
 }  // namespace cv::excel

@@ -2,6 +2,8 @@
 
 #include "app/api_fixture.h"
 #include "app/controller/system/workbook_files.h"
+#include "common/excel/read_limits.h"
+#include "common/excel/workbook_files.h"
 #include "framework/http/test_requests.h"
 
 namespace cv::service::system {
@@ -93,6 +95,22 @@ TEST_F(UserImportTest, FilesThatAreNoUsableWorkbook) {
   EXPECT_EQ(ImportRows({{"用户账号", "昵称"}, {"a", "b"}}), Fails("Excel表头中未找到“用户昵称”这一列！"));
   EXPECT_EQ(ImportRows({{"用户账号", "用户昵称"}, {" ", ""}, {"", "  "}}), Fails("没有有效数据需要导入！"));
   EXPECT_EQ(Users(), 1);
+}
+
+// Rows are checked and inserted as they are read: a sheet whose texts, held whole, would
+// pass the reader's cap imports all the same.
+TEST_F(UserImportTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
+  const std::string note(200 * 1024, 'n');  // one shared string, named by every row
+  const size_t users = excel::ReadLimits{}.max_held_bytes / note.size() + 100;
+  std::string rows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
+                     "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c><c t=\"inlineStr\"><is><t>说明</t></is></c></row>";
+  for (size_t i = 0; i < users; ++i)
+    rows += "<row><c t=\"inlineStr\"><is><t>u" + std::to_string(i) + "</t></is></c><c t=\"inlineStr\"><is><t>用户" +
+            std::to_string(i) + "</t></is></c><c t=\"s\"><v>0</v></c></row>";
+  std::string bytes = excel::testing::ZipOf(excel::testing::WorkbookParts(rows, "<si><t>" + note + "</t></si>"));
+  auto reply = Import(bytes);
+  EXPECT_EQ(reply, json({{"code", 200}, {"msg", "导入成功，共 " + std::to_string(users) + " 条数据"}}));
+  EXPECT_EQ(Users(), int64_t(users) + 1);
 }
 
 TEST_F(UserImportTest, SexWords) {
