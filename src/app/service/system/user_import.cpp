@@ -8,6 +8,8 @@
 #include "app/service/system/user_service_password.h"
 #include "common/excel/workbook_reader.h"
 #include "config/config.h"
+#include "framework/dal/column_lengths.h"
+#include "framework/dal/database.h"
 
 namespace cv::service::system {
 
@@ -40,6 +42,20 @@ struct Columns {
     return Trimmed(row[it->second]);
   }
 };
+
+// The first cell of the row longer than its column declares, as "用户账号 的长度不能超过 30
+// 个字符"; empty when every cell fits. Checked before a name goes into a message.
+std::string LengthRefusal(const UserService& users, const Columns& columns, const std::vector<std::string>& row) {
+  static const std::pair<const char*, const char*> kStored[] = {{"用户账号", "user_name"}, {"用户昵称", "nick_name"},
+                                                               {"手机号码", "phonenumber"}, {"用户邮箱", "email"},
+                                                               {"备注", "remark"}};
+  return users.DB.Run([&](dal::Conn& c) {
+    for (auto [header, column] : kStored)
+      if (auto s = dal::CheckDeclaredLength(c, "sys_user", column, columns.Cell(row, header), header); !s)
+        return s.message();
+    return std::string();
+  });
+}
 
 bool IsBlankRow(const std::vector<std::string>& row) {
   return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
@@ -83,6 +99,8 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
       messages.push_back("第 " + at + " 行的用户账号为空！");
     } else if (columns.Cell(row, "用户昵称").empty()) {
       messages.push_back("第 " + at + " 行的用户昵称为空！");
+    } else if (std::string tooLong = LengthRefusal(users, columns, row); !tooLong.empty()) {
+      messages.push_back("第 " + at + " 行的" + tooLong + "！");
     } else if (users.GetUserByUsername(name).UserId > 0) {
       messages.push_back("第 " + at + " 行的用户账号 " + name + " 已存在！");
     } else if (auto earlier = seen.find(name); earlier != seen.end()) {
