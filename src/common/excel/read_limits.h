@@ -16,7 +16,7 @@ struct ReadLimits {
   std::uint64_t max_cells = 10'000'000;
   // Bytes of cell texts held at once (HeldBytes): the whole sheet for Rows(), one row for
   // the streaming read. Cells may all name one long shared string, so the cell count
-  // alone does not bound memory. That export of 100,000 rows holds about 170 MiB.
+  // alone does not bound memory. Rows() of our export of 100,000 rows x 40 columns fits.
   std::uint64_t max_held_bytes = 256ull << 20;
 };
 
