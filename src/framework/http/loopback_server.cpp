@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -77,7 +78,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto peer = stream_.socket().remote_endpoint(ignored);
     remoteAddr_ = ignored ? std::string() : peer.address().to_string();
   }
-  ~Connection() { --shared_.open; }
+  ~Connection() {
+    RemoveSentFile();
+    --shared_.open;
+  }
 
   void Start() { ReadHead(); }
 
@@ -178,9 +182,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // The engine may take long (exports, backups): a worker runs it, the event thread
     // goes on serving every other connection.
     asio::post(*shared_.workers, [self = shared_from_this(), request = TakeRequest()]() mutable {
-      Response response = self->shared_.engine.Handle(std::move(request));
-      asio::post(self->stream_.get_executor(),
-                 [self, response = std::move(response)]() mutable { self->Reply(std::move(response)); });
+      try {
+        Response response = self->shared_.engine.Handle(std::move(request));
+        asio::post(self->stream_.get_executor(),
+                   [self, response = std::move(response)]() mutable { self->Reply(std::move(response)); });
+      } catch (const std::exception&) {  // out of memory: the connection is given up, the worker lives on
+        asio::post(self->stream_.get_executor(), [self] { self->Close(); });
+      }
     });
   }
 
@@ -368,7 +376,15 @@ Status LoopbackServer::Start() {
   impl_->Accept();
   impl_->thread = std::thread([impl = impl_.get()] {
     auto keep = asio::make_work_guard(impl->loop->context);
-    impl->loop->context.run();
+    // A handler that throws (out of memory while reading a body) ends its connection only.
+    for (;;) {
+      try {
+        impl->loop->context.run();
+        return;
+      } catch (const std::exception& e) {
+        std::cerr << "[loopback] " << e.what() << std::endl;
+      }
+    }
   });
   return Status::Ok();
 }
