@@ -17,6 +17,7 @@ struct Row {
 
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = {
+    {"GET", "/files/contract/list", {}},
     {"GET", "/common/fileExit", {}},
     {"DELETE", "/common/fileDelete", {}},
     {"GET", "/common/download", {}},

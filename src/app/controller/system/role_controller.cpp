@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controller/system/replies.h"
+#include "app/controller/list_endpoint.h"
+#include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/security.h"
 #include "app/service/system/role_service.h"
@@ -34,10 +35,7 @@ static Status BindRole(const http::Context& ctx, R& request) {
 }
 
 void RoleController::List(http::Context& ctx) const {
-  dto::system::RoleListRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto page = NewRoleService().GetRoleList(request, true);
-  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+  AnswerList<dto::system::RoleListRequest>(ctx, [](const auto& request) { return NewRoleService().GetRoleList(request, true); });
 }
 
 void RoleController::Detail(http::Context& ctx) const {
@@ -151,8 +149,9 @@ void RoleController::Export(http::Context& ctx) const {
   dto::system::RoleListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto page = NewRoleService().GetRoleList(request, request.Selections.empty());
+  if (!page) return Fail(ctx, page.error());
   std::vector<dto::system::RoleExportResponse> rows;
-  for (const auto& role : page.Rows) {
+  for (const auto& role : page->Rows) {
     rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusName(role.Status), role.Remark,
                     role.CreateTime.Format()});
   }

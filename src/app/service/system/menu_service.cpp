@@ -1,7 +1,7 @@
 #include "app/service/system/menu_service.h"
 
 #include "app/model/system/sys_menu.h"
-#include "app/service/system/scan_rows.h"
+#include "app/service/scan_rows.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 

@@ -1,8 +1,8 @@
-#include "app/controller/system/replies.h"
+#include "app/controller/replies.h"
 
 #include "framework/response/response.h"
 
-namespace cv::controller::system {
+namespace cv::controller {
 
 void Fail(http::Context& ctx, std::string msg) { response::NewError().SetMsg(std::move(msg)).Json(ctx); }
 
@@ -14,4 +14,4 @@ void AnswerStatus(http::Context& ctx, const Status& s) {
   }
 }
 
-}  // namespace cv::controller::system
+}  // namespace cv::controller
