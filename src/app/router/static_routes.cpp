@@ -53,8 +53,8 @@ static bool InBackupFolder(const fs::path& folder, const fs::path& file) {
   return backup && cv::utils::IsInside(*backup, file);
 }
 
-static constexpr std::string_view kUploadedFilePolicy =
-    "default-src 'none'; img-src 'self' data:; media-src 'self'; style-src 'unsafe-inline'; sandbox";
+// Scripts only: pictures, videos and PDF attachments still show when opened on their own.
+static constexpr std::string_view kUploadedFilePolicy = "script-src 'none'; form-action 'none'; base-uri 'none'";
 
 static cv::http::HandlerFunc ServeFolder(fs::path folder, bool hideBackup) {
   return [folder = std::move(folder), hideBackup](cv::http::Context& ctx) {
