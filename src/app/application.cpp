@@ -16,11 +16,11 @@ namespace cv::app {
 Application::Application() = default;
 Application::~Application() { Stop(); }
 
-void BuildEngine(cv::http::Engine& engine) {
+void BuildEngine(cv::http::Engine& engine, int loopbackPort) {
   const auto& cfg = config::AppConfig();
-  engine.Use(cv::middleware::Cors());
+  engine.Use(cv::middleware::Cors(loopbackPort));
   auto prefixes = router::RegisterStaticDirs(engine, cfg.Cvsoft.UpFilesPath, cfg.Cvsoft.TempPicPath);
-  router::Register(engine);
+  router::Register(engine, loopbackPort);
   router::InstallFallback(engine, prefixes.upFiles, prefixes.tempPic);
 }
 
@@ -33,7 +33,7 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
 
   status("正在加载业务模块…");
   engine_ = std::make_unique<cv::http::Engine>();
-  BuildEngine(*engine_);
+  BuildEngine(*engine_, port);
 
   status("正在启动界面…");
   service::database::RemoveUnfinishedCopies();

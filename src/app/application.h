@@ -3,6 +3,8 @@
 // engine with every route, and the loopback listener.
 #include <memory>
 
+#include "framework/http/origins.h"
+
 #include "framework/result.h"
 
 namespace cv::http {
@@ -35,7 +37,8 @@ class Application {
   std::unique_ptr<cv::http::LoopbackServer> loopback_;
 };
 
-// Every route, middleware and folder registered on `engine`, in start-up order.
-void BuildEngine(cv::http::Engine& engine);
+// Every route, middleware and folder registered on `engine`, in start-up order; pages of
+// the loopback listener on `loopbackPort` are the own origin besides the shell's.
+void BuildEngine(cv::http::Engine& engine, int loopbackPort = cv::http::kLoopbackPort);
 
 }  // namespace cv::app

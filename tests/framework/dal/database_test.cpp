@@ -95,6 +95,34 @@ TEST_F(DatabaseTest, RecordsInsertQueryUpdateAndDelete) {
   EXPECT_EQ(*db.Run([](Conn& c) { return Query<Item>().Where("id > ?", {int64_t(0)}).Delete(c); }), 2);
 }
 
+struct Tag {
+  int64_t Id = 0;
+  std::string Label, Note;
+  static constexpr const char* kTable = "tag";
+  static const Fields<Tag>& fields() {
+    static const Fields<Tag> f{{"id", "id", &Tag::Id, kKey}, {"label", "tagLabel", &Tag::Label}, {"note", "note", &Tag::Note}};
+    return f;
+  }
+};
+
+TEST_F(DatabaseTest, TextsLongerThanTheirColumnDeclaresAreRefusedNamingTheField) {
+  ASSERT_TRUE(db.Run([](Conn& c) { return c.Exec("CREATE TABLE tag (id INTEGER PRIMARY KEY, label VARCHAR(5), note TEXT)"); }));
+  auto insert = [&](Tag tag) { return db.Run([&](Conn& c) { return Insert(c, tag); }); };
+  auto count = [&] { return db.Run([](Conn& c) { return Query<Tag>().Count(c); }).value(); };
+  const std::string refusal = "tagLabel 的长度不能超过 5 个字符";
+
+  EXPECT_TRUE(insert({0, "五个汉字啊", std::string(100000, 'n')}).ok());  // characters, not bytes; TEXT takes any
+  EXPECT_EQ(insert({0, "abcdef", ""}).error(), refusal);
+  EXPECT_EQ(count(), 1);
+
+  Tag first{1, "toolong", ""};
+  EXPECT_EQ(db.Run([&](Conn& c) { return UpdateColumns(c, first, {"label"}); }).error(), refusal);
+  EXPECT_EQ(db.Run([](Conn& c) { return Query<Tag>().Where("id = ?", {int64_t(1)}).Update(c, {{"label", std::string("123456")}}); })
+                .error(),
+            refusal);
+  EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT label FROM tag WHERE id = 1"); }).value(), Value(std::string("五个汉字啊")));
+}
+
 TEST_F(DatabaseTest, FailedTransactionLeavesNothingBehind) {
   auto s = db.Transaction([](Conn& c) {
     Item a{0, "甲", {}, false};
