@@ -12,8 +12,8 @@ class DetailReportsTest : public ReportTest {};
 TEST_F(DetailReportsTest, RowsCarryTheirFieldsAndTheirContractsColumns) {
   auto payments = List("paymentInfo", "pageNum=1&pageSize=10");
   EXPECT_EQ(payments["code"], 200);
-  EXPECT_EQ(payments["total"], 5);
-  ASSERT_EQ(payments["rows"].size(), 5u);
+  EXPECT_EQ(payments["total"], 7);
+  ASSERT_EQ(payments["rows"].size(), 7u);
   EXPECT_EQ(payments["rows"][0], json::parse(R"({"id":1,"htbh":"HT-2024-0001","htmc":"办公楼租赁","htfl":"租赁",
       "htje":"1500","moneyType":"人民币","sfklx":"收款","sfbh":"SF-1","jsfs":"现金","sfrq":"2025-03-01",
       "fpje":"700","sjje":"0.1","remarks":"首付","lrr":"admin","lrrq":"2025-03-01","xgr":"","xgrq":null})"));
@@ -39,24 +39,24 @@ TEST_F(DetailReportsTest, FiltersBoundsFlagsSelectionsAndPages) {
     std::vector<json> ids;
     int total;
   } cases[] = {
-      {"paymentInfo", "htbh=HT-2024", {1, 2, 3}, 3},
-      {"paymentInfo", "htbh=HT-2024&seachModle=2", {3}, 1},
-      {"paymentInfo", "htbh=HT-2024&seachModle=02", {1, 2, 3}, 3},
-      {"paymentInfo", "htbh=HT-2024&seachModle=%202", {1, 2, 3}, 3},
-      {"paymentInfo", "htmc=%25", {1, 2, 3, 4}, 4},  // "%" skips the record without a contract
+      {"paymentInfo", "htbh=HT-2024", {1, 2, 3, 6}, 4},
+      {"paymentInfo", "htbh=HT-2024&seachModle=2", {3, 6}, 2},
+      {"paymentInfo", "htbh=HT-2024&seachModle=02", {1, 2, 3, 6}, 4},
+      {"paymentInfo", "htbh=HT-2024&seachModle=%202", {1, 2, 3, 6}, 4},
+      {"paymentInfo", "htmc=%25", {1, 2, 3, 4, 6, 7}, 6},  // "%" skips the record without a contract
       {"paymentInfo", "remarks=" + Q("首付"), {1}, 1},
       {"paymentInfo", "sfrqBegin=2025-03-01&sfrqEnd=2025-04-01", {1, 2, 3}, 3},  // both end days included
       {"paymentInfo", "sfrqEnd=2025-03-31", {1, 2}, 2},
-      {"paymentInfo", "sjjeBegin=1499.99&sjjeEnd=1500.01", {3, 4}, 2},
-      {"paymentInfo", "htjeBegin=1500&htjeEnd=2000", {1, 2, 4}, 3},
-      {"paymentInfo", "htsfgd=true", {1, 2, 3, 4, 5}, 5},  // no archived flag on payments
+      {"paymentInfo", "sjjeBegin=64.12&sjjeEnd=64.13", {3, 4}, 2},
+      {"paymentInfo", "htjeBegin=1500&htjeEnd=2000", {1, 2, 4, 7}, 4},
+      {"paymentInfo", "htsfgd=true", {1, 2, 3, 4, 5, 6, 7}, 7},  // no archived flag on payments
       {"paymentInfo", "selections=1,%202,x,,3", {1, 2, 3}, 3},
-      {"paymentInfo", "selections=x", {1, 2, 3, 4, 5}, 5},
-      {"paymentInfo", "selections=all", {1, 2, 3, 4, 5}, 5},
-      {"paymentInfo", "selections=ALL", {1, 2, 3, 4, 5}, 5},
+      {"paymentInfo", "selections=x", {1, 2, 3, 4, 5, 6, 7}, 7},
+      {"paymentInfo", "selections=all", {1, 2, 3, 4, 5, 6, 7}, 7},
+      {"paymentInfo", "selections=ALL", {1, 2, 3, 4, 5, 6, 7}, 7},
       {"paymentInfo", "selections=1,3,5&pageNum=2&pageSize=2", {5}, 3},
-      {"paymentInfo", "pageNum=0&pageSize=2", {1, 2}, 5},
-      {"paymentInfo", "pageSize=0", {}, 5},
+      {"paymentInfo", "pageNum=0&pageSize=2", {1, 2}, 7},
+      {"paymentInfo", "pageSize=0", {}, 7},
       {"paymentInfo", "htbh=nothing", {}, 0},
       {"amendmentInfo", "bgrqEnd=2025-03-31", {1, 2}, 2},
       {"amendmentInfo", "bgrqBegin=2025-03-31&bgrqEnd=2025-03-31", {2}, 1},
@@ -149,7 +149,7 @@ TEST_F(DetailReportsTest, ExportsWriteTheirColumnsWithAmountsAtTwoPlaces) {
 
 TEST_F(DetailReportsTest, ExportsThePageOnlyWhenAskedAndRefusesAnEmptyResult) {
   EXPECT_EQ(ExportRows("paymentInfo", "isCurrent=true&pageNum=2&pageSize=2").size(), 3u);
-  EXPECT_EQ(ExportRows("paymentInfo", "isCurrent=false&pageNum=2&pageSize=2").size(), 6u);
+  EXPECT_EQ(ExportRows("paymentInfo", "isCurrent=false&pageNum=2&pageSize=2").size(), 8u);
   auto chosen = ExportRows("paymentInfo", "selections=2,5&isCurrent=false");
   ASSERT_EQ(chosen.size(), 3u);
   EXPECT_EQ(chosen[2][0], "NO-SUCH");

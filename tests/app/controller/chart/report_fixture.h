@@ -44,7 +44,8 @@ class ReportTest : public ApiTest {
       Exec("INSERT INTO contract (htbh, htmc, htfl, htje, htjf, htyf, ywy, htsfgd, money_type, sfklx, jsfs, htzt, "
            "start_date, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '人民币', '收款', '转账', '执行中', ?, ?)",
            {c.htbh, c.htmc, c.htfl, c.htje, c.htjf, c.htyf, c.ywy, c.archived, c.start, c.end});
-    // Sums per contract number: 1500.00 (0.1 + 1499.9 as REAL), 1499.99, 1500.01, and an orphan of 10.
+    // Sums per contract number: 1500 (0.1 + 1499.9), 1499.99 and 1500.01, whose REAL sums miss by
+    // a hair (64.12 + 1435.87, 64.13 + 1435.88), and 10 for a number that names no contract.
     struct Payment {
       const char* htbh;
       const char* sfbh;
@@ -54,9 +55,11 @@ class ReportTest : public ApiTest {
     } payments[] = {
         {"HT-2024-0001", "SF-1", 700.0, 0.1, "2025-03-01", "首付"},
         {"HT-2024-0001", "SF-2", none, 1499.9, "2025-03-31", "尾款"},
-        {"HT-2024", "SF-3", 1499.99, 1499.99, "2025-04-01", ""},
-        {"HT-3", "SF-4", 0.0, 1500.01, "2025-04-02", ""},
+        {"HT-2024", "SF-3", 1499.99, 64.12, "2025-04-01", ""},
+        {"HT-3", "SF-4", 0.0, 64.13, "2025-04-02", ""},
         {"NO-SUCH", "SF-5", 10.0, 10.0, "2025-04-03", ""},
+        {"HT-2024", "SF-6", none, 1435.87, "2025-04-04", ""},
+        {"HT-3", "SF-7", none, 1435.88, "2025-04-05", ""},
     };
     for (const auto& p : payments)
       Exec("INSERT INTO payment_history (htbh, sfbh, jsfs, fpje, sjje, sfrq, remarks, lrr, lrrq) "
