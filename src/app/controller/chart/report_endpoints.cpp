@@ -27,7 +27,8 @@ void ReportExport(http::Context& ctx, const ReportOf& report) {
   std::vector<std::string> titles, keys;
   auto exporter = utils::NewExcelExporter();
   exporter.SetOptions(utils::StandardExportOptions());
-  for (const auto& column : def.exports) {
+  for (const auto& column : def.columns) {
+    if (column.title.empty()) continue;
     titles.emplace_back(column.title);
     keys.emplace_back(column.key);
     exporter.Options.ColumnWidths.push_back(column.width);

@@ -5,29 +5,22 @@
 namespace cv::service::chart {
 namespace {
 
-const std::vector<ExportColumn> kStartOrEndColumns{
-    {"合同编号", "htbh", 20},   {"合同名称", "htmc", 30},   {"开始日期", "start_date", 14},
-    {"结束日期", "end_date", 14}, {"合同分类", "htfl", 26},   {"收付类型", "sfklx", 12},
-    {"合同金额", "htje", 14},   {"货币类型", "money_type", 12}, {"结算方式", "jsfs", 12},
-    {"签订日期", "htqdrq", 14}, {"合同状态", "htzt", 12},
-};
-
 ReportDef StartOrEnd(std::string_view dateColumn, std::string_view order) {
   return {
       .key = "contractRemind",
       .emptyMessage = "没有可导出的合同提醒数据！",
       .columns = {{"id", "id", Cell::kInteger},
-                  {"htbh", "htbh"},
-                  {"htmc", "htmc"},
-                  {"start_date", "start_date", Cell::kDate},
-                  {"end_date", "end_date", Cell::kDate},
-                  {"htfl", "htfl"},
-                  {"sfklx", "sfklx"},
-                  {"htje", "htje", Cell::kAmount},
-                  {"money_type", "money_type"},
-                  {"jsfs", "jsfs"},
-                  {"htqdrq", "htqdrq", Cell::kDate},
-                  {"htzt", "htzt"},
+                  {"htbh", "htbh", Cell::kText, "合同编号", 20},
+                  {"htmc", "htmc", Cell::kText, "合同名称", 30},
+                  {"start_date", "start_date", Cell::kDate, "开始日期", 14},
+                  {"end_date", "end_date", Cell::kDate, "结束日期", 14},
+                  {"htfl", "htfl", Cell::kText, "合同分类", 26},
+                  {"sfklx", "sfklx", Cell::kText, "收付类型", 12},
+                  {"htje", "htje", Cell::kAmount, "合同金额", 14},
+                  {"money_type", "money_type", Cell::kText, "货币类型", 12},
+                  {"jsfs", "jsfs", Cell::kText, "结算方式", 12},
+                  {"htqdrq", "htqdrq", Cell::kDate, "签订日期", 14},
+                  {"htzt", "htzt", Cell::kText, "合同状态", 12},
                   {"0", "ysyfje", Cell::kAmount},
                   {"0", "wswfje", Cell::kAmount}},
       .from = "contract",
@@ -35,7 +28,6 @@ ReportDef StartOrEnd(std::string_view dateColumn, std::string_view order) {
       .selection = {Pick::kIds, "id"},
       .order = order,
       .choiceReadsAll = true,
-      .exports = kStartOrEndColumns,
   };
 }
 
@@ -44,37 +36,28 @@ const ReportDef& Expiring() {
       .key = "contractRemind",
       .emptyMessage = "没有可导出的合同提醒数据！",
       .columns = {{"c.id", "id", Cell::kInteger},
-                  {"c.htbh", "htbh"},
-                  {"c.htmc", "htmc"},
+                  {"c.htbh", "htbh", Cell::kText, "合同编号", 20},
+                  {"c.htmc", "htmc", Cell::kText, "合同名称", 30},
                   {"NULL", "start_date", Cell::kDate},
-                  {"c.end_date", "end_date", Cell::kDate},
-                  {"c.htfl", "htfl"},
-                  {"c.sfklx", "sfklx"},
-                  {"c.htje", "htje", Cell::kAmount},
-                  {"c.money_type", "money_type"},
+                  {"c.end_date", "end_date", Cell::kDate, "合同结束日期", 14},
+                  {"c.sfklx", "sfklx", Cell::kText, "收付类型", 12},
+                  {"c.htje", "htje", Cell::kAmount, "合同金额", 16},
+                  {"c.money_type", "money_type", Cell::kText, "货币类型", 12},
                   {"''", "jsfs"},
                   {"NULL", "htqdrq", Cell::kDate},
                   {"''", "htzt"},
                   // What the contract's payment records sum to, one subquery per contract of the window, so
                   // that the window's index picks the contracts before anything is summed.
                   {"ROUND(COALESCE((SELECT SUM(p.sjje) FROM payment_history AS p WHERE p.htbh = c.htbh), 0), 2)",
-                   "ysyfje", Cell::kAmount},
+                   "ysyfje", Cell::kAmount, "已收(已付)金额", 16},
                   {"ROUND(c.htje - COALESCE((SELECT SUM(p.sjje) FROM payment_history AS p WHERE p.htbh = c.htbh), 0), 2)",
-                   "wswfje", Cell::kAmount}},
+                   "wswfje", Cell::kAmount, "未收(未付)金额", 16},
+                  {"c.htfl", "htfl", Cell::kText, "合同分类", 26}},
       .from = "contract AS c",
       .window = "c.end_date",
       .selection = {Pick::kIds, "c.id"},
       .order = "c.end_date, c.id",
       .choiceReadsAll = true,
-      .exports = {{"合同编号", "htbh", 20},
-                  {"合同名称", "htmc", 30},
-                  {"合同结束日期", "end_date", 14},
-                  {"收付类型", "sfklx", 12},
-                  {"合同金额", "htje", 16},
-                  {"货币类型", "money_type", 12},
-                  {"已收(已付)金额", "ysyfje", 16},
-                  {"未收(未付)金额", "wswfje", 16},
-                  {"合同分类", "htfl", 26}},
   };
   return def;
 }

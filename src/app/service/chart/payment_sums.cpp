@@ -46,6 +46,11 @@ constexpr std::string_view kPerContract =
     "COALESCE(SUM(p.sjje), 0) AS sjje, COALESCE(SUM(p.fpje), 0) AS fpje";
 constexpr std::string_view kPaymentsWithContracts = "payment_history AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
 
+constexpr std::string_view kContractSjje = "ROUND(COALESCE(SUM(p.sjje), 0), 2)";
+constexpr std::string_view kContractSqje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.sjje), 0), 2)";
+constexpr std::string_view kContractFpje = "ROUND(COALESCE(SUM(p.fpje), 0), 2)";
+constexpr std::string_view kContractWkpje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.fpje), 0), 2)";
+
 constexpr std::string_view kGroupHtje = "ROUND(COALESCE(SUM(t.htje), 0), 2)";
 constexpr std::string_view kGroupSjje = "ROUND(COALESCE(SUM(t.sjje), 0), 2)";
 constexpr std::string_view kGroupSqje = "ROUND(COALESCE(SUM(t.htje), 0) - COALESCE(SUM(t.sjje), 0), 2)";
@@ -54,26 +59,14 @@ constexpr std::string_view kGroupWkpje = "ROUND(COALESCE(SUM(t.htje), 0) - COALE
 
 // The columns of a group after its key columns.
 std::vector<ReportColumn> GroupSums(std::vector<ReportColumn> keys) {
-  keys.insert(keys.end(), {{"MAX(t.htfl)", "htfl"},
-                           {kGroupHtje, "htje", Cell::kAmount},
-                           {"MAX(t.money_type)", "moneyType"},
-                           {"MAX(t.sfklx)", "sfklx"},
-                           {kGroupSjje, "sjje", Cell::kAmount},
-                           {kGroupSqje, "sqje", Cell::kAmount},
-                           {kGroupFpje, "fpje", Cell::kAmount},
-                           {kGroupWkpje, "wkpje", Cell::kAmount}});
-  return keys;
-}
-
-std::vector<ExportColumn> SumExports(std::vector<ExportColumn> keys) {
-  keys.insert(keys.end(), {{"合同分类", "htfl", 26},
-                           {"合同金额", "htje", 14},
-                           {"货币类型", "moneyType", 10},
-                           {"收付类型", "sfklx", 10},
-                           {"实际金额", "sjje", 15},
-                           {"所欠金额", "sqje", 15},
-                           {"发票金额", "fpje", 15},
-                           {"未开票金额", "wkpje", 15}});
+  keys.insert(keys.end(), {{"MAX(t.htfl)", "htfl", Cell::kText, "合同分类", 26},
+                           {kGroupHtje, "htje", Cell::kAmount, "合同金额", 14},
+                           {"MAX(t.money_type)", "moneyType", Cell::kText, "货币类型", 10},
+                           {"MAX(t.sfklx)", "sfklx", Cell::kText, "收付类型", 10},
+                           {kGroupSjje, "sjje", Cell::kAmount, "实际金额", 15},
+                           {kGroupSqje, "sqje", Cell::kAmount, "所欠金额", 15},
+                           {kGroupFpje, "fpje", Cell::kAmount, "发票金额", 15},
+                           {kGroupWkpje, "wkpje", Cell::kAmount, "未开票金额", 15}});
   return keys;
 }
 
@@ -84,25 +77,22 @@ const ReportDef& PaymentSumReport() {
       .key = "paymentSum",
       .emptyMessage = "没有可导出的合同收付款汇总数据！",
       .columns = {{"MIN(p.id)", "id", Cell::kInteger},
-                  {"p.htbh", "htbh"},
-                  {"MAX(c.htmc)", "htmc"},
-                  {"MAX(c.htfl)", "htfl"},
-                  {"MAX(c.htje)", "htje", Cell::kAmount},
-                  {"MAX(c.money_type)", "moneyType"},
-                  {"MAX(c.sfklx)", "sfklx"},
-                  {"ROUND(COALESCE(SUM(p.sjje), 0), 2)", "sjje", Cell::kAmount},
-                  {"ROUND(MAX(c.htje) - COALESCE(SUM(p.sjje), 0), 2)", "sqje", Cell::kAmount},
-                  {"ROUND(COALESCE(SUM(p.fpje), 0), 2)", "fpje", Cell::kAmount},
-                  {"ROUND(MAX(c.htje) - COALESCE(SUM(p.fpje), 0), 2)", "wkpje", Cell::kAmount}},
+                  {"p.htbh", "htbh", Cell::kText, "合同编号", 20},
+                  {"MAX(c.htmc)", "htmc", Cell::kText, "合同名称", 30},
+                  {"MAX(c.htfl)", "htfl", Cell::kText, "合同分类", 26},
+                  {"MAX(c.htje)", "htje", Cell::kAmount, "合同金额", 14},
+                  {"MAX(c.money_type)", "moneyType", Cell::kText, "货币类型", 10},
+                  {"MAX(c.sfklx)", "sfklx", Cell::kText, "收付类型", 10},
+                  {kContractSjje, "sjje", Cell::kAmount, "实际金额", 15},
+                  {kContractSqje, "sqje", Cell::kAmount, "所欠金额", 15},
+                  {kContractFpje, "fpje", Cell::kAmount, "发票金额", 15},
+                  {kContractWkpje, "wkpje", Cell::kAmount, "未开票金额", 15}},
       .from = kPaymentsWithContracts,
       .filters = SumFilters(nullptr),
       .selection = {Pick::kTrimmedTexts, "p.htbh"},
       .groupBy = "p.htbh",
-      .having = SumRanges("ROUND(COALESCE(SUM(p.fpje), 0), 2)", "ROUND(COALESCE(SUM(p.sjje), 0), 2)",
-                          "ROUND(MAX(c.htje) - COALESCE(SUM(p.sjje), 0), 2)",
-                          "ROUND(MAX(c.htje) - COALESCE(SUM(p.fpje), 0), 2)"),
+      .having = SumRanges(kContractFpje, kContractSjje, kContractSqje, kContractWkpje),
       .order = "p.htbh",
-      .exports = SumExports({{"合同编号", "htbh", 20}, {"合同名称", "htmc", 30}}),
   };
   return def;
 }
@@ -114,8 +104,8 @@ const ReportDef& PartnerSumReport() {
       .key = "partnerSum",
       .emptyMessage = "没有可导出的往来单位收付款汇总数据！",
       .columns = GroupSums({{"COALESCE(t.htjf, '') || '|' || COALESCE(t.htyf, '')", "unitKey"},
-                            {"COALESCE(t.htjf, '')", "htjf"},
-                            {"COALESCE(t.htyf, '')", "htyf"}}),
+                            {"COALESCE(t.htjf, '')", "htjf", Cell::kText, "合同甲方", 22},
+                            {"COALESCE(t.htyf, '')", "htyf", Cell::kText, "合同乙方", 30}}),
       .from = kPaymentsWithContracts,
       .filters = SumFilters(nullptr),
       .selection = {Pick::kPartnerPairs},
@@ -124,7 +114,6 @@ const ReportDef& PartnerSumReport() {
       .regroupBy = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
       .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
       .order = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
-      .exports = SumExports({{"合同甲方", "htjf", 22}, {"合同乙方", "htyf", 30}}),
   };
   return def;
 }
@@ -133,7 +122,7 @@ const ReportDef& SalespersonSumReport() {
   static const ReportDef def{
       .key = "salespersonSum",
       .emptyMessage = "没有可导出的业务员业绩汇总数据！",
-      .columns = GroupSums({{"COALESCE(t.ywy, '')", "ywy"}}),
+      .columns = GroupSums({{"COALESCE(t.ywy, '')", "ywy", Cell::kText, "业务员", 16}}),
       .from = kPaymentsWithContracts,
       .filters = SumFilters(&R::Ywy),
       .selection = {Pick::kTexts, "COALESCE(c.ywy, '')"},
@@ -142,7 +131,6 @@ const ReportDef& SalespersonSumReport() {
       .regroupBy = "COALESCE(t.ywy, '')",
       .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
       .order = "COALESCE(t.ywy, '')",
-      .exports = SumExports({{"业务员", "ywy", 16}}),
   };
   return def;
 }

@@ -38,11 +38,7 @@ struct ReportColumn {
   std::string_view sql;  // an expression of the statement
   std::string_view key;  // the row's JSON key and the export's field name
   Cell cell = Cell::kText;
-};
-
-struct ExportColumn {
-  std::string_view title;
-  std::string_view key;
+  std::string_view title = {};  // the export's column title; "": not exported
   double width = 15;
 };
 
@@ -62,7 +58,7 @@ struct Selection {
 struct ReportDef {
   std::string_view key;           // the route key, also the file name's prefix
   std::string_view emptyMessage;  // the export's answer when no row matches
-  std::vector<ReportColumn> columns;
+  std::vector<ReportColumn> columns;  // the list's keys; those with a title are exported in order
   std::string_view from;          // tables and joins
   ListSpec<ReportRequest> filters;  // text filters, bounds and the archived flag, in order
   // When set, the day of this date column lies between today and today + remindDays.
@@ -77,7 +73,6 @@ struct ReportDef {
   std::string_view order;
   // Chosen rows are read whole (unpaged), their number being the total.
   bool choiceReadsAll = false;
-  std::vector<ExportColumn> exports;
 };
 
 struct ReportPage {
@@ -97,8 +92,8 @@ inline ListSpec<ReportRequest> ReportFilters(std::vector<Filter<ReportRequest>> 
 Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def,
                                                       const ReportRequest& request, bool paged);
 
-// Hands each matching row (paged as FindReport) to `onRow` as the export's cells, in the
-// order of def.exports, and returns how many there were; stops at onRow's first failure.
+// Hands each matching row (paged as FindReport) to `onRow` as the export's cells, one per
+// column with a title, and returns how many there were; stops at onRow's first failure.
 // Cells: amounts as text with two places, other values as an export cell shows them.
 Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request,
                               bool paged, const std::function<Status(const std::vector<dal::Value>&)>& onRow);

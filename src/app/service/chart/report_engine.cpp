@@ -239,11 +239,9 @@ Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const Rep
                               const std::function<Status(const std::vector<dal::Value>&)>& onRow) {
   Reading reading = ReadingOf(def, request, paged);
   if (reading.none) return int64_t(0);
-  std::vector<size_t> source;  // per export column, its result column (or none)
-  for (const auto& e : def.exports) {
-    auto it = std::find_if(def.columns.begin(), def.columns.end(), [&](const auto& c) { return c.key == e.key; });
-    source.push_back(size_t(it - def.columns.begin()));
-  }
+  std::vector<size_t> source;  // the result columns that are exported
+  for (size_t i = 0; i < def.columns.size(); ++i)
+    if (!def.columns[i].title.empty()) source.push_back(i);
   auto st = Build(def, request, false);
   return db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t n = 0;
@@ -251,11 +249,7 @@ Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const Rep
     auto s = c.Each(Ordered(st, def, request, reading), st.args, [&](const dal::Row& row) -> Status {
       for (size_t k = 0; k < source.size(); ++k) {
         size_t i = source[k];
-        if (i >= def.columns.size() || i >= row.values.size()) {
-          cells[k] = std::string();
-          continue;
-        }
-        auto v = Typed(row.values[i], def.columns[i].cell);
+        auto v = Typed(i < row.values.size() ? row.values[i] : dal::Value(), def.columns[i].cell);
         if (!v) return v.status();
         auto amount = std::get_if<Decimal>(&*v);
         cells[k] = amount ? dal::Value(amount->ToFixed(2)) : utils::FormatExportValue(*v);
