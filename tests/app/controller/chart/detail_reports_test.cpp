@@ -86,8 +86,9 @@ TEST_F(DetailReportsTest, FiltersBoundsFlagsSelectionsAndPages) {
   }
 }
 
-TEST_F(DetailReportsTest, BindingAndReadErrorsAnswerCode500) {
-  for (const char* key : {"paymentInfo", "amendmentInfo", "breachInfo", "claimInfo", "executionInfo"}) {
+TEST_F(ReportTest, BindingAndReadErrorsOfEveryReportAnswerCode500) {
+  for (const char* key : {"paymentInfo", "amendmentInfo", "breachInfo", "claimInfo", "executionInfo", "paymentSum",
+                          "partnerSum", "salespersonSum", "contractRemind"}) {
     auto bad = List(key, "pageNum=x");
     EXPECT_EQ(bad["code"], 500) << key;
     EXPECT_NE(bad["msg"].get<std::string>().find("pageNum"), std::string::npos) << bad;
@@ -102,6 +103,11 @@ TEST_F(DetailReportsTest, BindingAndReadErrorsAnswerCode500) {
   auto exportFailed = json::parse(Export("claimInfo", "").body, nullptr, false);
   EXPECT_EQ(exportFailed["code"], 500);
   EXPECT_NE(exportFailed["msg"].get<std::string>().find("contract_claim"), std::string::npos) << exportFailed;
+  // A grouped report, whose total rides on its page.
+  Exec("ALTER TABLE payment_history RENAME COLUMN sjje TO gone");
+  auto sums = List("partnerSum", "pageNum=1&pageSize=10");
+  EXPECT_EQ(sums["code"], 500);
+  EXPECT_NE(sums["msg"].get<std::string>().find("sjje"), std::string::npos) << sums;
 }
 
 TEST_F(DetailReportsTest, ExportsWriteTheirColumnsWithAmountsAtTwoPlaces) {
