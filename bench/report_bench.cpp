@@ -3,7 +3,9 @@
 // plain SQLite. Run it on a copy of a large database (100,000 contracts, 500,000 payments).
 //
 //   report_bench DATABASE [runs]     (best of 5 runs)
+//   report_bench DATABASE export     every payment detail row into a workbook: time and peak RSS
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "app/service/chart/report.h"
+#include "common/utils/excel_exporter.h"
 #include "framework/dal/database.h"
 
 namespace {
@@ -48,6 +51,45 @@ double RunAlone(sqlite3* db, const std::vector<std::string>& statements) {
   return Ms(start);
 }
 
+// The payment detail export of every row, streamed from the database into the file.
+int ExportAll(const std::string& path) {
+  const auto& def = cv::service::chart::PaymentInfoReport();
+  ReportRequest all;
+  std::vector<std::string> titles, keys;
+  for (const auto& column : def.columns) {
+    if (column.title.empty()) continue;
+    titles.emplace_back(column.title);
+    keys.emplace_back(column.key);
+  }
+  auto exporter = cv::utils::NewExcelExporter();
+  exporter.SetOptions(cv::utils::StandardExportOptions());
+  exporter.SetHeadersAndFields(titles, keys);
+  int64_t rows = 0;
+  exporter.SetRowSource([&](const cv::utils::RowSink& sink) -> cv::Status {
+    auto n = cv::service::chart::EachExportRow(cv::dal::AppDB(), def, all, false, [&](const auto& cells) {
+      return sink([&](std::string_view field) {
+        auto at = size_t(std::find(keys.begin(), keys.end(), field) - keys.begin());
+        return at < cells.size() ? cells[at] : cv::dal::Value();
+      });
+    });
+    if (!n) return n.status();
+    rows = *n;
+    return cv::Status::Ok();
+  });
+  auto start = Clock::now();
+  if (auto s = exporter.ExportToFile(path); !s) {
+    std::fprintf(stderr, "%s\n", s.message().c_str());
+    return 1;
+  }
+  double ms = Ms(start);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("paymentInfo export: %lld rows in %.0f ms, peak RSS %ld MiB\n", static_cast<long long>(rows), ms,
+              usage.ru_maxrss / 1024);
+  std::remove(path.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +103,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", s.message().c_str());
     return 1;
   }
+  if (argc > 2 && std::string(argv[2]) == "export") return ExportAll(std::string(argv[1]) + ".xlsx");
   ReportRequest page;
   page.PageNum = 1;
   page.PageSize = 10;
