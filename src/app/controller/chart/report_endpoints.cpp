@@ -12,9 +12,21 @@ namespace cv::controller::chart {
 
 using service::chart::ReportRequest;
 
+namespace {
+
+// The request from the query (and the form); "htsfgd" is kept as text to tell an absent
+// flag from false, and must be a boolean word when given.
+Status BindReport(const http::Context& ctx, ReportRequest& request) {
+  if (auto s = http::Bind(ctx, request); !s) return s;
+  bool flag = false;
+  return dal::detail::Named(dal::detail::FromText(request.Htsfgd, flag), "htsfgd");
+}
+
+}  // namespace
+
 void ReportList(http::Context& ctx, const ReportOf& report) {
   ReportRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
   auto page = service::chart::FindReport(dal::AppDB(), report(request), request, true);
   if (!page) return Fail(ctx, page.error());
   response::NewSuccess().SetPageData(std::move(page->Rows), page->Total).Json(ctx);
@@ -22,7 +34,7 @@ void ReportList(http::Context& ctx, const ReportOf& report) {
 
 void ReportExport(http::Context& ctx, const ReportOf& report) {
   ReportRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
   const auto& def = report(request);
   std::vector<std::string> titles, keys;
   auto exporter = utils::NewExcelExporter();

@@ -13,8 +13,8 @@ namespace cv::controller::chart {
 // The definition that answers a request (the reminders pick one by type).
 using ReportOf = std::function<const service::chart::ReportDef&(const service::chart::ReportRequest&)>;
 
-// GET …/list: binds the request from the query (a failure: code 500 with the binding
-// error) and answers code 200 with "rows" (an array, never null) and "total"; a failed
+// GET …/list: binds the request from the query (a failure, also an "htsfgd" that is no
+// boolean word: code 500 with the binding error) and answers code 200 with "rows" (an array, never null) and "total"; a failed
 // read answers code 500 with the database's text.
 void ReportList(http::Context& ctx, const ReportOf& report);
 

@@ -92,6 +92,10 @@ TEST_F(ReportTest, BindingAndReadErrorsOfEveryReportAnswerCode500) {
     auto bad = List(key, "pageNum=x");
     EXPECT_EQ(bad["code"], 500) << key;
     EXPECT_NE(bad["msg"].get<std::string>().find("pageNum"), std::string::npos) << bad;
+    EXPECT_EQ(List(key, "htsfgd=maybe")["code"], 500) << key;
+    EXPECT_EQ(CallJson("POST", std::string("/api/chart/") + key + "/export", "isCurrent=yes",
+                       {{"Content-Type", "application/x-www-form-urlencoded"}})["code"],
+              500);
     EXPECT_EQ(CallJson("POST", std::string("/api/chart/") + key + "/export", "pageSize=1.5",
                        {{"Content-Type", "application/x-www-form-urlencoded"}})["code"],
               500);
