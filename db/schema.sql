@@ -172,6 +172,9 @@ CREATE TABLE contract (
 );
 -- Numbers are looked up on every create and update, and every record and report joins on them.
 CREATE INDEX idx_contract_htbh ON contract (htbh);
+-- The reminders look for contracts whose start or end day lies in the next days.
+CREATE INDEX idx_contract_start_day ON contract (substr(start_date, 1, 10));
+CREATE INDEX idx_contract_end_day ON contract (substr(end_date, 1, 10));
 
 CREATE TABLE contract_execution (
   id       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -201,7 +204,8 @@ CREATE TABLE payment_history (
   xgr     varchar(50),
   xgrq    DATE
 );
-CREATE INDEX idx_payment_history_htbh ON payment_history (htbh);
+-- The payment sums read the amounts per contract number from the index alone.
+CREATE INDEX idx_payment_history_htbh ON payment_history (htbh, sjje, fpje);
 
 CREATE TABLE contract_amendment (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -39,6 +39,7 @@ enum class Match {
   kBetween,     // both bounds given: column >= text AND column <= textEnd; else nothing
   kNumberFrom,  // column >= the text as a number (text that is none is bound as it is)
   kNumberTo,    // column <= likewise
+  kFlag,        // a boolean word (as a form boolean binds it): column = 1 or 0; other text: nothing
 };
 
 // One filter: an empty text adds nothing, any other text is used untrimmed. A date bound
@@ -87,6 +88,13 @@ struct ListSpec {
 
 namespace list_detail {
 
+// A boolean word (as a form boolean reads it), or nothing.
+inline std::optional<bool> FlagOf(const std::string& text) {
+  bool flag = false;
+  if (!dal::detail::FromText(text, flag)) return std::nullopt;
+  return flag;
+}
+
 template <class Req>
 const std::string& SelectionsOf(const Req& request) {
   static const std::string none;
@@ -132,6 +140,9 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
         break;
       case Match::kNumberFrom: out.push_back({{f.column}, Op::kGe, AsNumber(text)}); break;
       case Match::kNumberTo: out.push_back({{f.column}, Op::kLe, AsNumber(text)}); break;
+      case Match::kFlag:
+        if (auto flag = list_detail::FlagOf(text)) out.push_back({{f.column}, Op::kEq, int64_t(*flag)});
+        break;
       case Match::kByMode: break;
     }
   }

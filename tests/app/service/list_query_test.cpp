@@ -33,7 +33,7 @@ TEST(ListQueryTest, OrderRuleAndColumnsOfTheRows) {
 
 // A request of every kind of filter, over the contract table.
 struct Request : dto::SortedPageRequest {
-  std::string Keyword, Mode, Name, Category, Archived, AmountFrom, AmountTo, SignedFrom, SignedTo;
+  std::string Keyword, Mode, Name, Category, Archived, Flag, AmountFrom, AmountTo, SignedFrom, SignedTo;
 };
 
 const ListSpec<Request>& Spec() {
@@ -41,6 +41,7 @@ const ListSpec<Request>& Spec() {
   static const ListSpec<R> spec{.filters = {{"htmc", &R::Name},
                                             {"htfl", &R::Category, Match::kByMode},
                                             {"htsfgd", &R::Archived, Match::kYesNo},
+                                            {"htsfgd", &R::Flag, Match::kFlag},
                                             {"htje", &R::AmountFrom, Match::kNumberFrom},
                                             {"htje", &R::AmountTo, Match::kNumberTo},
                                             {"htqdrq", &R::SignedFrom, Match::kFrom},
@@ -93,6 +94,9 @@ TEST_F(ListQueryDbTest, FiltersBindEveryTextAndKeepTheirMatchRules) {
       {"yes", {.Archived = "是"}, {1, 4}},
       {"no", {.Archived = "否"}, {2, 3}},
       {"another word filters nothing", {.Archived = "true"}, {1, 2, 3, 4}},
+      {"a flag read as a boolean field reads it", {.Flag = "true"}, {1, 4}},
+      {"a flag of 0", {.Flag = "0"}, {2, 3}},
+      {"a flag that is no boolean word filters nothing", {.Flag = "是"}, {1, 2, 3, 4}},
       {"amounts as numbers", {.AmountFrom = "100", .AmountTo = "10000"}, {1, 2}},
       {"amount bounds included", {.AmountFrom = "99.99", .AmountTo = "900.5"}, {1, 3}},
       {"a date bound takes in its day", {.SignedFrom = "2025-03-01", .SignedTo = "2025-03-31"}, {1, 2}},

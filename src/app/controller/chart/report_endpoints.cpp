@@ -1,0 +1,64 @@
+#include "app/controller/chart/report_endpoints.h"
+
+#include <algorithm>
+
+#include "app/controller/replies.h"
+#include "app/controller/system/log_endpoints.h"
+#include "framework/dal/database.h"
+#include "framework/http/bind.h"
+#include "framework/response/response.h"
+
+namespace cv::controller::chart {
+
+using service::chart::ReportRequest;
+
+namespace {
+
+// The request from the query (and the form); "htsfgd" is kept as text to tell an absent
+// flag from false, and must be a boolean word when given.
+Status BindReport(const http::Context& ctx, ReportRequest& request) {
+  if (auto s = http::Bind(ctx, request); !s) return s;
+  bool flag = false;
+  return dal::detail::Named(dal::detail::FromText(request.Htsfgd, flag), "htsfgd");
+}
+
+}  // namespace
+
+void ReportList(http::Context& ctx, const ReportOf& report) {
+  ReportRequest request;
+  if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
+  auto page = service::chart::FindReport(dal::AppDB(), report(request), request, true);
+  if (!page) return Fail(ctx, page.error());
+  response::NewSuccess().SetPageData(std::move(page->Rows), page->Total).Json(ctx);
+}
+
+void ReportExport(http::Context& ctx, const ReportOf& report) {
+  ReportRequest request;
+  if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
+  const auto& def = report(request);
+  std::vector<std::string> titles, keys;
+  auto exporter = utils::NewExcelExporter();
+  exporter.SetOptions(utils::StandardExportOptions());
+  for (const auto& column : def.columns) {
+    if (column.title.empty()) continue;
+    titles.emplace_back(column.title);
+    keys.emplace_back(column.key);
+    exporter.Options.ColumnWidths.push_back(column.width);
+  }
+  exporter.SetHeadersAndFields(titles, keys);
+  exporter.SetRowSource([&](const utils::RowSink& sink) -> Status {
+    auto rows = service::chart::EachExportRow(
+        dal::AppDB(), def, request, request.IsCurrent, [&](const std::vector<dal::Value>& cells) {
+          return sink([&](std::string_view field) {
+            auto at = std::find(keys.begin(), keys.end(), field) - keys.begin();
+            return size_t(at) < cells.size() ? cells[at] : dal::Value();
+          });
+        });
+    if (!rows) return rows.status();
+    // An empty result is refused before a workbook goes out.
+    return *rows ? Status::Ok() : Status::Error(std::string(def.emptyMessage));
+  });
+  system::SendWorkbook(ctx, def.key, exporter);
+}
+
+}  // namespace cv::controller::chart

@@ -1,0 +1,138 @@
+#include "app/service/chart/report.h"
+
+// Receipts and payments summed per contract, and over those per-contract sums per pair of
+// parties and per salesperson (each contract's amount counting once in its group). Sums are
+// rounded to two places, so that REAL amounts add up exactly and ranges compare what shows.
+namespace cv::service::chart {
+namespace {
+
+using R = ReportRequest;
+
+// The contract filters of the three sums, with the salesperson filter when `ywy` is set
+// (after Party B).
+ListSpec<R> SumFilters(std::string R::*ywy) {
+  std::vector<Filter<R>> f{{"p.htbh", &R::Htbh, Match::kByMode}, {"c.htmc", &R::Htmc, Match::kByMode},
+                           {"c.htfl", &R::Htfl, Match::kByMode}, {"c.htjf", &R::Htjf, Match::kByMode},
+                           {"c.htyf", &R::Htyf, Match::kByMode}};
+  if (ywy) f.push_back({"c.ywy", ywy, Match::kByMode});
+  f.insert(f.end(), {{"c.ssxm", &R::Ssxm, Match::kByMode},
+                     {"c.htzt", &R::Htzt, Match::kByMode},
+                     {"c.money_type", &R::MoneyType, Match::kByMode},
+                     {"c.sfklx", &R::Sfklx, Match::kByMode},
+                     {"p.sfbh", &R::Sfbh, Match::kByMode},
+                     {"p.jsfs", &R::Jsfs, Match::kByMode},
+                     {"p.remarks", &R::Remarks, Match::kByMode},
+                     {"c.htje", &R::HtjeBegin, Match::kNumberFrom},
+                     {"c.htje", &R::HtjeEnd, Match::kNumberTo}});
+  return ReportFilters(std::move(f));
+}
+
+// Ranges on the invoiced, actual, owed and not-invoiced sums, in that order.
+ListSpec<R> SumRanges(std::string_view fpje, std::string_view sjje, std::string_view sqje, std::string_view wkpje) {
+  return {.filters = {{fpje, &R::FpjeBegin, Match::kNumberFrom},
+                      {fpje, &R::FpjeEnd, Match::kNumberTo},
+                      {sjje, &R::SjjeBegin, Match::kNumberFrom},
+                      {sjje, &R::SjjeEnd, Match::kNumberTo},
+                      {sqje, &R::SqjeBegin, Match::kNumberFrom},
+                      {sqje, &R::SqjeEnd, Match::kNumberTo},
+                      {wkpje, &R::WkpjeBegin, Match::kNumberFrom},
+                      {wkpje, &R::WkpjeEnd, Match::kNumberTo}}};
+}
+
+// The per-contract rows that the pair and salesperson sums regroup as t.
+constexpr std::string_view kPerContract =
+    "p.htbh AS htbh, MAX(c.htjf) AS htjf, MAX(c.htyf) AS htyf, MAX(c.ywy) AS ywy, MAX(c.htfl) AS htfl, "
+    "MAX(c.htje) AS htje, MAX(c.money_type) AS money_type, MAX(c.sfklx) AS sfklx, "
+    "COALESCE(SUM(p.sjje), 0) AS sjje, COALESCE(SUM(p.fpje), 0) AS fpje";
+constexpr std::string_view kPaymentsWithContracts = "payment_history AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
+
+constexpr std::string_view kContractSjje = "ROUND(COALESCE(SUM(p.sjje), 0), 2)";
+constexpr std::string_view kContractSqje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.sjje), 0), 2)";
+constexpr std::string_view kContractFpje = "ROUND(COALESCE(SUM(p.fpje), 0), 2)";
+constexpr std::string_view kContractWkpje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.fpje), 0), 2)";
+
+constexpr std::string_view kGroupHtje = "ROUND(COALESCE(SUM(t.htje), 0), 2)";
+constexpr std::string_view kGroupSjje = "ROUND(COALESCE(SUM(t.sjje), 0), 2)";
+constexpr std::string_view kGroupSqje = "ROUND(COALESCE(SUM(t.htje), 0) - COALESCE(SUM(t.sjje), 0), 2)";
+constexpr std::string_view kGroupFpje = "ROUND(COALESCE(SUM(t.fpje), 0), 2)";
+constexpr std::string_view kGroupWkpje = "ROUND(COALESCE(SUM(t.htje), 0) - COALESCE(SUM(t.fpje), 0), 2)";
+
+// The columns of a group after its key columns.
+std::vector<ReportColumn> GroupSums(std::vector<ReportColumn> keys) {
+  keys.insert(keys.end(), {{"MAX(t.htfl)", "htfl", Cell::kText, "合同分类", 26},
+                           {kGroupHtje, "htje", Cell::kAmount, "合同金额", 14},
+                           {"MAX(t.money_type)", "moneyType", Cell::kText, "货币类型", 10},
+                           {"MAX(t.sfklx)", "sfklx", Cell::kText, "收付类型", 10},
+                           {kGroupSjje, "sjje", Cell::kAmount, "实际金额", 15},
+                           {kGroupSqje, "sqje", Cell::kAmount, "所欠金额", 15},
+                           {kGroupFpje, "fpje", Cell::kAmount, "发票金额", 15},
+                           {kGroupWkpje, "wkpje", Cell::kAmount, "未开票金额", 15}});
+  return keys;
+}
+
+}  // namespace
+
+const ReportDef& PaymentSumReport() {
+  static const ReportDef def{
+      .key = "paymentSum",
+      .emptyMessage = "没有可导出的合同收付款汇总数据！",
+      .columns = {{"MIN(p.id)", "id", Cell::kInteger},
+                  {"p.htbh", "htbh", Cell::kText, "合同编号", 20},
+                  {"MAX(c.htmc)", "htmc", Cell::kText, "合同名称", 30},
+                  {"MAX(c.htfl)", "htfl", Cell::kText, "合同分类", 26},
+                  {"MAX(c.htje)", "htje", Cell::kAmount, "合同金额", 14},
+                  {"MAX(c.money_type)", "moneyType", Cell::kText, "货币类型", 10},
+                  {"MAX(c.sfklx)", "sfklx", Cell::kText, "收付类型", 10},
+                  {kContractSjje, "sjje", Cell::kAmount, "实际金额", 15},
+                  {kContractSqje, "sqje", Cell::kAmount, "所欠金额", 15},
+                  {kContractFpje, "fpje", Cell::kAmount, "发票金额", 15},
+                  {kContractWkpje, "wkpje", Cell::kAmount, "未开票金额", 15}},
+      .from = kPaymentsWithContracts,
+      .filters = SumFilters(nullptr),
+      .selection = {Pick::kTrimmedTexts, "p.htbh"},
+      .groupBy = "p.htbh",
+      .having = SumRanges(kContractFpje, kContractSjje, kContractSqje, kContractWkpje),
+      .order = "p.htbh",
+  };
+  return def;
+}
+
+// Pairs are grouped, ordered and chosen with an unset party read as empty text, so that a
+// chosen row finds its contracts and two rows never share one key.
+const ReportDef& PartnerSumReport() {
+  static const ReportDef def{
+      .key = "partnerSum",
+      .emptyMessage = "没有可导出的往来单位收付款汇总数据！",
+      .columns = GroupSums({{"COALESCE(t.htjf, '') || '|' || COALESCE(t.htyf, '')", "unitKey"},
+                            {"COALESCE(t.htjf, '')", "htjf", Cell::kText, "合同甲方", 22},
+                            {"COALESCE(t.htyf, '')", "htyf", Cell::kText, "合同乙方", 30}}),
+      .from = kPaymentsWithContracts,
+      .filters = SumFilters(nullptr),
+      .selection = {Pick::kPartnerPairs},
+      .groupBy = "p.htbh",
+      .perContract = kPerContract,
+      .regroupBy = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
+      .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
+      .order = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
+  };
+  return def;
+}
+
+const ReportDef& SalespersonSumReport() {
+  static const ReportDef def{
+      .key = "salespersonSum",
+      .emptyMessage = "没有可导出的业务员业绩汇总数据！",
+      .columns = GroupSums({{"COALESCE(t.ywy, '')", "ywy", Cell::kText, "业务员", 16}}),
+      .from = kPaymentsWithContracts,
+      .filters = SumFilters(&R::Ywy),
+      .selection = {Pick::kTexts, "COALESCE(c.ywy, '')"},
+      .groupBy = "p.htbh",
+      .perContract = kPerContract,
+      .regroupBy = "COALESCE(t.ywy, '')",
+      .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
+      .order = "COALESCE(t.ywy, '')",
+  };
+  return def;
+}
+
+}  // namespace cv::service::chart

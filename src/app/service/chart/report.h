@@ -1,0 +1,113 @@
+#pragma once
+// A report described as data: its select list, tables and joins, filters, reminder window,
+// selections, grouping, ranges on sums, order and export columns. One engine turns a
+// definition and a request into bound SQL, the page with its total, or the stream of rows.
+//
+// Invariant: only texts written in a definition reach the SQL text; every request text is
+// a bound argument.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/dto/chart/report_request.h"
+#include "app/service/list_query.h"
+#include "framework/dal/value.h"
+#include "framework/result.h"
+
+namespace cv::dal {
+class Database;
+}
+
+namespace cv::service::chart {
+
+using dto::chart::ReportRequest;
+
+// How a result column reads: the zero of its kind stands for NULL.
+enum class Cell {
+  kInteger,
+  kText,
+  kAmount,  // a decimal: shortest text in the list, two places in the export
+  kDate,    // yyyy-mm-dd, or null when unset
+  kFlag,
+};
+
+struct ReportColumn {
+  std::string_view sql;  // an expression of the statement
+  std::string_view key;  // the row's JSON key and the export's field name
+  Cell cell = Cell::kText;
+  std::string_view title = {};  // the export's column title; "": not exported
+  double width = 15;
+};
+
+// What a "selections" text other than "" and "all" chooses.
+enum class Pick {
+  kIds,           // whole numbers at ",", trimmed, bad pieces dropped; none left: no choice
+  kTrimmedTexts,  // texts at ",", trimmed, empty pieces dropped; none left: no choice
+  kTexts,         // texts at ",", as sent, empty pieces kept
+  kPartnerPairs,  // a JSON array of {"htjf", "htyf"}; anything else: no choice
+};
+
+struct Selection {
+  Pick pick = Pick::kIds;
+  std::string_view column;  // kPartnerPairs: unused (the parties of c are matched)
+};
+
+struct ReportDef {
+  std::string_view key;           // the route key, also the file name's prefix
+  std::string_view emptyMessage;  // the export's answer when no row matches
+  std::vector<ReportColumn> columns;  // the list's keys; those with a title are exported in order
+  std::string_view from;          // tables and joins
+  ListSpec<ReportRequest> filters;  // text filters, bounds and the archived flag, in order
+  // When set, the day of this date column lies between today and today + remindDays.
+  std::string_view window;
+  Selection selection;
+  std::string_view groupBy;
+  // Reports summed over per-contract rows: the select list of those rows, which then form
+  // the derived table t that `columns`, `regroupBy`, `having` and `order` speak of.
+  std::string_view perContract;
+  std::string_view regroupBy;
+  ListSpec<ReportRequest> having;  // ranges on the group's sums, bound as numbers
+  std::string_view order;
+  // Chosen rows are read whole (unpaged), their number being the total.
+  bool choiceReadsAll = false;
+};
+
+struct ReportPage {
+  nlohmann::json Rows;  // JSON objects under the columns' keys
+  int64_t Total = 0;
+};
+
+// Filters whose kByMode texts match exactly when "seachModle" is "2", else as contained.
+inline ListSpec<ReportRequest> ReportFilters(std::vector<Filter<ReportRequest>> filters) {
+  return {.filters = std::move(filters), .mode = &ReportRequest::SeachModle, .modeWord = "2"};
+}
+
+// The page of the report (an empty array when none match) and the number of matching rows
+// counted before paging (chosen rows of a choiceReadsAll report: their number). A grouped
+// report aggregates once: the total rides on the page's rows. `paged` false reads every
+// match; a page size of 0 reads none. A failed read is an error with the database's text.
+Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def,
+                                                      const ReportRequest& request, bool paged);
+
+// Hands each matching row (paged as FindReport) to `onRow` as the export's cells, one per
+// column with a title, and returns how many there were; stops at onRow's first failure.
+// Cells: amounts as text with two places, other values as an export cell shows them.
+Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request,
+                              bool paged, const std::function<Status(const std::vector<dal::Value>&)>& onRow);
+
+// The report definitions, each a ready value for the routes.
+const ReportDef& AmendmentInfoReport();
+const ReportDef& BreachInfoReport();
+const ReportDef& ClaimInfoReport();
+const ReportDef& ExecutionInfoReport();
+const ReportDef& PaymentInfoReport();
+const ReportDef& PaymentSumReport();
+const ReportDef& PartnerSumReport();
+const ReportDef& SalespersonSumReport();
+// The reminder of the request's type: "expiring", "ending", else starting.
+const ReportDef& ContractRemindReport(const ReportRequest& request);
+
+}  // namespace cv::service::chart

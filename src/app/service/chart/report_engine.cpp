@@ -1,0 +1,265 @@
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "app/service/chart/report.h"
+#include "app/service/scan_rows.h"
+#include "common/utils/format_export_value.h"
+#include "framework/dal/database.h"
+#include "framework/datetime/datetime.h"
+
+namespace cv::service::chart {
+namespace {
+
+// Conditions of one WHERE or HAVING, in the order added.
+struct Conditions {
+  std::vector<std::string> parts;
+  std::vector<dal::Value> args;
+
+  void Where(std::string cond, std::vector<dal::Value> values = {}) {
+    parts.push_back("(" + std::move(cond) + ")");
+    for (auto& v : values) args.push_back(std::move(v));
+  }
+  std::string Sql(std::string_view keyword) const {
+    std::string sql;
+    for (size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : std::string(keyword)) + parts[i];
+    return sql;
+  }
+};
+
+std::string Clause(std::string_view keyword, std::string_view text) {
+  return text.empty() ? std::string() : std::string(keyword) + std::string(text);
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  for (size_t comma; (comma = text.find(',')) != std::string_view::npos; text.remove_prefix(comma + 1))
+    pieces.push_back(text.substr(0, comma));
+  pieces.push_back(text);
+  return pieces;
+}
+
+bool Chosen(const ReportRequest& r) { return !r.Selections.empty() && r.Selections != "all"; }
+
+// The reminder window: today up to today + N days, in the computer's time zone, compared
+// with the stored value's own day so that its time and offset never shift it.
+void AddWindow(Conditions& where, std::string_view column, int64_t remindDays) {
+  if (column.empty()) return;
+  auto today = datetime::Date::Today();
+  long lastDay = datetime::Date::FromYmd(9999, 12, 31)->DaysSinceEpoch();
+  long days = long(std::clamp<int64_t>(remindDays > 0 ? remindDays : 7, 0, lastDay - today.DaysSinceEpoch()));
+  auto last = datetime::Date::FromDaysSinceEpoch(today.DaysSinceEpoch() + days);
+  std::string day = "substr(" + std::string(column) + ", 1, 10)";
+  where.Where(std::string(column) + " IS NOT NULL AND " + day + " >= ? AND " + day + " <= ?",
+              {today.Format(), last.Format()});
+}
+
+// Chosen pairs of parties, an unset party and an empty one alike; a text that is not an
+// array of such pairs chooses nothing.
+void AddPartnerPairs(Conditions& where, const std::string& text) {
+  auto pairs = nlohmann::json::parse(text, nullptr, false);
+  if (!pairs.is_array() || pairs.empty()) return;
+  std::string cond;
+  std::vector<dal::Value> args;
+  for (const auto& pair : pairs) {
+    if (!pair.is_object()) return;
+    for (const char* side : {"htjf", "htyf"}) {
+      auto it = pair.find(side);
+      if (it == pair.end() || it->is_null()) {
+        args.push_back(std::string());
+      } else if (it->is_string()) {
+        args.push_back(it->get<std::string>());
+      } else {
+        return;
+      }
+    }
+    cond += (cond.empty() ? "" : " OR ") + std::string("(COALESCE(c.htjf, '') = ? AND COALESCE(c.htyf, '') = ?)");
+  }
+  where.Where(cond, std::move(args));
+}
+
+void AddSelection(Conditions& where, const Selection& selection, const ReportRequest& r) {
+  if (!Chosen(r)) return;
+  std::vector<dal::Value> values;
+  switch (selection.pick) {
+    case Pick::kIds:
+      for (int64_t id : parseIds(r.Selections)) values.push_back(id);
+      break;
+    case Pick::kTrimmedTexts:
+      for (auto piece : SplitAtCommas(r.Selections))
+        if (!Trim(piece).empty()) values.push_back(std::string(Trim(piece)));
+      break;
+    case Pick::kTexts:
+      for (auto piece : SplitAtCommas(r.Selections)) values.push_back(std::string(piece));
+      break;
+    case Pick::kPartnerPairs: return AddPartnerPairs(where, r.Selections);
+  }
+  if (values.empty()) return;
+  std::string cond = std::string(selection.column) + " IN (" + Placeholders(values.size()) + ")";
+  where.Where(std::move(cond), std::move(values));
+}
+
+struct Statement {
+  std::string sql;
+  std::vector<dal::Value> args;
+};
+
+// The matching rows, neither ordered nor paged; `countAlong` adds the number of all of
+// them as one more column of every row.
+Statement Build(const ReportDef& def, const ReportRequest& r, bool countAlong) {
+  Conditions where, having;
+  AddFilters(where, def.filters, r);
+  AddWindow(where, def.window, r.RemindDays);
+  AddSelection(where, def.selection, r);
+  AddFilters(having, def.having, r);
+  std::string select;
+  for (const auto& column : def.columns) select += (select.empty() ? "" : ", ") + std::string(column.sql);
+  if (countAlong) select += ", COUNT(*) OVER ()";
+  std::string rowsOf = " FROM " + std::string(def.from) + where.Sql(" WHERE ") + Clause(" GROUP BY ", def.groupBy);
+  Statement st;
+  if (def.perContract.empty()) {
+    st.sql = "SELECT " + select + rowsOf + having.Sql(" HAVING ");
+  } else {
+    st.sql = "SELECT " + select + " FROM (SELECT " + std::string(def.perContract) + rowsOf + ") AS t" +
+             Clause(" GROUP BY ", def.regroupBy) + having.Sql(" HAVING ");
+  }
+  st.args = std::move(where.args);
+  st.args.insert(st.args.end(), having.args.begin(), having.args.end());
+  return st;
+}
+
+// Which rows a request reads.
+struct Reading {
+  bool whole = false;  // every match, unpaged
+  bool none = false;   // a page of size 0
+};
+
+Reading ReadingOf(const ReportDef& def, const ReportRequest& r, bool paged) {
+  bool whole = !paged || (def.choiceReadsAll && Chosen(r));
+  return {whole, !whole && r.PageSize <= 0};
+}
+
+std::string PageClause(const ReportRequest& r) {
+  int64_t skipped = r.PageNum > 1 ? r.PageNum - 1 : 0;
+  skipped = skipped > std::numeric_limits<int64_t>::max() / r.PageSize ? std::numeric_limits<int64_t>::max()
+                                                                       : skipped * r.PageSize;
+  return " LIMIT " + std::to_string(r.PageSize) + " OFFSET " + std::to_string(skipped);
+}
+
+std::string Ordered(const Statement& st, const ReportDef& def, const ReportRequest& r, Reading reading) {
+  return st.sql + Clause(" ORDER BY ", def.order) + (reading.whole ? "" : PageClause(r));
+}
+
+Result<dal::Value> Typed(const dal::Value& v, Cell cell) {
+  auto as = [&]<class T>(T out) -> Result<dal::Value> {
+    if (auto s = dal::detail::Convert(v, out); !s) return s;
+    return dal::Value(std::move(out));
+  };
+  switch (cell) {
+    case Cell::kInteger: return as(int64_t(0));
+    case Cell::kAmount: return as(Decimal());
+    case Cell::kDate: return as(datetime::Date());
+    case Cell::kFlag: return as(false);
+    case Cell::kText: break;
+  }
+  return as(std::string());
+}
+
+nlohmann::json JsonOf(const dal::Value& v) {
+  return std::visit(
+      [](const auto& x) -> nlohmann::json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) {
+          return nullptr;
+        } else {
+          return dal::detail::ToJsonValue(x);
+        }
+      },
+      v);
+}
+
+Result<nlohmann::json> RowJson(const ReportDef& def, const dal::Row& row) {
+  nlohmann::json out = nlohmann::json::object();
+  for (size_t i = 0; i < def.columns.size() && i < row.values.size(); ++i) {
+    auto v = Typed(row.values[i], def.columns[i].cell);
+    if (!v) return v.status();
+    out[std::string(def.columns[i].key)] = JsonOf(*v);
+  }
+  return out;
+}
+
+Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest& r) {
+  auto st = Build(def, r, false);
+  auto n = c.Scalar("SELECT count(*) FROM (" + st.sql + ")", st.args);
+  if (!n) return n.status();
+  int64_t total = 0;
+  dal::detail::Convert(*n, total);
+  return total;
+}
+
+}  // namespace
+
+Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged) {
+  Reading reading = ReadingOf(def, request, paged);
+  // A grouped report would aggregate twice for a separate count; its page carries the total.
+  bool countAlong = !reading.whole && !reading.none && !def.groupBy.empty();
+  auto st = Build(def, request, countAlong);
+  return db.Run([&](dal::Conn& c) -> Result<ReportPage> {
+    ReportPage page{nlohmann::json::array(), 0};
+    int64_t along = 0;
+    if (!reading.none) {
+      auto s = c.Each(Ordered(st, def, request, reading), st.args, [&](const dal::Row& row) -> Status {
+        auto json = RowJson(def, row);
+        if (!json) return json.status();
+        page.Rows.push_back(std::move(*json));
+        if (countAlong && !row.values.empty()) dal::detail::Convert(row.values.back(), along);
+        return Status::Ok();
+      });
+      if (!s) return s;
+    }
+    if (reading.whole) {
+      page.Total = int64_t(page.Rows.size());
+    } else if (countAlong && !page.Rows.empty()) {
+      page.Total = along;
+    } else {
+      auto total = CountAll(c, def, request);
+      if (!total) return total.status();
+      page.Total = *total;
+    }
+    return page;
+  });
+}
+
+Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged,
+                              const std::function<Status(const std::vector<dal::Value>&)>& onRow) {
+  Reading reading = ReadingOf(def, request, paged);
+  if (reading.none) return int64_t(0);
+  std::vector<size_t> source;  // the result columns that are exported
+  for (size_t i = 0; i < def.columns.size(); ++i)
+    if (!def.columns[i].title.empty()) source.push_back(i);
+  auto st = Build(def, request, false);
+  return db.Run([&](dal::Conn& c) -> Result<int64_t> {
+    int64_t n = 0;
+    std::vector<dal::Value> cells(source.size());
+    auto s = c.Each(Ordered(st, def, request, reading), st.args, [&](const dal::Row& row) -> Status {
+      for (size_t k = 0; k < source.size(); ++k) {
+        size_t i = source[k];
+        auto v = Typed(i < row.values.size() ? row.values[i] : dal::Value(), def.columns[i].cell);
+        if (!v) return v.status();
+        auto amount = std::get_if<Decimal>(&*v);
+        cells[k] = amount ? dal::Value(amount->ToFixed(2)) : utils::FormatExportValue(*v);
+      }
+      ++n;
+      return onRow(cells);
+    });
+    if (!s) return s;
+    return n;
+  });
+}
+
+}  // namespace cv::service::chart
