@@ -74,7 +74,8 @@ struct ListSpec {
   std::string_view modeWord;
   bool modeWordIsExact = true;
   SelectedTotal selectedTotal = SelectedTotal::kCounted;
-  // pageSize 0 reads no rows (the count still runs) instead of every row.
+  // pageSize 0 reads no rows (the count still runs) instead of every row; a negative one
+  // still reads every row.
   bool zeroPageSizeReadsNone = false;
 };
 
@@ -186,7 +187,7 @@ Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Re
     auto total = query.Count(c);
     if (!total) return total.status();
     out.Total = *total;
-    readNone = paged && request.PageSize <= 0 && spec.zeroPageSizeReadsNone;
+    readNone = paged && request.PageSize == 0 && spec.zeroPageSizeReadsNone;
     if (paged) query.Page(request.PageNum, request.PageSize);
   }
   if (!readNone) {

@@ -23,7 +23,7 @@ class NameListService {
 
   // The rows whose name (and, for people, initials) contain the filters, by id, selected
   // as FindList says; with selections the total is the number of rows answered. Paged
-  // only when `paged`.
+  // only when `paged`: pageSize 0 reads no row, a negative one every row.
   Result<ListPage<M>> GetList(const dto::baseset::NameListRequest& request, bool paged) const;
   // The row of exactly that name (the last of several); the zero record when none.
   Result<M> GetByName(const std::string& name) const;
@@ -61,7 +61,8 @@ Result<ListPage<M>> NameListService<M>::GetList(const dto::baseset::NameListRequ
   using R = dto::baseset::NameListRequest;
   ListSpec<R> spec{.filters = {{NameField(kind_.name).column, &R::Name}},
                    .order = "id",
-                   .selectedTotal = SelectedTotal::kRowsRead};
+                   .selectedTotal = SelectedTotal::kRowsRead,
+                   .zeroPageSizeReadsNone = true};
   if constexpr (kHasInitials<M>) spec.filters.push_back({"pyjm", &R::Pyjm});
   return FindList<M>(DB, spec, request, paged);
 }
