@@ -4,7 +4,7 @@
 
 #include "app/service/baseset/reference_kinds.h"
 #include "common/excel/import_excel.h"
-#include "common/excel/workbook_reader.h"
+#include "common/excel/uploaded_workbook.h"
 
 namespace cv::service::baseset {
 namespace {
@@ -21,14 +21,8 @@ struct NameCell {
 }  // namespace
 
 Result<std::vector<std::string>> ReadNameColumn(const std::string& bytes, std::string_view noun) {
-  if (bytes.empty()) return Status::Error("上传的文件内容为空！请确认选择的是有效的 Excel(xlsx) 文件。");
-  if (bytes.size() < 2 || bytes.compare(0, 2, "PK") != 0) {
-    return Status::Error(
-        "文件格式不正确：仅支持 .xlsx（Excel 2007 及以上）格式。若选择的是 .xls 老格式文件，请先用 Excel 另存为 .xlsx "
-        "后再导入。");
-  }
-  auto workbook = excel::Workbook::Open(bytes);
-  if (!workbook) return Status::Error("读取Excel文件失败: " + workbook.error());
+  auto workbook = excel::OpenUploadedWorkbook(bytes);
+  if (!workbook) return workbook.status();
   const auto& sheets = workbook->SheetNames();
   std::string sheet = sheets.empty() ? std::string() : sheets.front();
   auto header = workbook->Cell(sheet, "A1");

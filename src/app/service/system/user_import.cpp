@@ -6,7 +6,7 @@
 
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_password.h"
-#include "common/excel/workbook_reader.h"
+#include "common/excel/uploaded_workbook.h"
 #include "config/config.h"
 
 namespace cv::service::system {
@@ -48,14 +48,8 @@ bool IsBlankRow(const std::vector<std::string>& row) {
 }  // namespace
 
 Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName) {
-  if (bytes.empty()) return Status::Error("上传的文件内容为空！请确认选择的是有效的 Excel(xlsx) 文件。");
-  if (bytes.size() < 2 || bytes.compare(0, 2, "PK") != 0) {
-    return Status::Error(
-        "文件格式不正确：仅支持 .xlsx（Excel 2007 及以上）格式。若选择的是 .xls 老格式文件，请先用 Excel 另存为 .xlsx "
-        "后再导入。");
-  }
-  auto workbook = excel::Workbook::Open(bytes);
-  if (!workbook) return Status::Error("读取Excel文件失败: " + workbook.error());
+  auto workbook = excel::OpenUploadedWorkbook(bytes);
+  if (!workbook) return workbook.status();
   auto rows = workbook->RowsAt(0);
   if (!rows) return Status::Error("读取Excel行数据失败: " + rows.error());
   if (rows->empty()) return Status::Error("Excel文件为空！");
