@@ -1,7 +1,14 @@
+#include "app/controller/files/contract_controller.h"
 #include "app/router/route_families.h"
 
 namespace cv::router {
 
-std::vector<ApiRoute> ContractRoutes() { return {}; }
+using controller::files::ContractController;
+
+std::vector<ApiRoute> ContractRoutes() {
+  return {
+      {"GET", "/files/contract/list", {}, {}, Handler(&ContractController::List)},
+  };
+}
 
 }  // namespace cv::router

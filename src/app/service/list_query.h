@@ -6,12 +6,14 @@
 // Invariant: only column names and order texts written in a spec, or found among the
 // listed record's own columns, reach the SQL text; every request text is a bound argument.
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/dto/sorted_page_request.h"
+#include "app/service/list_cache.h"
+#include "app/service/list_condition.h"
 #include "app/service/list_order.h"
 #include "framework/dal/query.h"
 
@@ -77,20 +79,13 @@ struct ListSpec {
   // pageSize 0 reads no rows (the count still runs) instead of every row; a negative one
   // still reads every row.
   bool zeroPageSizeReadsNone = false;
+  // Pages without a selection, ordered by the id alone, are found in a copy of the filtered
+  // columns in memory (list_cache.h) whenever it can answer them exactly: for large tables
+  // whose filters SQLite can only answer by reading every row.
+  bool pageFromCopy = false;
 };
 
 namespace list_detail {
-
-inline std::string Bounded(std::string_view column, const std::string& bound) {
-  return bound.size() == 10 ? "substr(" + std::string(column) + ", 1, 10)" : std::string(column);
-}
-
-inline dal::Value AsNumber(const std::string& text) {
-  char* end = nullptr;
-  double n = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') return text;
-  return n;
-}
 
 template <class Req>
 const std::string& SelectionsOf(const Req& request) {
@@ -104,46 +99,50 @@ const std::string& SelectionsOf(const Req& request) {
 
 }  // namespace list_detail
 
-// Adds the spec's filters for `request` to `query` (anything with Where(cond, args)).
-template <class Q, class Req>
-void AddFilters(Q& query, const ListSpec<Req>& spec, const Req& request) {
-  using list_detail::Bounded;
+// The spec's filters for `request`, as conditions that all must hold.
+template <class Req>
+std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& request) {
+  using Op = Condition::Op;
+  std::vector<Condition> out;
   if (spec.keyword && !(request.*spec.keyword).empty()) {
-    std::string cond;
-    std::vector<dal::Value> args;
-    for (auto column : spec.keywordColumns) {
-      cond += (cond.empty() ? "" : " OR ") + std::string(column) + " LIKE ?";
-      args.push_back("%" + request.*spec.keyword + "%");
-    }
-    query.Where(cond, args);
-    return;
+    out.push_back({spec.keywordColumns, Op::kLike, "%" + request.*spec.keyword + "%"});
+    return out;
   }
+  auto bound = [&](std::string_view column, Op op, const std::string& text) {
+    out.push_back({{column}, op, text, text.size() == 10});
+  };
   bool exact = spec.mode && ((request.*spec.mode == spec.modeWord) == spec.modeWordIsExact);
   for (const auto& f : spec.filters) {
     const std::string& text = request.*f.text;
     if (text.empty()) continue;
-    std::string column(f.column);
     Match match = f.match == Match::kByMode ? (exact ? Match::kEquals : Match::kContains) : f.match;
     switch (match) {
-      case Match::kEquals: query.Where(column + " = ?", {text}); break;
-      case Match::kContains: query.Where(column + " LIKE ?", {"%" + text + "%"}); break;
+      case Match::kEquals: out.push_back({{f.column}, Op::kEq, text}); break;
+      case Match::kContains: out.push_back({{f.column}, Op::kLike, "%" + text + "%"}); break;
       case Match::kYesNo:
-        if (text == "是" || text == "否") query.Where(column + " = ?", {int64_t(text == "是")});
+        if (text == "是" || text == "否") out.push_back({{f.column}, Op::kEq, int64_t(text == "是")});
         break;
-      case Match::kFrom: query.Where(Bounded(column, text) + " >= ?", {text}); break;
-      case Match::kTo: query.Where(Bounded(column, text) + " <= ?", {text}); break;
-      case Match::kBetween: {
-        const std::string& end = request.*f.textEnd;
-        if (end.empty()) break;
-        query.Where(Bounded(column, text) + " >= ?", {text});
-        query.Where(Bounded(column, end) + " <= ?", {end});
+      case Match::kFrom: bound(f.column, Op::kGe, text); break;
+      case Match::kTo: bound(f.column, Op::kLe, text); break;
+      case Match::kBetween:
+        if (const std::string& end = request.*f.textEnd; !end.empty()) {
+          bound(f.column, Op::kGe, text);
+          bound(f.column, Op::kLe, end);
+        }
         break;
-      }
-      case Match::kNumberFrom: query.Where(column + " >= ?", {list_detail::AsNumber(text)}); break;
-      case Match::kNumberTo: query.Where(column + " <= ?", {list_detail::AsNumber(text)}); break;
+      case Match::kNumberFrom: out.push_back({{f.column}, Op::kGe, AsNumber(text)}); break;
+      case Match::kNumberTo: out.push_back({{f.column}, Op::kLe, AsNumber(text)}); break;
       case Match::kByMode: break;
     }
   }
+  return out;
+}
+
+// Adds the spec's filters for `request` to `query` (anything with Where(cond, args)).
+template <class Q, class Req>
+void AddFilters(Q& query, const ListSpec<Req>& spec, const Req& request) {
+  for (const auto& cond : ResolveFilters(spec, request))
+    query.Where(ConditionSql(cond), std::vector<dal::Value>(cond.columns.size(), cond.value));
 }
 
 // The matching rows of Row's table: the filters and, when the selections list ids of which
@@ -175,8 +174,34 @@ std::string ListOrder(const ListSpec<Req>& spec, const Req& request) {
 // The list: without a selection (or with "all") the matches are counted, then the page is
 // read when `paged`; listed ids give those rows (every match when none reads), unpaged and
 // uncounted. The total then follows spec.selectedTotal. A failed count or read is an error.
+namespace list_detail {
+
+// The page from the copy in memory, or nothing when the copy cannot answer it.
+template <class Row, class Req>
+std::optional<Result<ListPage<Row>>> PageFromCopy(dal::Conn& c, const ListSpec<Req>& spec, const Req& request) {
+  int64_t offset = request.PageNum > 1 ? (request.PageNum - 1) * request.PageSize : 0;
+  auto found = FindCachedPage(c, Row::kTable, spec.idColumn, ResolveFilters(spec, request), offset, request.PageSize);
+  if (!found) return std::nullopt;
+  ListPage<Row> out;
+  out.Total = found->Total;
+  if (found->Ids.empty()) return out;
+  auto rows = dal::Query<Row>()
+                  .WhereIn(spec.idColumn, std::vector<dal::Value>(found->Ids.begin(), found->Ids.end()))
+                  .Order(std::string(spec.idColumn))
+                  .Find(c);
+  if (!rows) return rows.status();
+  out.Rows = std::move(*rows);
+  return out;
+}
+
+}  // namespace list_detail
+
 template <class Row, class Req>
 Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Req& request, bool paged) {
+  if (spec.pageFromCopy && paged && request.PageSize > 0 && list_detail::SelectionsOf(request).empty() &&
+      spec.order == spec.idColumn && spec.sortKey.empty()) {
+    if (auto page = list_detail::PageFromCopy<Row>(c, spec, request)) return std::move(*page);
+  }
   auto query = BuildListQuery<Row>(spec, request);
   query.Order(ListOrder<Row>(spec, request));
   const std::string& selections = list_detail::SelectionsOf(request);

@@ -77,6 +77,7 @@ std::vector<Row> Joined(std::vector<Row> first, const std::vector<Row>& rest) {
 
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
+    {"GET", "/files/contract/list", {}},
     {"GET", "/common/fileExit", {}},
     {"DELETE", "/common/fileDelete", {}},
     {"GET", "/common/download", {}},

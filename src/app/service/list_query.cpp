@@ -1,6 +1,7 @@
 #include "app/service/list_query.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <charconv>
 
 namespace cv::service {
@@ -23,6 +24,24 @@ std::vector<int64_t> parseIds(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
   return ids;
+}
+
+std::string ConditionSql(const Condition& cond) {
+  static const char* const kOps[] = {" = ?", " LIKE ?", " >= ?", " <= ?"};
+  std::string sql;
+  for (auto column : cond.columns) {
+    if (!sql.empty()) sql += " OR ";
+    sql += cond.dayOnly ? "substr(" + std::string(column) + ", 1, 10)" : std::string(column);
+    sql += kOps[cond.op];
+  }
+  return sql;
+}
+
+dal::Value AsNumber(const std::string& text) {
+  char* end = nullptr;
+  double n = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0') return text;
+  return n;
 }
 
 }  // namespace cv::service
