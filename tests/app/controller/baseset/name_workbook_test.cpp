@@ -188,5 +188,12 @@ TEST_F(NameWorkbookTest, ImportsEveryNameAsItStandsInOneStep) {
   }
 }
 
+TEST_F(NameWorkbookTest, AFailedInsertLeavesNoRowOfTheWorkbook) {
+  Exec("CREATE TRIGGER refuse BEFORE INSERT ON form_set WHEN NEW.form = '乙' BEGIN SELECT RAISE(ABORT, 'no room'); END");
+  EXPECT_EQ(ImportRows(kLists[1], {{"合同形式"}, {"甲"}, {"乙"}, {"丙"}}), Fails("导入失败：no room"));
+  EXPECT_EQ(Number("SELECT count(*) FROM form_set"), 0);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
+}
+
 }  // namespace
 }  // namespace cv::controller::baseset
