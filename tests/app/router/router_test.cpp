@@ -16,8 +16,68 @@ struct Row {
   Templates templates = Templates::kChecked;
 };
 
+// "/baseset": each name and people list has eight routes, each tree eight (the partner
+// categories seven, without search). The page's string guards the guarded read and every
+// write; the pick-list reads, node and row reads and exports stay open.
+std::vector<Row> BasesetRows() {
+  std::vector<Row> rows;
+  struct List { std::string prefix, noPermission, add, id, ids, perm; };
+  for (const List& l : std::vector<List>{
+           {"status", "listStatusNoPermission", "addStatus", "statusId", "statusIds", "baseset:status:list"},
+           {"form", "listFormNoPermission", "addForm", "formId", "formIds", "baseset:form:list"},
+           {"performance", "listPerformanceNoPermission", "addPerformance", "performanceId", "performanceIds",
+            "baseset:performance:list"},
+           {"currencytype", "listCurrencyTypeNoPermission", "addCurrencyType", "currencytypeId", "currencytypeIds",
+            "baseset:currencytype:list"},
+           {"payment", "listPaymentNoPermission", "addPayment", "paymentId", "paymentIds", "baseset:payment:list"},
+           {"liableParty", "listLiablePartyNoPermission", "addLiableParty", "liablePartyId", "liablePartyIds",
+            "baseset:liableParty:list"},
+           {"salesperson", "listSalespersonNoPermission", "addSalesperson", "salespersonId", "salespersonIds",
+            "baseset:salesperson:list"}}) {
+    std::string at = "/baseset/" + l.prefix;
+    rows.insert(rows.end(), {{"GET", at + "/list", {l.perm}},
+                             {"GET", at + "/" + l.noPermission, {}},
+                             {"POST", at + "/" + l.add, {l.perm}},
+                             {"GET", at + "/:" + l.id, {}},
+                             {"PUT", at, {l.perm}},
+                             {"DELETE", at + "/:" + l.ids, {l.perm}},
+                             {"POST", at + "/export", {}},
+                             {"POST", at + "/importData", {l.perm}}});
+  }
+  struct Tree { std::string prefix, list, add, id, removeId, perm; bool search; };
+  for (const Tree& t : std::vector<Tree>{
+           {"liableDepartment", "listLiableDepartmentNoPermission", "/addLiableDepartment", "liableDepartmentId",
+            "liableDepartmentIds", "baseset:liableDepartment:list", true},
+           {"projectType", "listProjectTypeNoPermission", "", "projectTypeId", "projectTypeId",
+            "baseset:projectType:list", true},
+           {"partnerCategory", "listPartnerCategoryNoPermission", "", "categoryId", "categoryId", "baseset:partner:list",
+            false},
+           {"contractCategory", "listContractCategoryNoPermission", "", "categoryId", "categoryId",
+            "baseset:category:list", true}}) {
+    std::string at = "/baseset/" + t.prefix;
+    rows.push_back({"GET", at + "/tree", {t.perm}});
+    if (t.search) rows.push_back({"GET", at + "/search", {}});
+    rows.insert(rows.end(), {{"GET", at + "/" + t.list, {}},
+                             {"POST", at + t.add, {t.perm}},
+                             {"GET", at + "/:" + t.id, {}},
+                             {"PUT", at, {t.perm}},
+                             {"DELETE", at + "/:" + t.removeId, {t.perm}},
+                             {"DELETE", at + "/clearAll/all", {t.perm}}});
+  }
+  rows.insert(rows.end(), {{"GET", "/baseset/customField/list", {"baseset:customField:list"}},
+                           {"GET", "/baseset/customField/listCustomFieldNoPermission", {}},
+                           {"PUT", "/baseset/customField", {"baseset:customField:list"}},
+                           {"PUT", "/baseset/customField/resetAll/all", {"baseset:customField:list"}}});
+  return rows;
+}
+
+std::vector<Row> Joined(std::vector<Row> first, const std::vector<Row>& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
 // The business routes registered so far, as the route table gives them.
-const std::vector<Row> kBusinessRoutes = {
+const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"GET", "/files/contract/list", {}},
     {"GET", "/files/paymentHistory/list", {}},
     {"GET", "/files/paymentHistory/getSfbhAutoSet", {}},
@@ -142,7 +202,7 @@ const std::vector<Row> kBusinessRoutes = {
     {"POST", "/system/setting/save", {}},
     {"POST", "/system/setting/uploadBackground", {}},
     {"POST", "/system/setting/clearBackground", {}},
-};
+});
 
 // A request path for a route pattern: parameters become ids no row has.
 std::string Target(const std::string& pattern) {
@@ -184,10 +244,10 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
   ASSERT_EQ(LoginAs("nobody", "secret12")["code"], 200);
   const json refused = json::parse(R"({"code":601,"msg":"权限不足"})");
   for (const auto& route : kBusinessRoutes) {
-    auto reply = CallJson(route.method, Target(route.path));
+    auto reply = json::parse(Call(route.method, Target(route.path)).body, nullptr, false);  // exports: a workbook
     if (route.perms.empty()) {
       // Unguarded handlers run: some answer 500 for the missing body, none refuses the user.
-      EXPECT_NE(reply["code"], 601) << route.path << reply;
+      EXPECT_FALSE(reply.is_object() && reply["code"] == 601) << route.path << reply;
     } else {
       EXPECT_EQ(reply, refused) << route.path;
     }

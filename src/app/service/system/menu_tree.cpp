@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/service/tree_links.h"
+
 namespace cv::service::system {
 
 using dto::system::MenuForm;
@@ -11,28 +13,26 @@ using dto::system::MenuMetaResponse;
 using dto::system::MenuMetaTreeResponse;
 using dto::system::SeleteTree;
 
-// A row that names itself as its parent would be its own subtree forever; it is left out.
+// A row met again through a cycle of parent links (a row naming itself, or a loop in a
+// database made elsewhere) is placed once only.
 std::vector<SeleteTree> MenuSeleteToTree(const std::vector<SeleteTree>& list, int64_t parentId) {
-  std::vector<SeleteTree> tree;
-  for (const auto& node : list) {
-    if (node.ParentId != parentId || node.Id == parentId) continue;
-    SeleteTree copy = node;
-    copy.Children = MenuSeleteToTree(list, node.Id);
-    tree.push_back(std::move(copy));
-  }
-  return tree;
+  ParentLinks links;
+  for (const auto& node : list) links.Add(node.Id, node.ParentId);
+  return NestUnder<SeleteTree>(links, parentId, [&](size_t at) {
+    SeleteTree copy = list[at];
+    copy.Children.clear();
+    return copy;
+  });
 }
 
 std::vector<MenuListTreeResponse> MenusToTree(const std::vector<MenuListResponse>& list, int64_t parentId) {
-  std::vector<MenuListTreeResponse> tree;
-  for (const auto& menu : list) {
-    if (menu.ParentId != parentId || menu.MenuId == parentId) continue;
+  ParentLinks links;
+  for (const auto& menu : list) links.Add(menu.MenuId, menu.ParentId);
+  return NestUnder<MenuListTreeResponse>(links, parentId, [&](size_t at) {
     MenuListTreeResponse node;
-    static_cast<MenuListResponse&>(node) = menu;
-    node.Children = MenusToTree(list, menu.MenuId);
-    tree.push_back(std::move(node));
-  }
-  return tree;
+    static_cast<MenuListResponse&>(node) = list[at];
+    return node;
+  });
 }
 
 static MenuMetaResponse Meta(const MenuForm& menu, bool noCache, std::string link = {}) {

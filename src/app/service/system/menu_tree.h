@@ -9,7 +9,8 @@
 
 namespace cv::service::system {
 
-// The nodes whose parent is `parentId`, in list order, each with its own subtree.
+// The nodes whose parent is `parentId`, in list order, each with its own subtree; a row
+// met again through a cycle of parent links is placed once only.
 std::vector<dto::system::SeleteTree> MenuSeleteToTree(const std::vector<dto::system::SeleteTree>& list,
                                                       int64_t parentId);
 std::vector<dto::system::MenuListTreeResponse> MenusToTree(const std::vector<dto::system::MenuListResponse>& list,

@@ -6,7 +6,7 @@
 
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_password.h"
-#include "common/excel/workbook_reader.h"
+#include "common/excel/uploaded_workbook.h"
 #include "common/utils/trim_space.h"
 #include "config/config.h"
 #include "framework/dal/column_lengths.h"
@@ -61,14 +61,8 @@ bool IsBlankRow(const std::vector<std::string>& row) {
 // The first sheet is read twice, a row at a time, so that no import holds more than a row
 // of it: once to check every row, then, when all are sound, to insert them.
 Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName) {
-  if (bytes.empty()) return Status::Error("上传的文件内容为空！请确认选择的是有效的 Excel(xlsx) 文件。");
-  if (bytes.size() < 2 || bytes.compare(0, 2, "PK") != 0) {
-    return Status::Error(
-        "文件格式不正确：仅支持 .xlsx（Excel 2007 及以上）格式。若选择的是 .xls 老格式文件，请先用 Excel 另存为 .xlsx "
-        "后再导入。");
-  }
-  auto workbook = excel::Workbook::Open(bytes);
-  if (!workbook) return Status::Error("读取Excel文件失败: " + workbook.error());
+  auto workbook = excel::OpenUploadedWorkbook(bytes);
+  if (!workbook) return workbook.status();
 
   static const std::vector<std::string> kHeaders{"用户账号", "用户昵称", "性别", "手机号码", "用户邮箱", "备注"};
   Columns columns;

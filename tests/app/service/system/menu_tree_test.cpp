@@ -105,5 +105,25 @@ TEST(MenuTreeTest, RouteNames) {
   EXPECT_EQ(GetRouteNameOrDefault("", ""), "");
 }
 
+TEST(MenuTreeTest, ParentLinksInACycleArePlacedOnce) {
+  // A database made elsewhere: 2 and 3 name each other, 5 names itself.
+  std::vector<MenuListResponse> rows{Menu(1, 0, "M", "a"), Menu(2, 3, "M", "b"), Menu(3, 2, "M", "c"),
+                                     Menu(5, 5, "M", "e")};
+  auto top = MenusToTree(rows, 0);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_TRUE(top[0].Children.empty());
+  auto fromTwo = MenusToTree(rows, 2);
+  ASSERT_EQ(fromTwo.size(), 1u);
+  EXPECT_EQ(fromTwo[0].MenuId, 3);
+  EXPECT_TRUE(fromTwo[0].Children.empty());
+  EXPECT_TRUE(MenusToTree(rows, 5).empty());
+
+  std::vector<dto::system::SeleteTree> select{{2, "b", 3, {}}, {3, "c", 2, {}}};
+  auto picked = MenuSeleteToTree(select, 3);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].Id, 2);
+  EXPECT_TRUE(picked[0].Children.empty());
+}
+
 }  // namespace
 }  // namespace cv::service::system

@@ -1,0 +1,140 @@
+#pragma once
+// The endpoints of one tree, made from its description: the whole tree, the search with
+// paths, the flat list, one node, and the writes. Each write answers code 200 "成功" and
+// logs one operation-log row, or code 500 with the first check that failed.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/controller/path_id.h"
+#include "app/controller/baseset/name_filter.h"
+#include "app/controller/replies.h"
+#include "app/service/baseset/tree_service.h"
+#include "common/utils/int_slice.h"
+#include "common/utils/oper_log_writer.h"
+#include "framework/dal/database.h"
+#include "framework/http/bind.h"
+#include "framework/response/response.h"
+
+namespace cv::controller::baseset {
+
+template <class M>
+class TreeController {
+ public:
+  explicit TreeController(const service::baseset::TreeKind<M>& kind) : kind_(kind) {}
+
+  // GET …/tree: "data" = every row, the root included, by id.
+  void Tree(http::Context& ctx) const {
+    auto rows = Service().GetAllList();
+    if (!rows) return Fail(ctx, rows.error());
+    AnswerRows(ctx, *rows);
+  }
+
+  // GET …/search?keyword=: "data" = the hits, each with its path in "fullName".
+  void Search(http::Context& ctx) const {
+    auto hits = Service().SearchByKeyword(ctx.Query("keyword"));
+    if (!hits) return Fail(ctx, hits.error());
+    auto data = nlohmann::json::array();
+    for (const auto& hit : *hits) data.push_back(RowJson(hit.node, hit.fullName));
+    response::NewSuccess().SetData("data", std::move(data)).Json(ctx);
+  }
+
+  // GET the list path, with the name filter under the name's own key: the rows but the root.
+  void List(http::Context& ctx) const {
+    auto name = NameFilter(ctx, service::baseset::NameField(kind_.name).json);
+    if (!name) return Fail(ctx, name.error());
+    auto rows = Service().GetFlatList(*name);
+    if (!rows) return Fail(ctx, rows.error());
+    AnswerRows(ctx, *rows);
+  }
+
+  // GET …/:id: "data" = the node (a path value that is no number reads 0, the root), or a
+  // row of zero values.
+  void Detail(http::Context& ctx) const {
+    auto node = Service().GetNodeById(PathId(ctx.Param(kind_.detailParam)));
+    if (!node) return Fail(ctx, node.error());
+    response::NewSuccess().SetData("data", RowJson(*node)).Json(ctx);
+  }
+
+  // POST: a node {name, pid} under an existing parent, its name new among its siblings.
+  void Add(http::Context& ctx) const {
+    M request{};
+    if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
+    auto service = Service();
+    const std::string& name = request.*kind_.name;
+    auto parent = service.GetNodeById(request.Pid);
+    if (!parent) return Fail(ctx, parent.error());
+    if (parent->Id != request.Pid) return Fail(ctx, "新增失败，父节点不存在");
+    auto sibling = service.GetNodeByNameAndPid(name, request.Pid);
+    if (!sibling) return Fail(ctx, sibling.error());
+    if (sibling->Id > 0) return Fail(ctx, "新增" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在");
+    auto s = service.CreateNode(name, request.Pid);
+    if (s) utils::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", utils::kBusinessAdd);
+    AnswerStatus(ctx, s);
+  }
+
+  // PUT {id, name}: renames a node other than the root; the name new among its siblings.
+  void Update(http::Context& ctx) const {
+    M request{};
+    if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
+    if (request.Id == 0) return Fail(ctx, "根节点不允许修改");
+    auto service = Service();
+    const std::string& name = request.*kind_.name;
+    auto node = service.GetNodeById(request.Id);
+    if (!node) return Fail(ctx, node.error());
+    if (node->Id == 0) return Fail(ctx, "修改失败，节点不存在");
+    const std::string& old = (*node).*kind_.name;
+    if (name != old) {
+      auto sibling = service.GetNodeByNameAndPid(name, node->Pid);
+      if (!sibling) return Fail(ctx, sibling.error());
+      if (sibling->Id > 0 && sibling->Id != node->Id) {
+        return Fail(ctx, "修改" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在！");
+      }
+    }
+    auto s = service.UpdateNode(request.Id, name);
+    if (s) utils::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", utils::kBusinessUpdate);
+    AnswerStatus(ctx, s);
+  }
+
+  // DELETE …/:id (one id): the node and its subtree; never the root.
+  void Remove(http::Context& ctx) const {
+    auto ids = utils::StringToIntSlice(ctx.Param(kind_.removeParam), "");
+    if (!ids) return Fail(ctx, ids.error());
+    int64_t id = ids->empty() ? 0 : ids->front();
+    if (id == 0) return Fail(ctx, "根节点不允许删除");
+    auto service = Service();
+    auto node = service.GetNodeById(id);
+    if (!node) return Fail(ctx, node.error());
+    if (node->Id == 0) return Fail(ctx, "删除失败，节点不存在");
+    auto s = service.DeleteNode(id);
+    if (s) utils::WriteOperLog(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", utils::kBusinessDelete);
+    AnswerStatus(ctx, s);
+  }
+
+  // DELETE …/clearAll/all: every node but the root.
+  void ClearAll(http::Context& ctx) const {
+    auto s = Service().ClearAll();
+    if (s) utils::WriteOperLog(ctx, "清除所有" + Noun() + "节点", utils::kBusinessDelete);
+    AnswerStatus(ctx, s);
+  }
+
+ private:
+  service::baseset::TreeService<M> Service() const { return {dal::AppDB(), kind_}; }
+  std::string Noun() const { return std::string(kind_.noun); }
+
+  // A reply row: the record's keys, and "fullName" (empty but for search hits) on the
+  // trees that are searched.
+  nlohmann::json RowJson(const M& row, const std::string& fullName = {}) const {
+    auto json = dal::ToJson(row);
+    if (kind_.searchable) json["fullName"] = fullName;
+    return json;
+  }
+  void AnswerRows(http::Context& ctx, const std::vector<M>& rows) const {
+    auto data = nlohmann::json::array();
+    for (const auto& row : rows) data.push_back(RowJson(row));
+    response::NewSuccess().SetData("data", std::move(data)).Json(ctx);
+  }
+
+  const service::baseset::TreeKind<M>& kind_;
+};
+
+}  // namespace cv::controller::baseset

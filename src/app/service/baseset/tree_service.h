@@ -1,0 +1,168 @@
+#pragma once
+// One engine for the four trees. A tree is stored flat in M's table: each node names its
+// parent in pid and says in haschild whether it has children; the root row (id 0) comes
+// with the database and is never written but for its haschild.
+//
+// Invariant: nodes are added only under a parent that exists and never move, a delete
+// takes the whole subtree, and the parent's haschild follows its children. The walks over
+// pid links keep a visited set, so a cycle in a foreign database cannot loop them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/service/baseset/reference_kinds.h"
+#include "app/service/tree_links.h"
+#include "common/utils/pinyin.h"
+#include "framework/dal/query.h"
+
+namespace cv::service::baseset {
+
+// A search hit and its path of names from the top level down, joined by "/".
+template <class M>
+struct TreeHit {
+  M node;
+  std::string fullName;
+};
+
+template <class M>
+class TreeService {
+ public:
+  TreeService(dal::Database& db, const TreeKind<M>& kind) : DB(db), kind_(kind) {}
+
+  // Every row, the root included, by id.
+  Result<std::vector<M>> GetAllList() const;
+  // The rows but the root, by id; with a name, those whose name is LIKE %name%.
+  Result<std::vector<M>> GetFlatList(const std::string& name) const;
+  // The row of that id (the last of several); the zero record when none.
+  Result<M> GetNodeById(int64_t id) const;
+  // The row of exactly that name under that parent (the last of several); zero when none.
+  Result<M> GetNodeByNameAndPid(const std::string& name, int64_t pid) const;
+  // The rows but the root whose initials or name contain the trimmed keyword (LIKE, so
+  // any case of ASCII letters), by id, each with its path; blank keyword: none, unread.
+  Result<std::vector<TreeHit<M>>> SearchByKeyword(std::string_view keyword) const;
+
+  // In one transaction: a new node {name, its initials, pid, no children}, and haschild 1
+  // on the row of id pid (none when no row has it).
+  Status CreateNode(const std::string& name, int64_t pid) const;
+  // Writes the name and its initials on the row of that id; pid and haschild stay.
+  Status UpdateNode(int64_t id, const std::string& name) const;
+  // In one transaction: the node (gone: "record not found") with every row below it, then
+  // haschild 0 on its parent when no child is left there.
+  Status DeleteNode(int64_t id) const;
+  // In one transaction: every row but the root, then haschild 0 on the root.
+  Status ClearAll() const;
+
+  dal::Database& DB;
+
+ private:
+  std::string Name() const { return std::string(NameField(kind_.name).column); }
+  Result<M> Last(dal::Query<M> query) const {
+    return DB.Run([&](dal::Conn& c) { return query.Order("id DESC").First(c); });
+  }
+  const TreeKind<M>& kind_;
+};
+
+template <class M>
+Result<std::vector<M>> TreeService<M>::GetAllList() const {
+  return DB.Run([](dal::Conn& c) { return dal::Query<M>().Order("id").Find(c); });
+}
+
+template <class M>
+Result<std::vector<M>> TreeService<M>::GetFlatList(const std::string& name) const {
+  dal::Query<M> query;
+  query.Where("id > 0");
+  if (!name.empty()) query.Where(Name() + " LIKE ?", {"%" + name + "%"});
+  return DB.Run([&](dal::Conn& c) { return query.Order("id").Find(c); });
+}
+
+template <class M>
+Result<M> TreeService<M>::GetNodeById(int64_t id) const {
+  return Last(dal::Query<M>().Where("id = ?", {id}));
+}
+
+template <class M>
+Result<M> TreeService<M>::GetNodeByNameAndPid(const std::string& name, int64_t pid) const {
+  return Last(dal::Query<M>().Where(Name() + " = ?", {name}).Where("pid = ?", {pid}));
+}
+
+template <class M>
+Result<std::vector<TreeHit<M>>> TreeService<M>::SearchByKeyword(std::string_view keyword) const {
+  std::vector<TreeHit<M>> hits;
+  std::string word(TrimBlanks(keyword));
+  if (word.empty()) return hits;
+  std::string like = "%" + word + "%";
+  auto found = DB.Run([&](dal::Conn& c) {
+    return dal::Query<M>().Where("id > 0").Where("pyjm LIKE ? OR " + Name() + " LIKE ?", {like, like}).Order("id").Find(c);
+  });
+  if (!found) return found.status();
+  if (found->empty()) return hits;
+  auto all = GetAllList();
+  if (!all) return all.status();
+  ParentLinks links;
+  for (const auto& row : *all) links.Add(row.Id, row.Pid);
+  for (auto& node : *found) {
+    // The root (id 0) ends the path without a name of its own; so does a broken chain.
+    auto path = links.PathUp(node.Id, 0);
+    std::string fullName;
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+      fullName += (fullName.empty() ? "" : "/") + (*all)[*it].*kind_.name;
+    hits.push_back({std::move(node), std::move(fullName)});
+  }
+  return hits;
+}
+
+template <class M>
+Status TreeService<M>::CreateNode(const std::string& name, int64_t pid) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    M node{};
+    node.*kind_.name = name;
+    node.Pyjm = utils::GetPinyinInitials(name);
+    node.Pid = pid;
+    if (auto id = dal::Insert(c, node); !id) return id.status();
+    auto parent = dal::Query<M>().Where("id = ?", {pid}).Update(c, {{"haschild", int64_t(1)}});
+    return parent ? Status::Ok() : parent.status();
+  });
+}
+
+template <class M>
+Status TreeService<M>::UpdateNode(int64_t id, const std::string& name) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto changed = dal::Query<M>().Where("id = ?", {id}).Update(
+        c, {{Name(), name}, {"pyjm", utils::GetPinyinInitials(name)}});
+    return changed ? Status::Ok() : changed.status();
+  });
+}
+
+template <class M>
+Status TreeService<M>::DeleteNode(int64_t id) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto node = RowOfId<M>(c, id);
+    if (!node) return node.status();
+    // The subtree is collected from one read of the links, inside the transaction.
+    auto rows = dal::Query<M>().Columns("id, pid").Order("id").Find(c);
+    if (!rows) return rows.status();
+    ParentLinks links;
+    for (const auto& row : *rows) links.Add(row.Id, row.Pid);
+    std::vector<dal::Value> doomed;
+    for (size_t at : links.Descendants(id)) doomed.push_back(links.Id(at));
+    doomed.push_back(id);
+    if (auto gone = dal::Query<M>().WhereIn("id", doomed).Delete(c); !gone) return gone.status();
+    auto left = dal::Query<M>().Where("pid = ?", {node->Pid}).Count(c);
+    if (!left) return left.status();
+    if (*left > 0) return Status::Ok();
+    auto parent = dal::Query<M>().Where("id = ?", {node->Pid}).Update(c, {{"haschild", int64_t(0)}});
+    return parent ? Status::Ok() : parent.status();
+  });
+}
+
+template <class M>
+Status TreeService<M>::ClearAll() const {
+  return DB.Transaction([](dal::Conn& c) -> Status {
+    if (auto gone = dal::Query<M>().Where("id > 0").Delete(c); !gone) return gone.status();
+    auto root = dal::Query<M>().Where("id = 0").Update(c, {{"haschild", int64_t(0)}});
+    return root ? Status::Ok() : root.status();
+  });
+}
+
+}  // namespace cv::service::baseset
