@@ -171,6 +171,9 @@ CREATE TABLE contract (
 );
 -- Numbers are looked up on every create and update, and every record and report joins on them.
 CREATE INDEX idx_contract_htbh ON contract (htbh);
+-- The ids alone, in order: a list page finds its ids here instead of stepping over the
+-- wide rows of every page before it.
+CREATE INDEX idx_contract_id ON contract (id);
 
 CREATE TABLE contract_execution (
   id       INTEGER PRIMARY KEY AUTOINCREMENT,

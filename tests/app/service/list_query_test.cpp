@@ -126,6 +126,28 @@ TEST_F(ListQueryDbTest, SelectionsPagingAndTotals) {
   for (const auto& c : cases) EXPECT_EQ(List(c.request, c.paged), std::pair(c.ids, c.total)) << c.what;
 }
 
+TEST_F(ListQueryDbTest, APageFoundByItsIdsIsTheSamePage) {
+  ListSpec<Request> byIds = Spec();
+  byIds.pageByIds = true;
+  auto page = [](Request r, int64_t num, int64_t size) {
+    r.PageNum = num;
+    r.PageSize = size;
+    return r;
+  };
+  for (const auto& request : {page({}, 1, 2), page({}, 2, 3), page({}, 0, 0), page({.Name = "租赁"}, 2, 1),
+                              page({.Keyword = "HT"}, 2, 2), page({.Category = "采购"}, 1, 10),
+                              [&] { Request r = page({}, 2, 2); r.Selections = "all"; return r; }()}) {
+    auto plain = FindList<Contract>(dal::AppDB(), Spec(), request, true);
+    auto viaIds = FindList<Contract>(dal::AppDB(), byIds, request, true);
+    ASSERT_TRUE(plain.ok() && viaIds.ok());
+    std::vector<int64_t> a, b;
+    for (const auto& c : plain->Rows) a.push_back(c.Id);
+    for (const auto& c : viaIds->Rows) b.push_back(c.Id);
+    EXPECT_EQ(std::pair(a, plain->Total), std::pair(b, viaIds->Total)) << request.PageNum << "/" << request.PageSize;
+    EXPECT_EQ(dal::ToJson(plain->Rows), dal::ToJson(viaIds->Rows));
+  }
+}
+
 TEST_F(ListQueryDbTest, AFailedReadIsAnError) {
   Exec("DROP TABLE contract");
   auto page = FindList<Contract>(dal::AppDB(), Spec(), Request{}, true);

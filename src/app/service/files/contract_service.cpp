@@ -43,7 +43,8 @@ static const ListSpec<ContractListRequest>& ContractList() {
       .mode = &R::SeachModle,
       .modeWord = "2",
       .selectedTotal = SelectedTotal::kRowsRead,
-      .zeroPageSizeReadsNone = true};
+      .zeroPageSizeReadsNone = true,
+      .pageByIds = true};
   return spec;
 }
 
