@@ -4,24 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/files/contract_controller.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/files/contract_attachment_files.h"
 #include "app/service/files/contract_attachment_upload.h"
 #include "app/service/files/contract_service.h"
 #include "common/utils/base64.h"
-#include "common/utils/int_slice.h"
 #include "framework/http/context.h"
 #include "framework/response/response.h"
 
 namespace cv::controller::files {
 
 using service::files::NewContractService;
-
-// A path id; text that is not one decimal integer counts as 0, which no row has.
-static int64_t PathId(const std::string& text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  return ids && ids->size() == 1 ? ids->front() : 0;
-}
 
 void ContractController::GetContractAttachments(http::Context& ctx) const {
   auto rows = NewContractService().GetContractAttachmentsByContractId(PathId(ctx.Param("contractId")));

@@ -1,18 +1,17 @@
 #include "app/controller/files/contract_controller.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/files/contract_requests.h"
 #include "app/security/security.h"
 #include "app/service/files/contract_attachment_files.h"
 #include "app/service/files/contract_batch_fields.h"
 #include "app/service/files/contract_service.h"
-#include "common/utils/int_slice.h"
 #include "common/utils/oper_log_writer.h"
 #include "framework/dal/database.h"
 #include "framework/response/response.h"
@@ -22,13 +21,6 @@ namespace cv::controller::files {
 using dto::files::BatchUpdateContractRequest;
 using dto::files::CreateContractRequest;
 using service::files::NewContractService;
-
-// One decimal integer, or none.
-static std::optional<int64_t> ParseId(const std::string& text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  if (!ids || ids->size() != 1) return std::nullopt;
-  return ids->front();
-}
 
 template <class R>
 static Status BindBody(const http::Context& ctx, R& request) {
@@ -51,7 +43,7 @@ void ContractController::GetHtbhAutoSet(http::Context& ctx) const {
 }
 
 void ContractController::Detail(http::Context& ctx) const {
-  auto id = ParseId(ctx.Param("id"));
+  auto id = ParsePathId(ctx.Param("id"));
   if (!id) return Fail(ctx, "无效的合同ID");
   auto contract = NewContractService().GetContractById(*id);
   if (!contract) return Fail(ctx, contract.error());
@@ -102,7 +94,7 @@ void ContractController::Delete(http::Context& ctx) const {
   std::string text = ctx.Param("ids");
   for (size_t at = 0; at <= text.size();) {
     size_t comma = std::min(text.find(',', at), text.size());
-    if (auto id = ParseId(text.substr(at, comma - at))) ids.push_back(*id);
+    if (auto id = ParsePathId(text.substr(at, comma - at))) ids.push_back(*id);
     at = comma + 1;
   }
   if (ids.empty()) return Fail(ctx, "无效的合同ID");

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/files/field_show_service.h"
-#include "common/utils/int_slice.h"
 #include "common/utils/oper_log_writer.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -33,9 +33,7 @@ void FieldShowController::List(http::Context& ctx) const {
 }
 
 void FieldShowController::Detail(http::Context& ctx) const {
-  auto ids = utils::StringToIntSlice(ctx.Param("customId"), "");
-  int64_t id = ids && ids->size() == 1 ? ids->front() : 0;
-  auto row = NewFieldShowService().GetCustomFiledById(id);
+  auto row = NewFieldShowService().GetCustomFiledById(PathId(ctx.Param("customId")));
   if (!row) return Fail(ctx, row.error());
   response::NewSuccess().SetData("data", dal::ToJson(*row)).Json(ctx);
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/security.h"
@@ -19,12 +20,6 @@ namespace cv::controller::system {
 
 using dto::system::RoleDetailResponse;
 using service::system::NewRoleService;
-
-// A path id; text that is not one decimal integer counts as 0.
-static int64_t PathId(const std::string& text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  return ids && ids->size() == 1 ? ids->front() : 0;
-}
 
 // The JSON body into a request, its "menuIds" included.
 template <class R>

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/security.h"
@@ -30,12 +31,6 @@ using dto::system::SaveUser;
 using nlohmann::json;
 using service::system::NewRoleService;
 using service::system::NewUserService;
-
-// A path id; text that is not one decimal integer counts as 0.
-static int64_t PathId(const std::string& text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  return ids && ids->size() == 1 ? ids->front() : 0;
-}
 
 // The JSON body into a request, its "roleIds" included.
 template <class R>

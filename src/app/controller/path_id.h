@@ -1,0 +1,15 @@
+#pragma once
+// Ids taken from a route's path parameters.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cv::controller {
+
+// The text as one signed decimal integer; none for anything else (blanks included).
+std::optional<int64_t> ParsePathId(const std::string& text);
+
+// ParsePathId, with 0 (which no row has) for text that is none.
+inline int64_t PathId(const std::string& text) { return ParsePathId(text).value_or(0); }
+
+}  // namespace cv::controller
