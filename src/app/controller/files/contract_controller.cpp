@@ -22,6 +22,7 @@ using dto::files::BatchUpdateContractRequest;
 using dto::files::CreateContractRequest;
 using service::files::NewContractService;
 
+// The JSON body into one of the contract requests.
 template <class R>
 static Status BindBody(const http::Context& ctx, R& request) {
   auto body = ctx.JSONBody();
@@ -29,8 +30,15 @@ static Status BindBody(const http::Context& ctx, R& request) {
   return dto::files::FromJson(*body, request);
 }
 
+// How the operation log names a contract: "[number_name]".
 static std::string Named(const model::files::Contract& contract) {
   return "[" + contract.Htbh + "_" + contract.Htmc + "]";
+}
+
+static std::string NamesOf(const std::vector<model::files::Contract>& contracts) {
+  std::string names;
+  for (const auto& contract : contracts) names += (names.empty() ? "" : ", ") + Named(contract);
+  return names;
 }
 
 void ContractController::List(http::Context& ctx) const {
@@ -81,15 +89,14 @@ void ContractController::BatchUpdate(http::Context& ctx) const {
   auto s = NewContractService().BatchUpdateContract(request.Data, request.Field, request.Value,
                                                     security::GetAuthUserName(ctx));
   if (!s) return Fail(ctx, s.message());
-  std::string names;
-  for (const auto& contract : request.Data) names += (names.empty() ? "" : ", ") + Named(contract);
   const auto* field = service::files::FindBatchField(request.Field);
-  utils::WriteOperLog(ctx, "批量修改：" + names + std::string(field->titlePiece) + BatchTitleValue(*field, request.Value),
-                      utils::kBusinessUpdate);
+  std::string shown = std::string(field->titlePiece) + BatchTitleValue(*field, request.Value);
+  utils::WriteOperLog(ctx, "批量修改：" + NamesOf(request.Data) + shown, utils::kBusinessUpdate);
   response::NewSuccess().SetMsg("批量修改成功").Json(ctx);
 }
 
 void ContractController::Delete(http::Context& ctx) const {
+  // Pieces that are no number (a blank around one included) are skipped.
   std::vector<int64_t> ids;
   std::string text = ctx.Param("ids");
   for (size_t at = 0; at <= text.size();) {
@@ -102,8 +109,7 @@ void ContractController::Delete(http::Context& ctx) const {
   auto deleted = service.DeleteContracts(ids);
   if (!deleted) return Fail(ctx, deleted.error());
   service::files::RemoveUnusedAttachmentFiles(service.DB, deleted->FilePaths);
-  std::string names;
-  for (const auto& contract : deleted->Contracts) names += (names.empty() ? "" : ", ") + Named(contract);
+  std::string names = NamesOf(deleted->Contracts);
   if (names.empty()) names = "[" + std::to_string(ids.size()) + "项]";
   utils::WriteOperLog(ctx, "删除合同资料" + names, utils::kBusinessDelete);
   response::NewSuccess().SetMsg("删除成功").Json(ctx);
