@@ -1,3 +1,4 @@
+#include <latch>
 #include <thread>
 
 #include "app/api_fixture.h"
@@ -92,15 +93,21 @@ TEST_F(ContractWriteTest, CreateStoresTheFormOnceAndRefusesATakenNumber) {
   EXPECT_EQ(CallJson("GET", "/api/files/contract/abc"), Fails("无效的合同ID"));
 }
 
-TEST_F(ContractWriteTest, TwoCreatesOfOneNumberAtOnceStoreOne) {
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 8; ++i)
-    threads.emplace_back([this] {
-      engine_.Handle(http::testing::MakeRequest("POST", "/api/files/contract/addContract", Form("HT-SAME", "同").dump(),
-                                                {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token_}}));
-    });
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(Number("SELECT count(*) FROM contract WHERE htbh = 'HT-SAME'"), 1);
+TEST_F(ContractWriteTest, CreatesOfOneNumberAtOnceStoreOne) {
+  for (int round = 0; round < 20; ++round) {
+    std::string htbh = "HT-SAME-" + std::to_string(round);
+    std::latch start(12);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 12; ++i)
+      threads.emplace_back([&] {
+        auto request = http::testing::MakeRequest("POST", "/api/files/contract/addContract", Form(htbh, "同").dump(),
+                                                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token_}});
+        start.arrive_and_wait();
+        engine_.Handle(request);
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(Number("SELECT count(*) FROM contract WHERE htbh = ?", {htbh}), 1) << htbh;
+  }
 }
 
 TEST_F(ContractWriteTest, UpdateRenumbersTheRecordsOfTheStoredNumber) {
