@@ -175,6 +175,9 @@ CREATE INDEX idx_contract_htbh ON contract (htbh);
 -- The reminders look for contracts whose start or end day lies in the next days.
 CREATE INDEX idx_contract_start_day ON contract (substr(start_date, 1, 10));
 CREATE INDEX idx_contract_end_day ON contract (substr(end_date, 1, 10));
+-- The ids alone, in order: a list page finds its ids here instead of stepping over the
+-- wide rows of every page before it.
+CREATE INDEX idx_contract_id ON contract (id);
 
 CREATE TABLE contract_execution (
   id       INTEGER PRIMARY KEY AUTOINCREMENT,

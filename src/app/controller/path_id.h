@@ -1,16 +1,15 @@
 #pragma once
-// Ids taken from a path segment.
+// Ids taken from a route's path parameters.
 #include <cstdint>
+#include <optional>
 #include <string_view>
-
-#include "common/utils/int_slice.h"
 
 namespace cv::controller {
 
-// The segment read as one whole number; anything else counts as 0.
-inline int64_t PathId(std::string_view text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  return ids && ids->size() == 1 ? ids->front() : 0;
-}
+// The text as one signed decimal integer; none for anything else (blanks included).
+std::optional<int64_t> ParsePathId(std::string_view text);
+
+// ParsePathId, with 0 (which no row has) for text that is none.
+inline int64_t PathId(std::string_view text) { return ParsePathId(text).value_or(0); }
 
 }  // namespace cv::controller

@@ -80,6 +80,10 @@ struct ListSpec {
   // pageSize 0 reads no rows (the count still runs) instead of every row; a negative one
   // still reads every row.
   bool zeroPageSizeReadsNone = false;
+  // A page is found as its ids first (the filters, order, limit and offset over idColumn
+  // alone, which a narrow index can serve), then its rows by those ids: a deep page of a
+  // wide table then skips index entries instead of whole rows.
+  bool pageByIds = false;
   // Pages without a selection, ordered by the id alone, are found in a copy of the filtered
   // columns in memory (list_cache.h) whenever it can answer them exactly: for large tables
   // whose filters SQLite can only answer by reading every row.
@@ -224,7 +228,14 @@ Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Re
     if (!total) return total.status();
     out.Total = *total;
     readNone = paged && request.PageSize == 0 && spec.zeroPageSizeReadsNone;
-    if (paged) query.Page(request.PageNum, request.PageSize);
+    if (paged && spec.pageByIds && request.PageSize > 0) {
+      dal::Query<Row> ids = query;
+      ids.Columns(std::string(spec.idColumn)).Page(request.PageNum, request.PageSize);
+      query = dal::Query<Row>();
+      query.Where(std::string(spec.idColumn) + " IN (" + ids.SelectSql() + ")", ids.Args()).Order(ListOrder<Row>(spec, request));
+    } else if (paged) {
+      query.Page(request.PageNum, request.PageSize);
+    }
   }
   if (!readNone) {
     auto rows = query.Find(c);

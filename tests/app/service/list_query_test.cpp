@@ -144,9 +144,9 @@ const ListSpec<Request>& CopySpec() {
 
 TEST(ListCacheTest, LikeMatchesAsSqliteDoes) {
   const std::vector<std::string> patterns = {"%", "%a%", "%A%", "a_c", "%_%", "__", "%智慧%", "智_", "%慧",
-                                             "%100\%%", "%[%", "", "a%c%e", "%%b%%", "_%_", "%ß%", "%É%"};
+                                             "%100\\%%", "%[%", "", "a%c%e", "%%b%%", "_%_", "%ß%", "%É%"};
   const std::vector<std::string> texts = {"", "a", "abc", "ABC", "aXc", "智慧城市", "智慧", "智能", "100%_纸",
-                                          "[x]", "abcde", "ace", "aec", "ẞß", "éÉ", "x\y"};
+                                          "[x]", "abcde", "ace", "aec", "ẞß", "éÉ", "x\\y"};
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   sqlite3_stmt* like = nullptr;
@@ -252,6 +252,28 @@ TEST_F(ListQueryDbTest, TheCopyFollowsEveryWriteAndReopen) {
   }
   ASSERT_TRUE(dal::AppDB().Open(path).ok());
   EXPECT_EQ(ids(), (std::vector<int64_t>{9}));
+}
+
+TEST_F(ListQueryDbTest, APageFoundByItsIdsIsTheSamePage) {
+  ListSpec<Request> byIds = Spec();
+  byIds.pageByIds = true;
+  auto page = [](Request r, int64_t num, int64_t size) {
+    r.PageNum = num;
+    r.PageSize = size;
+    return r;
+  };
+  for (const auto& request : {page({}, 1, 2), page({}, 2, 3), page({}, 0, 0), page({.Name = "租赁"}, 2, 1),
+                              page({.Keyword = "HT"}, 2, 2), page({.Category = "采购"}, 1, 10),
+                              [&] { Request r = page({}, 2, 2); r.Selections = "all"; return r; }()}) {
+    auto plain = FindList<Contract>(dal::AppDB(), Spec(), request, true);
+    auto viaIds = FindList<Contract>(dal::AppDB(), byIds, request, true);
+    ASSERT_TRUE(plain.ok() && viaIds.ok());
+    std::vector<int64_t> a, b;
+    for (const auto& c : plain->Rows) a.push_back(c.Id);
+    for (const auto& c : viaIds->Rows) b.push_back(c.Id);
+    EXPECT_EQ(std::pair(a, plain->Total), std::pair(b, viaIds->Total)) << request.PageNum << "/" << request.PageSize;
+    EXPECT_EQ(dal::ToJson(plain->Rows), dal::ToJson(viaIds->Rows));
+  }
 }
 
 TEST_F(ListQueryDbTest, AFailedReadIsAnError) {

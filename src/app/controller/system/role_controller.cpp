@@ -21,7 +21,6 @@ namespace cv::controller::system {
 using dto::system::RoleDetailResponse;
 using service::system::NewRoleService;
 
-// A path id; text that is not one decimal integer counts as 0.
 // The JSON body into a request, its "menuIds" included.
 template <class R>
 static Status BindRole(const http::Context& ctx, R& request) {

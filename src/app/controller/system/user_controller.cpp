@@ -32,7 +32,6 @@ using nlohmann::json;
 using service::system::NewRoleService;
 using service::system::NewUserService;
 
-// A path id; text that is not one decimal integer counts as 0.
 // The JSON body into a request, its "roleIds" included.
 template <class R>
 static Status BindUser(const http::Context& ctx, R& request) {

@@ -1,5 +1,6 @@
 #include "app/service/files/contract_service.h"
 
+#include "app/service/files/daily_number.h"
 #include "framework/dal/database.h"
 
 namespace cv::service::files {
@@ -43,6 +44,7 @@ static const ListSpec<ContractListRequest>& ContractList() {
       .modeWord = "2",
       .selectedTotal = SelectedTotal::kRowsRead,
       .zeroPageSizeReadsNone = true,
+      .pageByIds = true,
       .pageFromCopy = true};
   return spec;
 }
@@ -55,6 +57,14 @@ dal::Query<Contract> ContractService::buildContractQuery(const ContractListReque
 
 Result<ListPage<Contract>> ContractService::GetContractList(bool paged, const ContractListRequest& request) const {
   return FindList<Contract>(DB, ContractList(), request, paged);
+}
+
+std::string ContractService::GetHtbhAutoSet(const std::string& isadd) const {
+  return ProposeDailyNumber(DB, "contract", "htbh", "HT", "htid_add", isadd);
+}
+
+Result<Contract> ContractService::GetContractById(int64_t id) const {
+  return DB.Run([&](dal::Conn& c) { return dal::Query<Contract>().Where("id = ?", {id}).First(c); });
 }
 
 }  // namespace cv::service::files
