@@ -31,6 +31,7 @@ enum class Match {
   kEquals,      // column = text
   kContains,    // column LIKE %text%; a "%" or "_" inside keeps its wildcard meaning
   kByMode,      // kEquals or kContains, as the spec's match mode decides
+  kPathByMode,  // kByMode on a "/"-joined path, where exact takes the path and every path below
   kYesNo,       // "是": column = 1; "否": column = 0; any other text: nothing
   kFrom,        // column >= text
   kTo,          // column <= text
@@ -122,8 +123,10 @@ void AddFilters(Q& query, const ListSpec<Req>& spec, const Req& request) {
     const std::string& text = request.*f.text;
     if (text.empty()) continue;
     std::string column(f.column);
-    Match match = f.match == Match::kByMode ? (exact ? Match::kEquals : Match::kContains) : f.match;
+    Match match = f.match;
+    if (match == Match::kByMode || (match == Match::kPathByMode && !exact)) match = exact ? Match::kEquals : Match::kContains;
     switch (match) {
+      case Match::kPathByMode: query.Where(column + " = ? OR " + column + " LIKE ?", {text, text + "/%"}); break;
       case Match::kEquals: query.Where(column + " = ?", {text}); break;
       case Match::kContains: query.Where(column + " LIKE ?", {"%" + text + "%"}); break;
       case Match::kYesNo:

@@ -6,20 +6,12 @@
 
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_password.h"
-#include "common/excel/workbook_reader.h"
+#include "app/service/workbook_rows.h"
 #include "config/config.h"
 
 namespace cv::service::system {
 
 using dto::system::SaveUser;
-
-static std::string Trimmed(std::string_view text) {
-  const char* blanks = " \t\r\n\v\f";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string SexFromWord(std::string_view word) {
   std::string w = Trimmed(word);
@@ -36,30 +28,16 @@ struct Columns {
   std::map<std::string, size_t> at;
   std::string Cell(const std::vector<std::string>& row, const std::string& header) const {
     auto it = at.find(header);
-    if (it == at.end() || it->second >= row.size()) return {};
-    return Trimmed(row[it->second]);
+    if (it == at.end()) return {};
+    return CellAt(row, it->second);
   }
 };
-
-bool IsBlankRow(const std::vector<std::string>& row) {
-  return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
-}
 
 }  // namespace
 
 Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName) {
-  if (bytes.empty()) return Status::Error("上传的文件内容为空！请确认选择的是有效的 Excel(xlsx) 文件。");
-  if (bytes.size() < 2 || bytes.compare(0, 2, "PK") != 0) {
-    return Status::Error(
-        "文件格式不正确：仅支持 .xlsx（Excel 2007 及以上）格式。若选择的是 .xls 老格式文件，请先用 Excel 另存为 .xlsx "
-        "后再导入。");
-  }
-  auto workbook = excel::Workbook::Open(bytes);
-  if (!workbook) return Status::Error("读取Excel文件失败: " + workbook.error());
-  auto rows = workbook->RowsAt(0);
-  if (!rows) return Status::Error("读取Excel行数据失败: " + rows.error());
-  if (rows->empty()) return Status::Error("Excel文件为空！");
-  if (rows->size() == 1) return Status::Error("Excel文件只有表头，没有数据！");
+  auto rows = ReadUploadedRows(bytes);
+  if (!rows) return rows.status();
 
   static const std::vector<std::string> kHeaders{"用户账号", "用户昵称", "性别", "手机号码", "用户邮箱", "备注"};
   Columns columns;
@@ -103,12 +81,7 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
       valid.push_back(std::move(user));
     }
   }
-  if (!messages.empty()) {
-    std::string joined;
-    for (size_t k = 0; k < messages.size(); ++k)
-      joined += (k ? "<br/>" : "") + std::to_string(k + 1) + "、" + messages[k];
-    return Status::Error("导入失败，共 " + std::to_string(messages.size()) + " 条数据错误：<br/>" + joined);
-  }
+  if (!messages.empty()) return Status::Error(RowErrorsMessage(messages));
   if (valid.empty()) return Status::Error("没有有效数据需要导入！");
   auto hash = HashNewPassword(config::AppConfig().Settings.InitialUserPassword);
   if (!hash) return Status::Error("导入失败：" + hash.error());
