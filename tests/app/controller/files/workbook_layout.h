@@ -10,7 +10,7 @@
 
 namespace cv::testing {
 
-// {"widths": [A, B, ...], "red": [titles in red], "rows": the cells as openpyxl reads them}
+// {"widths": [A, B, ...] (whole units, without the writer's padding), "red": [titles in red], "rows": the cells as openpyxl reads them}
 inline nlohmann::json WorkbookLayout(const std::string& bytes, const std::string& scratch) {
   {
     std::ofstream out(scratch, std::ios::binary);
@@ -20,7 +20,7 @@ inline nlohmann::json WorkbookLayout(const std::string& bytes, const std::string
       "/usr/bin/python3 -c \"import json,sys,openpyxl\n"
       "from openpyxl.utils import get_column_letter\n"
       "ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-      "w=[ws.column_dimensions[get_column_letter(i)].width for i in range(1,ws.max_column+1)]\n"
+      "w=[int(ws.column_dimensions[get_column_letter(i)].width) for i in range(1,ws.max_column+1)]\n"
       "red=[c.value for c in ws[1] if c.font is not None and c.font.color is not None and "
       "str(c.font.color.rgb).upper().endswith('FF0000')]\n"
       "rows=[[c for c in r] for r in ws.iter_rows(values_only=True)]\n"
