@@ -2,14 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/controller/record_export.h"
 #include "app/controller/replies.h"
 #include "app/service/files/contract_chart.h"
 #include "app/service/files/contract_dashboard.h"
 #include "app/service/files/contract_service.h"
 #include "app/service/files/contract_workbook.h"
 #include "app/service/files/field_show_service.h"
-#include "common/utils/excel_exporter.h"
-#include "common/utils/format_export_value.h"
 #include "common/utils/int_slice.h"
 #include "common/utils/oper_log_writer.h"
 #include "framework/http/bind.h"
@@ -63,27 +62,10 @@ void ContractSummaryController::Export(http::Context& ctx) const {
     if (!page) return Fail(ctx, page.error());
     rows = std::move(page->Rows);
   }
-  std::vector<std::string> headers, fields;
-  for (const auto& column : columns) {
-    headers.push_back(column.FName);
-    fields.push_back(column.FieldName);
-    options.ColumnWidths.push_back(service::files::ContractColumnWidth(column.FieldName));
-  }
-  auto exporter = utils::NewExcelExporter();
-  exporter.SetFileName(utils::ExportFileName("contract"));
-  exporter.SetOptions(std::move(options));
-  exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
-  exporter.SetRowSource([rows = std::move(rows)](const utils::RowSink& sink) -> Status {
-    for (const auto& contract : rows) {
-      auto s = sink([&](std::string_view field) {
-        auto value = utils::FindFieldValue(contract, field);
-        return value ? utils::FormatExportValue(*value) : dal::Value();
-      });
-      if (!s) return s;
-    }
-    return Status::Ok();
-  });
-  if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
+  std::vector<ExportColumn> shown;
+  for (const auto& column : columns)
+    shown.push_back({column.FieldName, column.FName, service::files::ContractColumnWidth(column.FieldName)});
+  AnswerRecordExport(ctx, "contract", std::move(rows), shown, std::move(options));
 }
 
 void ContractSummaryController::ImportData(http::Context& ctx) const {

@@ -1,11 +1,11 @@
 #include "app/controller/files/partner_management_controller.h"
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/record_export.h"
 #include "app/controller/replies.h"
 #include "app/service/files/daily_number.h"
 #include "app/service/files/partner_management_service.h"
 #include "app/service/files/partner_workbook.h"
-#include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
 #include "common/utils/oper_log_writer.h"
 #include "framework/dal/database.h"
@@ -105,18 +105,10 @@ void PartnerManagementController::Export(http::Context& ctx) const {
     if (!page) return Fail(ctx, page.error());
     rows = std::move(page->Rows);
   }
-  std::vector<std::string> headers, fields;
-  for (const auto& column : service::files::getPartnerExportFields(request.IsTemplate)) {
-    headers.push_back(column.FName);
-    fields.push_back(column.FieldName);
-    options.ColumnWidths.push_back(service::files::PartnerColumnWidth(column.FieldName));
-  }
-  auto exporter = utils::NewExcelExporter();
-  exporter.SetFileName(utils::ExportFileName("partnerManagement"));
-  exporter.SetData(std::move(rows));
-  exporter.SetOptions(std::move(options));
-  exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
-  if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
+  std::vector<ExportColumn> columns;
+  for (const auto& column : service::files::getPartnerExportFields(request.IsTemplate))
+    columns.push_back({column.FieldName, column.FName, service::files::PartnerColumnWidth(column.FieldName)});
+  AnswerRecordExport(ctx, "partnerManagement", std::move(rows), columns, std::move(options));
 }
 
 void PartnerManagementController::ImportData(http::Context& ctx) const {
