@@ -16,31 +16,27 @@ struct Dimension {
   const char* type;
   const char* column;     // grouped contract column
   const char* names;      // the reference names, in reference order
+  bool tree;              // values are paths: counted for their top-level node
 };
 
 // Every dimension a chart can count by; the last row stands for any other type.
 constexpr Dimension kDimensions[] = {
-    {"ywy", "ywy", "SELECT salesperson FROM salesperson_set ORDER BY id"},
-    {"zrr", "zrr", "SELECT liable_party FROM liable_party_set ORDER BY id"},
-    {"jsfs", "jsfs", "SELECT payment FROM payment_set ORDER BY id"},
-    {"htxs", "htxs", "SELECT form FROM form_set ORDER BY id"},
-    {"htzt", "htzt", "SELECT status FROM status_set ORDER BY id"},
-    {"htzxfs", "htzxfs", "SELECT performance FROM performance_set ORDER BY id"},
-    {"money_type", "money_type", "SELECT currencytype FROM currencytype_set ORDER BY id"},
-    {"ssxm", "ssxm", "SELECT type_name FROM project_type_set WHERE pid = 0 ORDER BY id"},
-    {"zrbm", "zrbm", "SELECT depart_name FROM liable_department_set WHERE pid = 0 ORDER BY id"},
-    {"htfl", "htfl", "SELECT category_name FROM contract_category_set WHERE pid = 0 ORDER BY id"},
+    {"ywy", "ywy", "SELECT salesperson FROM salesperson_set ORDER BY id", false},
+    {"zrr", "zrr", "SELECT liable_party FROM liable_party_set ORDER BY id", false},
+    {"jsfs", "jsfs", "SELECT payment FROM payment_set ORDER BY id", false},
+    {"htxs", "htxs", "SELECT form FROM form_set ORDER BY id", false},
+    {"htzt", "htzt", "SELECT status FROM status_set ORDER BY id", false},
+    {"htzxfs", "htzxfs", "SELECT performance FROM performance_set ORDER BY id", false},
+    {"money_type", "money_type", "SELECT currencytype FROM currencytype_set ORDER BY id", false},
+    {"ssxm", "ssxm", "SELECT type_name FROM project_type_set WHERE pid = 0 ORDER BY id", true},
+    {"zrbm", "zrbm", "SELECT depart_name FROM liable_department_set WHERE pid = 0 ORDER BY id", true},
+    {"htfl", "htfl", "SELECT category_name FROM contract_category_set WHERE pid = 0 ORDER BY id", true},
 };
 
 const Dimension& DimensionOf(const std::string& type) {
   for (const auto& d : kDimensions)
     if (type == d.type) return d;
   return kDimensions[std::size(kDimensions) - 1];
-}
-
-bool IsTree(const Dimension& d) {
-  std::string column = d.column;
-  return column == "ssxm" || column == "zrbm" || column == "htfl";
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ Result<std::vector<ChartStatResponse>> GetContractChartData(const ContractServic
     int64_t sum = 0;
     auto s = c.Each(query.SelectSql(), query.Args(), [&](const dal::Row& row) {
       std::string value = dal::ToText(row.values[0]);
-      if (IsTree(d)) value = TopLevelName(value);
+      if (d.tree) value = TopLevelName(value);
       int64_t n = std::get<int64_t>(row.values[1]);
       buckets[value] += n;
       sum += n;

@@ -98,11 +98,9 @@ static std::string Printed(const char* format, const std::string& value) {
 }
 
 void ScoreRisk(ContractDashboardRisk& r) {
-  // each full 100,000 of breach or claim amounts adds a point (10,000,000 cents)
+  // each full 100,000 of breach or claim amounts adds a point (the whole part, truncated)
   auto perHundredThousand = [](const Decimal& amount) {
-    auto cents = amount.Round(2).ToFixed(2);
-    cents.erase(cents.find('.'), 1);
-    return std::strtoll(cents.c_str(), nullptr, 10) / 10000000;
+    return std::strtoll(amount.ToFixed(2).c_str(), nullptr, 10) / 100000;
   };
   int64_t b = perHundredThousand(r.BreachAmount), c = perHundredThousand(r.ClaimAmount);
   auto count = [](const char* unit, int64_t n, int weight) {
@@ -131,8 +129,6 @@ void ScoreRisk(ContractDashboardRisk& r) {
     r.ScoreReason = "风险评分 " + points + " 分，达到中风险门槛（20≤分数<50）。";
   }
 }
-
-static std::string Ymd(const datetime::Date& d) { return d.Format(); }
 
 // The contracts whose end day satisfies `window`, as urgent items of `type`; returns their
 // number.
@@ -181,8 +177,8 @@ static Result<std::pair<int64_t, Decimal>> AddRecordSums(dal::Conn& c, const std
 Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days) {
   if (days < 1) days = 30;
   auto todayDate = datetime::Date::Today();
-  std::string today = Ymd(todayDate);
-  std::string limit = Ymd(datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)));
+  std::string today = todayDate.Format();
+  std::string limit = datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)).Format();
   ContractDashboardResult out;
   auto totals = GetContractStatistics(contracts, ContractListRequest{});
   if (!totals) return totals.status();

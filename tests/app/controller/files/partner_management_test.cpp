@@ -1,4 +1,5 @@
 #include "app/api_fixture.h"
+#include "app/service/files/partner_management_service.h"
 
 namespace cv::controller::files {
 namespace {
@@ -128,6 +129,12 @@ TEST_F(PartnerTest, CreateUpdateDetailRemoveAndSearch) {
   int64_t other = Number("SELECT max(id) FROM partner_management");
   // look-ups by number take the highest id
   AddPartner("0002", "李四二", "", "ls2");
+  auto service = service::files::NewPartnerManagementService();
+  EXPECT_EQ(service.GetPartnerByDwbh("0002").Dwmc, "李四二");  // the highest id
+  EXPECT_EQ(service.GetPartnerByDwbh("none").Id, 0);
+  EXPECT_EQ(service.GetPartnerById(other).Dwmc, "李四");
+  EXPECT_TRUE(service.GetPartnerByDwbhExists("0002"));
+  EXPECT_FALSE(service.GetPartnerByDwbhExists("000"));
   json update = {{"id", other}, {"dwbh", "0001"}, {"oldDwbh", "0002"}, {"dwmc", "李四"}};
   EXPECT_EQ(CallJson("PUT", "/api/files/partnerManagement/updatePartner", update.dump()),
             Fails("修改的单位编号：0001 重复，该编号已经存在！"));
