@@ -135,10 +135,10 @@ bool ContainsFolded(std::string_view text, std::string_view literal) {
   return false;
 }
 
-// One condition over the copy, or nothing when it cannot be answered exactly.
-struct Test {
-  Condition::Op op;
-  std::vector<const Column*> columns;
+// One term over the copy.
+struct TermTest {
+  Term::Op op;
+  const Column* column;
   std::string text;  // the pattern or the bound
   double number = 0;
   bool numeric = false;
@@ -146,57 +146,61 @@ struct Test {
   bool foldLiteral = false;
 
   bool Holds(size_t row) const {
-    for (const Column* column : columns)
-      if (HoldsOn(*column, row)) return true;
-    return false;
-  }
-
-  bool HoldsOn(const Column& column, size_t row) const {
-    if (column.null[row]) return false;
+    if (column->null[row]) return false;
     if (numeric) {
-      double v = column.numbers[row];
-      return op == Condition::kEq ? v == number : op == Condition::kGe ? v >= number : v <= number;
+      double v = column->numbers[row];
+      return op == Term::kEq ? v == number : op == Term::kGe ? v >= number : v <= number;
     }
-    std::string_view v = column.Text(row);
+    std::string_view v = column->Text(row);
     switch (op) {
-      case Condition::kLike:
+      case Term::kLike:
         if (literal) return foldLiteral ? ContainsFolded(v, *literal) : v.find(*literal) != std::string_view::npos;
         return LikeMatch(text, v);
-      case Condition::kEq: return v == text;
-      case Condition::kGe: return FirstTenChars(v) >= text;
-      case Condition::kLe: return FirstTenChars(v) <= text;
+      case Term::kEq: return v == text;
+      case Term::kGe: return FirstTenChars(v) >= text;
+      case Term::kLe: return FirstTenChars(v) <= text;
     }
+    return false;
+  }
+};
+
+// A condition holds when any of its terms does.
+struct Test {
+  std::vector<TermTest> terms;
+
+  bool Holds(size_t row) const {
+    for (const auto& term : terms)
+      if (term.Holds(row)) return true;
     return false;
   }
 };
 
 constexpr size_t kLongestLikePattern = 50000;  // SQLite refuses longer patterns
 
-std::optional<Test> MakeTest(const Condition& cond, std::vector<const Column*> columns) {
-  Test test{cond.op, std::move(columns)};
-  if (auto n = std::get_if<int64_t>(&cond.value)) {
+// The term over its column, or nothing when the copy cannot answer it exactly.
+std::optional<TermTest> MakeTermTest(const Term& term, const Column* column) {
+  TermTest test{term.op, column};
+  if (auto n = std::get_if<int64_t>(&term.value)) {
     test.numeric = true;
     test.number = double(*n);
-  } else if (auto d = std::get_if<double>(&cond.value)) {
+  } else if (auto d = std::get_if<double>(&term.value)) {
     test.numeric = true;
     test.number = *d;
-  } else if (auto t = std::get_if<std::string>(&cond.value)) {
+  } else if (auto t = std::get_if<std::string>(&term.value)) {
     test.text = *t;
   } else {
     return std::nullopt;
   }
-  for (const Column* column : test.columns) {
-    if (test.numeric) {
-      // a number against stored numbers compares as numbers; a text column converts
-      if (cond.op == Condition::kLike || cond.dayOnly || !column->OnlyNumbers() || column->affinity == Affinity::kText)
-        return std::nullopt;
-      continue;
-    }
-    if (!column->OnlyTexts()) return std::nullopt;
-    if (cond.op == Condition::kEq && column->affinity == Affinity::kNumeric) return std::nullopt;
-    if ((cond.op == Condition::kGe || cond.op == Condition::kLe) && !cond.dayOnly) return std::nullopt;
+  if (test.numeric) {
+    // a number against stored numbers compares as numbers; a text column converts
+    if (term.op == Term::kLike || term.dayOnly || !column->OnlyNumbers() || column->affinity == Affinity::kText)
+      return std::nullopt;
+    return test;
   }
-  if (cond.op == Condition::kLike) {
+  if (!column->OnlyTexts()) return std::nullopt;
+  if (term.op == Term::kEq && column->affinity == Affinity::kNumeric) return std::nullopt;
+  if ((term.op == Term::kGe || term.op == Term::kLe) && !term.dayOnly) return std::nullopt;
+  if (term.op == Term::kLike) {
     if (test.text.size() > kLongestLikePattern) return std::nullopt;
     if (auto literal = ContainedLiteral(test.text)) {
       test.literal = std::string(*literal);
@@ -255,15 +259,15 @@ std::optional<CachedPage> FindCachedPage(dal::Conn& c, std::string_view table, s
   }
   std::vector<Test> tests;
   for (const auto& cond : conditions) {
-    std::vector<const Column*> columns;
-    for (auto name : cond.columns) {
-      const Column* column = LoadColumn(c, table, idColumn, name, copy);
+    Test test;
+    for (const auto& term : cond.terms) {
+      const Column* column = LoadColumn(c, table, idColumn, term.column, copy);
       if (!column) return std::nullopt;
-      columns.push_back(column);
+      auto termTest = MakeTermTest(term, column);
+      if (!termTest) return std::nullopt;
+      test.terms.push_back(std::move(*termTest));
     }
-    auto test = MakeTest(cond, std::move(columns));
-    if (!test) return std::nullopt;
-    tests.push_back(std::move(*test));
+    tests.push_back(std::move(test));
   }
   CachedPage page;
   for (size_t row = 0; row < copy.ids.size(); ++row) {

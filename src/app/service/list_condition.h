@@ -9,18 +9,26 @@
 
 namespace cv::service {
 
-// Any of `columns` compared with `value` by `op`; a yyyy-mm-dd bound compares the column's
+// One comparison: `column` with `value` by `op`; a yyyy-mm-dd bound compares the column's
 // first ten characters (`dayOnly`).
-struct Condition {
+struct Term {
   enum Op { kEq, kLike, kGe, kLe };
-  std::vector<std::string_view> columns;
+  std::string_view column;
   Op op;
   dal::Value value;
   bool dayOnly = false;
 };
 
-// "column op ?" for each column, joined by " OR ".
+// A condition holds when any of its terms does.
+struct Condition {
+  std::vector<Term> terms;
+};
+
+// "column op ?" for each term, joined by " OR ".
 std::string ConditionSql(const Condition& cond);
+
+// The bound values of ConditionSql, in order.
+std::vector<dal::Value> ConditionArgs(const Condition& cond);
 
 // The text as a number when all of it reads as one, else the text itself.
 dal::Value AsNumber(const std::string& text);

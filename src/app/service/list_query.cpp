@@ -24,12 +24,19 @@ std::vector<int64_t> parseIds(std::string_view text) {
 std::string ConditionSql(const Condition& cond) {
   static const char* const kOps[] = {" = ?", " LIKE ?", " >= ?", " <= ?"};
   std::string sql;
-  for (auto column : cond.columns) {
+  for (const auto& term : cond.terms) {
     if (!sql.empty()) sql += " OR ";
-    sql += cond.dayOnly ? "substr(" + std::string(column) + ", 1, 10)" : std::string(column);
-    sql += kOps[cond.op];
+    std::string column(term.column);
+    sql += term.dayOnly ? "substr(" + column + ", 1, 10)" : column;
+    sql += kOps[term.op];
   }
   return sql;
+}
+
+std::vector<dal::Value> ConditionArgs(const Condition& cond) {
+  std::vector<dal::Value> args;
+  for (const auto& term : cond.terms) args.push_back(term.value);
+  return args;
 }
 
 dal::Value AsNumber(const std::string& text) {

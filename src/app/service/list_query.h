@@ -33,6 +33,7 @@ enum class Match {
   kEquals,      // column = text
   kContains,    // column LIKE %text%; a "%" or "_" inside keeps its wildcard meaning
   kByMode,      // kEquals or kContains, as the spec's match mode decides
+  kPathByMode,  // kByMode on a "/"-joined path, where exact takes the path and every path below
   kYesNo,       // "是": column = 1; "否": column = 0; any other text: nothing
   kFrom,        // column >= text
   kTo,          // column <= text
@@ -114,25 +115,30 @@ const std::string& SelectionsOf(const Req& request) {
 // The spec's filters for `request`, as conditions that all must hold.
 template <class Req>
 std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& request) {
-  using Op = Condition::Op;
+  using Op = Term::Op;
   std::vector<Condition> out;
   if (spec.keyword && !(request.*spec.keyword).empty()) {
-    out.push_back({spec.keywordColumns, Op::kLike, "%" + request.*spec.keyword + "%"});
+    Condition any;
+    for (auto column : spec.keywordColumns) any.terms.push_back({column, Op::kLike, "%" + request.*spec.keyword + "%"});
+    out.push_back(std::move(any));
     return out;
   }
+  auto one = [&](std::string_view column, Op op, dal::Value value) { out.push_back({{{column, op, std::move(value)}}}); };
   auto bound = [&](std::string_view column, Op op, const std::string& text) {
-    out.push_back({{column}, op, text, text.size() == 10});
+    out.push_back({{{column, op, text, text.size() == 10}}});
   };
   bool exact = spec.mode && ((request.*spec.mode == spec.modeWord) == spec.modeWordIsExact);
   for (const auto& f : spec.filters) {
     const std::string& text = request.*f.text;
     if (text.empty()) continue;
-    Match match = f.match == Match::kByMode ? (exact ? Match::kEquals : Match::kContains) : f.match;
+    Match match = f.match;
+    if (match == Match::kByMode || (match == Match::kPathByMode && !exact)) match = exact ? Match::kEquals : Match::kContains;
     switch (match) {
-      case Match::kEquals: out.push_back({{f.column}, Op::kEq, text}); break;
-      case Match::kContains: out.push_back({{f.column}, Op::kLike, "%" + text + "%"}); break;
+      case Match::kPathByMode: out.push_back({{{f.column, Op::kEq, text}, {f.column, Op::kLike, text + "/%"}}}); break;
+      case Match::kEquals: one(f.column, Op::kEq, text); break;
+      case Match::kContains: one(f.column, Op::kLike, "%" + text + "%"); break;
       case Match::kYesNo:
-        if (text == "是" || text == "否") out.push_back({{f.column}, Op::kEq, int64_t(text == "是")});
+        if (text == "是" || text == "否") one(f.column, Op::kEq, int64_t(text == "是"));
         break;
       case Match::kFrom: bound(f.column, Op::kGe, text); break;
       case Match::kTo: bound(f.column, Op::kLe, text); break;
@@ -142,10 +148,10 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
           bound(f.column, Op::kLe, end);
         }
         break;
-      case Match::kNumberFrom: out.push_back({{f.column}, Op::kGe, AsNumber(text)}); break;
-      case Match::kNumberTo: out.push_back({{f.column}, Op::kLe, AsNumber(text)}); break;
+      case Match::kNumberFrom: one(f.column, Op::kGe, AsNumber(text)); break;
+      case Match::kNumberTo: one(f.column, Op::kLe, AsNumber(text)); break;
       case Match::kFlag:
-        if (auto flag = list_detail::FlagOf(text)) out.push_back({{f.column}, Op::kEq, int64_t(*flag)});
+        if (auto flag = list_detail::FlagOf(text)) one(f.column, Op::kEq, int64_t(*flag));
         break;
       case Match::kByMode: break;
     }
@@ -157,7 +163,7 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
 template <class Q, class Req>
 void AddFilters(Q& query, const ListSpec<Req>& spec, const Req& request) {
   for (const auto& cond : ResolveFilters(spec, request))
-    query.Where(ConditionSql(cond), std::vector<dal::Value>(cond.columns.size(), cond.value));
+    query.Where(ConditionSql(cond), ConditionArgs(cond));
 }
 
 // The matching rows of Row's table: the filters and, when the selections list ids of which

@@ -200,7 +200,10 @@ Status Database::OpenLocked(const std::string& absPath) {
   }
   Conn conn(db, 0);
   Status s = Status::Ok();
-  for (const char* pragma : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+  // WAL with synchronous NORMAL: a commit is written to the log before it returns, so a
+  // crash of the process loses no committed row; only a power cut may lose the last ones.
+  // Row-by-row imports commit thousands of times and need not wait for the disk each time.
+  for (const char* pragma : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
                              "SELECT count(*) FROM sqlite_master"}) {
     if (auto r = conn.Exec(pragma); !r) {
       s = r.status();

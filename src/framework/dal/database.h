@@ -72,7 +72,8 @@ class Database {
   ~Database();
 
   // Opens an existing database file read-write (a missing file is an error: it is never
-  // created), with busy_timeout 10000 and the WAL journal, and pings it. On failure the
+  // created), with busy_timeout 10000, the WAL journal and synchronous NORMAL (commits
+  // survive a crash of the process without waiting for the disk), and pings it. On failure the
   // previous connection and path stay as they were.
   Status Open(const std::string& path);
   // Closes the connection; none open is fine. The path is kept for Reopen.

@@ -33,13 +33,14 @@ TEST(ListQueryTest, OrderRuleAndColumnsOfTheRows) {
 
 // A request of every kind of filter, over the contract table.
 struct Request : dto::SortedPageRequest {
-  std::string Keyword, Mode, Name, Category, Archived, Flag, AmountFrom, AmountTo, SignedFrom, SignedTo;
+  std::string Keyword, Mode, Name, Category, Path, Archived, Flag, AmountFrom, AmountTo, SignedFrom, SignedTo;
 };
 
 const ListSpec<Request>& Spec() {
   using R = Request;
   static const ListSpec<R> spec{.filters = {{"htmc", &R::Name},
                                             {"htfl", &R::Category, Match::kByMode},
+                                            {"htfl", &R::Path, Match::kPathByMode},
                                             {"htsfgd", &R::Archived, Match::kYesNo},
                                             {"htsfgd", &R::Flag, Match::kFlag},
                                             {"htje", &R::AmountFrom, Match::kNumberFrom},
@@ -91,6 +92,10 @@ TEST_F(ListQueryDbTest, FiltersBindEveryTextAndKeepTheirMatchRules) {
       {"untrimmed", {.Name = " 租赁"}, {}},
       {"by mode: containment", {.Category = "采购"}, {2, 3}},
       {"by mode: exact", {.Mode = "2", .Category = "采购"}, {3}},
+      {"path by mode: the node and below", {.Mode = "2", .Path = "采购"}, {2, 3}},
+      {"path by mode: a mere prefix is no node", {.Mode = "2", .Path = "采"}, {}},
+      {"path by mode: containment", {.Path = "设备"}, {2}},
+      {"path by mode: joined with the others", {.Mode = "2", .Name = "设备采购", .Path = "采购"}, {2}},
       {"yes", {.Archived = "是"}, {1, 4}},
       {"no", {.Archived = "否"}, {2, 3}},
       {"another word filters nothing", {.Archived = "true"}, {1, 2, 3, 4}},

@@ -6,8 +6,8 @@
 
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_password.h"
+#include "app/service/workbook_rows.h"
 #include "common/excel/uploaded_workbook.h"
-#include "common/utils/trim_space.h"
 #include "config/config.h"
 #include "framework/dal/column_lengths.h"
 #include "framework/dal/database.h"
@@ -15,8 +15,6 @@
 namespace cv::service::system {
 
 using dto::system::SaveUser;
-
-static std::string Trimmed(std::string_view text) { return std::string(utils::TrimSpace(text)); }
 
 std::string SexFromWord(std::string_view word) {
   std::string w = Trimmed(word);
@@ -50,10 +48,6 @@ std::string LengthRefusal(const UserService& users, const Columns& columns, cons
         return s.message();
     return std::string();
   });
-}
-
-bool IsBlankRow(const std::vector<std::string>& row) {
-  return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
 }
 
 }  // namespace
@@ -104,12 +98,7 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
   if (rowCount == 1) return Status::Error("Excel文件只有表头，没有数据！");
   if (!columns.at.count("用户账号")) return Status::Error("Excel表头中未找到“用户账号”这一列！");
   if (!columns.at.count("用户昵称")) return Status::Error("Excel表头中未找到“用户昵称”这一列！");
-  if (!messages.empty()) {
-    std::string joined;
-    for (size_t k = 0; k < messages.size(); ++k)
-      joined += (k ? "<br/>" : "") + std::to_string(k + 1) + "、" + messages[k];
-    return Status::Error("导入失败，共 " + std::to_string(messages.size()) + " 条数据错误：<br/>" + joined);
-  }
+  if (!messages.empty()) return Status::Error(RowErrorsMessage(messages));
   if (seen.empty()) return Status::Error("没有有效数据需要导入！");
   seen.clear();
 

@@ -1,0 +1,86 @@
+#include "app/controller/files/contract_summary_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/controller/record_export.h"
+#include "app/controller/replies.h"
+#include "app/service/files/contract_chart.h"
+#include "app/service/files/contract_dashboard.h"
+#include "app/service/files/contract_service.h"
+#include "app/service/files/contract_workbook.h"
+#include "app/service/files/field_show_service.h"
+#include "common/utils/int_slice.h"
+#include "common/utils/oper_log_writer.h"
+#include "framework/http/bind.h"
+#include "framework/response/response.h"
+
+namespace cv::controller::files {
+
+using dto::files::ContractListRequest;
+using model::files::Contract;
+using service::files::NewContractService;
+
+void ContractSummaryController::Statistics(http::Context& ctx) const {
+  ContractListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto statistics = service::files::GetContractStatistics(NewContractService(), request);
+  if (!statistics) return Fail(ctx, statistics.error());
+  response::NewSuccess().SetData("data", service::files::ToJson(*statistics)).Json(ctx);
+}
+
+void ContractSummaryController::Dashboard(http::Context& ctx) const {
+  auto days = utils::StringToIntSlice(ctx.Query("days"), "");
+  int64_t window = days && days->size() == 1 && days->front() > 0 ? days->front() : 30;
+  auto dashboard = service::files::GetContractDashboard(NewContractService(), window);
+  if (!dashboard) return Fail(ctx, dashboard.error());
+  response::NewSuccess().SetData("data", service::files::ToJson(*dashboard)).Json(ctx);
+}
+
+void ContractSummaryController::GetContractChartData(http::Context& ctx) const {
+  ContractListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto slices = service::files::GetContractChartData(NewContractService(), ctx.Query("type"), request);
+  if (!slices) return Fail(ctx, slices.error());
+  nlohmann::json data = nlohmann::json::array();
+  for (const auto& s : *slices) data.push_back({{"name", s.Name}, {"count", s.Count}, {"percentage", s.Percentage}});
+  response::NewSuccess().SetData("data", data).Json(ctx);
+}
+
+void ContractSummaryController::Export(http::Context& ctx) const {
+  ContractListRequest request;
+  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
+  auto layout = service::files::NewFieldShowService().GetFieldShowList("contract");
+  if (!layout) return Fail(ctx, layout.error());
+  auto columns = service::files::ContractExportColumns(std::move(*layout), request.IsTemplate);
+  std::vector<Contract> rows;
+  auto options = utils::StandardExportOptions();
+  if (request.IsTemplate) {
+    rows = service::files::createContractTemplateData();
+    options.RedFontFields = service::files::RequiredContractFields();
+  } else {
+    auto page = NewContractService().GetContractList(request.Selections != "all", request);
+    if (!page) return Fail(ctx, page.error());
+    rows = std::move(page->Rows);
+  }
+  std::vector<ExportColumn> shown;
+  for (const auto& column : columns)
+    shown.push_back({column.FieldName, column.FName, service::files::ContractColumnWidth(column.FieldName)});
+  AnswerRecordExport(ctx, "contract", std::move(rows), shown, std::move(options));
+}
+
+void ContractSummaryController::ImportData(http::Context& ctx) const {
+  auto file = ctx.FormFile("file");
+  if (!file) return Fail(ctx, file.error());
+  auto layout = service::files::NewFieldShowService().GetFieldShowList("contract");
+  if (!layout) return Fail(ctx, layout.error());
+  auto result = service::files::ImportContracts(NewContractService().DB, *layout, file->content);
+  if (!result) return Fail(ctx, result.error());
+  // the rows added are logged even when others were refused: they stay in the register
+  if (result->Messages.empty() || result->Inserted > 0)
+    utils::WriteOperLog(ctx, "批量导入合同资料，共 " + std::to_string(result->Inserted) + " 条", utils::kBusinessImport);
+  std::string message = service::files::ContractImportMessage(*result);
+  if (!result->Messages.empty()) return Fail(ctx, message);
+  response::NewSuccess().SetMsg(message).Json(ctx);
+}
+
+}  // namespace cv::controller::files

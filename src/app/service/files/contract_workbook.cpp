@@ -1,0 +1,192 @@
+#include "app/service/files/contract_workbook.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/service/workbook_rows.h"
+#include "framework/dal/database.h"
+#include "framework/dal/query.h"
+
+namespace cv::service::files {
+
+using dto::files::FieldShowStruct;
+using model::files::Contract;
+
+std::vector<FieldShowStruct> ContractExportColumns(std::vector<FieldShowStruct> layout, bool isTemplate) {
+  std::vector<FieldShowStruct> kept;
+  for (auto& column : layout) {
+    bool keep = isTemplate ? column.FieldName != "htxgrq" && column.FieldName != "xgr" : column.IsShow;
+    if (keep) kept.push_back(std::move(column));
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.IndexId < b.IndexId; });
+  return kept;
+}
+
+double ContractColumnWidth(const std::string& fieldName) {
+  static const std::map<std::string, double> widths{
+      {"htbh", 20}, {"htmc", 25}, {"htfl", 20},   {"ssxm", 25},   {"zrbm", 25},   {"htbd", 30},
+      {"htjf", 25}, {"htyf", 25}, {"htzynr", 40}, {"htycqk", 40}, {"swhtwz", 25}, {"remarks", 30}};
+  auto it = widths.find(fieldName);
+  return it == widths.end() ? 15 : it->second;
+}
+
+const std::vector<std::string>& RequiredContractFields() {
+  static const std::vector<std::string> fields{"htbh", "htmc", "sfklx", "htje", "htzt", "htjf", "htyf", "htlrrq", "lrr"};
+  return fields;
+}
+
+std::vector<Contract> createContractTemplateData() {
+  using datetime::Date;
+  Contract first;
+  first.Htbh = "HT-0001";
+  first.Htmc = "示例合同一";
+  first.Htfl = "采购合同";
+  first.Sfklx = "付款";
+  first.Htje = Decimal::FromInt(100000);
+  first.MoneyType = "人民币";
+  first.Jsfs = "支票";
+  first.Htqdrq = *Date::FromYmd(2025, 1, 1);
+  first.Htzt = "履行中";
+  first.Ssxm = "示例项目";
+  first.Htxs = "书面合同";
+  first.Htzxfs = "分期执行";
+  first.Zrbm = "采购部";
+  first.Zrr = "张三";
+  first.Htbd = "采购设备";
+  first.StartDate = *Date::FromYmd(2025, 1, 1);
+  first.EndDate = *Date::FromYmd(2025, 12, 31);
+  first.Htjf = "甲方公司";
+  first.HtjfFzr = "李四";
+  first.Htyf = "乙方公司";
+  first.HtyfFzr = "王五";
+  first.Htzynr = "合同主要内容描述";
+  first.Htycqk = "无";
+  first.Swhtwz = "档案室";
+  first.Htsfgd = true;
+  first.Ywy = "赵六";
+  first.Htlrrq = *Date::FromYmd(2025, 1, 1);
+  first.Lrr = "管理员";
+  first.Remarks = "备注信息";
+  Contract second;
+  second.Htbh = "HT-0002";
+  second.Htmc = "示例合同二";
+  second.Sfklx = "收款";
+  second.Htje = Decimal::FromInt(50000);
+  second.Htqdrq = *Date::FromYmd(2025, 6, 1);
+  second.Htzt = "执行中";
+  second.Htjf = "示例甲方";
+  second.Htyf = "示例乙方";
+  second.Htlrrq = *Date::FromYmd(2025, 6, 1);
+  second.Lrr = "录入员";
+  return {first, second};
+}
+
+namespace {
+
+// The cells of one row by field name.
+struct RowCells {
+  const std::map<std::string, size_t>& columns;
+  const std::vector<std::string>& row;
+  std::string operator()(const std::string& field) const {
+    auto it = columns.find(field);
+    return it == columns.end() ? std::string() : CellAt(row, it->second);
+  }
+};
+
+// The first failed check of a row's cells, or "" when it passes them (the stored numbers
+// aside).
+std::string CheckRow(const RowCells& cell, const std::string& n) {
+  auto at = [&](const char* text) { return "第 " + n + " 行的" + text; };
+  if (cell("htbh").empty()) return at("合同编号为空！");
+  if (cell("htmc").empty()) return at("合同名称为空！");
+  std::string kind = cell("sfklx");
+  if (kind.empty()) return at("收付类型为空！");
+  if (kind != "收款" && kind != "付款") return at("收付类型只能为“收款”或“付款”！");
+  if (cell("htje").empty()) return at("合同金额为空！");
+  if (!Decimal::Parse(cell("htje"))) return at("合同金额必须为数字！");
+  if (cell("htzt").empty()) return at("合同状态为空！");
+  if (cell("htjf").empty()) return at("合同甲方为空！");
+  if (cell("htyf").empty()) return at("合同乙方为空！");
+  if (cell("htlrrq").empty()) return at("录入日期为空！");
+  if (!datetime::Date::parse(cell("htlrrq"))) return at("录入日期格式错误，必须为 yyyy-mm-dd 格式！");
+  if (cell("lrr").empty()) return at("录入人为空！");
+  return {};
+}
+
+datetime::Date DateOrUnset(const std::string& text) {
+  auto d = datetime::Date::parse(text);
+  return d ? *d : datetime::Date();
+}
+
+Contract ContractOf(const RowCells& cell) {
+  Contract c;
+  for (const auto& f : Contract::fields())
+    if (std::holds_alternative<std::string Contract::*>(f.member) && f.column != "xgr")
+      c.*std::get<std::string Contract::*>(f.member) = cell(std::string(f.column));
+  c.Htje = *Decimal::Parse(cell("htje"));
+  c.Htlrrq = DateOrUnset(cell("htlrrq"));
+  c.Htqdrq = DateOrUnset(cell("htqdrq"));
+  c.StartDate = DateOrUnset(cell("start_date"));
+  c.EndDate = DateOrUnset(cell("end_date"));
+  c.Htsfgd = cell("htsfgd") == "是";
+  return c;
+}
+
+}  // namespace
+
+Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<FieldShowStruct>& layout,
+                                             const std::string& bytes) {
+  auto rows = ReadUploadedRows(bytes);
+  if (!rows) return rows.status();
+  std::map<std::string, std::string> fieldOfTitle;  // a later layout row wins
+  for (const auto& column : layout) fieldOfTitle[column.FName] = column.FieldName;
+  std::map<std::string, size_t> columns;  // field -> column; a later column wins
+  const auto& titles = rows->front();
+  for (size_t i = 0; i < titles.size(); ++i)
+    if (auto it = fieldOfTitle.find(Trimmed(titles[i])); it != fieldOfTitle.end()) columns[it->second] = i;
+  if (!columns.count("htbh")) return Status::Error("Excel表头中未找到“合同编号”这一列！");
+
+  ContractImportResult out;
+  for (size_t i = 1; i < rows->size(); ++i) {
+    const auto& row = (*rows)[i];
+    if (IsBlankRow(row)) continue;
+    RowCells cell{columns, row};
+    std::string n = std::to_string(i + 1);
+    if (auto refused = CheckRow(cell, n); !refused.empty()) {
+      out.Messages.push_back(std::move(refused));
+      continue;
+    }
+    std::string htbh = cell("htbh"), refused;
+    // The number is checked and the row written in one transaction: no other request can
+    // take the number in between. Each committed row stays whatever the next rows do.
+    auto s = db.Transaction([&](dal::Conn& c) -> Status {
+      auto taken = c.Scalar("SELECT 1 FROM contract WHERE htbh = ? LIMIT 1", {htbh});
+      if (!taken) return taken.status();
+      if (!dal::IsNull(*taken)) {
+        refused = "第 " + n + " 行的合同编号 " + htbh + " 已存在！";
+      } else if (std::string archived = cell("htsfgd"); !archived.empty() && archived != "是" && archived != "否") {
+        refused = "第 " + n + " 行的合同是否归档只能为“是”或“否”！";
+      }
+      if (!refused.empty()) return Status::Error(refused);
+      Contract contract = ContractOf(cell);
+      auto id = dal::Insert(c, contract);
+      return id ? Status::Ok() : id.status();
+    });
+    if (s) {
+      ++out.Inserted;
+    } else {
+      out.Messages.push_back(refused.empty() ? "第 " + n + " 行导入失败：" + s.message() : refused);
+    }
+  }
+  return out;
+}
+
+std::string ContractImportMessage(const ContractImportResult& result) {
+  std::string added = std::to_string(result.Inserted);
+  if (result.Messages.empty()) return "导入成功，共 " + added + " 条数据";
+  std::string message = RowErrorsMessage(result.Messages);
+  if (result.Inserted > 0) message += "<br/>其余 " + added + " 条数据已导入";
+  return message;
+}
+
+}  // namespace cv::service::files

@@ -1,0 +1,53 @@
+#pragma once
+// The contract workbooks. Their columns are the user's own layout "contract": the export
+// writes the display names as titles, and the import finds its columns by them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/dto/files/contract_list_request.h"
+#include "app/dto/files/field_show_struct.h"
+#include "app/model/files/contract.h"
+#include "common/utils/export_options.h"
+#include "framework/result.h"
+
+namespace cv::dal {
+class Database;
+}
+
+namespace cv::service::files {
+
+class ContractService;
+
+// The layout columns an export writes, by IndexId: for the template every column but
+// htxgrq and xgr, shown or not; otherwise the shown ones.
+std::vector<dto::files::FieldShowStruct> ContractExportColumns(std::vector<dto::files::FieldShowStruct> layout,
+                                                               bool isTemplate);
+
+// The export width of a field: 20, 25, 30 or 40 for the long ones, else 15.
+double ContractColumnWidth(const std::string& fieldName);
+
+// The fields the import requires, whose template titles are red.
+const std::vector<std::string>& RequiredContractFields();
+
+// The two sample contracts of the import template.
+std::vector<model::files::Contract> createContractTemplateData();
+
+struct ContractImportResult {
+  int64_t Inserted = 0;
+  std::vector<std::string> Messages;  // one per refused row, in row order
+};
+
+// Imports the contracts of an uploaded .xlsx whose titles are display names of `layout`.
+// Each row is checked, then inserted at once in its own transaction (the number checked
+// again inside it), so rows that pass stay whatever later rows do, and other requests run
+// between the rows. An error is a refusal of the whole file, in the page's words, before
+// any row is written.
+Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<dto::files::FieldShowStruct>& layout,
+                                             const std::string& bytes);
+
+// The reply text of an import: "导入成功，共 N 条数据" without refused rows; else the
+// numbered row messages, and how many rows were added when some were.
+std::string ContractImportMessage(const ContractImportResult& result);
+
+}  // namespace cv::service::files
