@@ -194,6 +194,7 @@ INSERT INTO temp.seed_button VALUES
   (40401, 404, '操作日志查询', 'system:operlog:list'),
   (40402, 404, '操作日志删除', 'system:operlog:remove'),
   (40403, 404, '操作日志导出', 'system:operlog:export'),
+  (40501, 405, '参数保存',     'system:setting:edit'),
 
   -- The destructive maintenance routes are guarded too: restore, both clears, backup removal.
   (50101, 501, '查看备份文件', 'database:databackup:view'),

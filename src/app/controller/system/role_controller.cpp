@@ -4,12 +4,14 @@
 
 #include "app/controller/system/replies.h"
 #include "app/dto/system/id_list_json.h"
+#include "app/security/administrator.h"
 #include "app/security/security.h"
+#include "app/service/system/administrator_rules.h"
+#include "app/service/system/oper_log_writer.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/user_service.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
 #include "common/utils/slices.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -76,13 +78,14 @@ void RoleController::Create(http::Context& ctx) const {
   auto role = FormRole(request);
   role.CreateBy = security::GetAuthUserName(ctx);
   auto s = service.CreateRole(role, request.MenuIds.value_or(std::vector<int64_t>{}));
-  if (s) utils::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", utils::kBusinessAdd);
+  if (s) service::system::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
 void RoleController::Update(http::Context& ctx) const {
   dto::system::UpdateRoleRequest request;
   if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
+  if (!Allowed(ctx, service::system::MayChangeRole(security::GetAuthUserId(ctx), request.RoleId))) return;
   auto service = NewRoleService();
   auto same = service.GetRoleByRoleName(request.RoleName);
   if (same.RoleId >= 1 && same.RoleId != request.RoleId)
@@ -91,14 +94,14 @@ void RoleController::Update(http::Context& ctx) const {
   role.RoleId = request.RoleId;
   role.UpdateBy = security::GetAuthUserName(ctx);
   auto s = service.UpdateRole(role, request.MenuIds);
-  if (s) utils::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", utils::kBusinessUpdate);
+  if (s) service::system::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
 // The first of `roleIds` that the logged-in operator holds (any status); none for user 1.
 static RoleDetailResponse OwnRoleAmong(const http::Context& ctx, const std::vector<int64_t>& roleIds) {
   int64_t operatorId = security::GetAuthUserId(ctx);
-  if (operatorId == 1) return {};
+  if (operatorId == security::kAdministratorUserId) return {};
   auto service = NewRoleService();
   auto held = service.GetRoleIdsByUserId(operatorId);
   for (int64_t roleId : roleIds) {
@@ -114,6 +117,7 @@ static RoleDetailResponse OwnRoleAmong(const http::Context& ctx, const std::vect
 void RoleController::Remove(http::Context& ctx) const {
   auto ids = utils::StringToIntSlice(ctx.Param("roleIds"), ",");
   if (!ids) return Fail(ctx, ids.error());
+  if (!Allowed(ctx, service::system::MayDeleteRoles(*ids))) return;
   if (auto own = OwnRoleAmong(ctx, *ids); own.RoleId != 0)
     return Fail(ctx, "不能删除当前登录操作员所属的角色【" + own.RoleName + "】，否则该操作员将失去全部菜单权限！");
   auto service = NewRoleService();
@@ -123,7 +127,7 @@ void RoleController::Remove(http::Context& ctx) const {
     if (role.RoleId > 0) names.push_back(role.RoleName);
   }
   auto s = service.DeleteRole(*ids);
-  if (s) utils::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(names) + "]", utils::kBusinessDelete);
+  if (s) service::system::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(names) + "]", service::system::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 
@@ -133,6 +137,7 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   auto service = NewRoleService();
   auto role = service.GetRoleByRoleId(request.RoleId);
   if (role.RoleId <= 0) return Fail(ctx, "角色不存在");
+  if (!Allowed(ctx, service::system::MayChangeRole(security::GetAuthUserId(ctx), role.RoleId))) return;
   if (request.Status != "0" && OwnRoleAmong(ctx, {role.RoleId}).RoleId != 0)
     return Fail(ctx, "不能停用当前登录操作员所属的角色【" + role.RoleName + "】，否则该操作员将失去全部菜单权限！");
   dto::system::SaveRole change;
@@ -141,8 +146,8 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   change.UpdateBy = security::GetAuthUserName(ctx);
   auto s = service.UpdateRole(change, std::nullopt);
   if (s) {
-    utils::WriteOperLog(ctx, "设置角色[" + role.RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
-                        utils::kBusinessUpdate);
+    service::system::WriteOperLog(ctx, "设置角色[" + role.RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
+                        service::system::kBusinessUpdate);
   }
   AnswerStatus(ctx, s);
 }
@@ -174,6 +179,17 @@ static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& rol
   return false;
 }
 
+// Whether the operator may link the role to these users (`grant`) or unlink it: the same
+// rules as on the user side, where user 1's links and role 1's members are the administrator's.
+static Status MayRelinkMembers(const http::Context& ctx, int64_t roleId, const std::vector<int64_t>& userIds, bool grant) {
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  for (int64_t userId : userIds) {
+    if (auto s = service::system::MayChangeUser(operatorId, userId); !s) return s;
+  }
+  std::vector<int64_t> none, role = {roleId};
+  return service::system::MayRelinkRoles(operatorId, grant ? none : role, grant ? role : none);
+}
+
 void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
   dto::system::RoleAuthUserSelectAllRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
@@ -181,16 +197,18 @@ void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
   if (!userIds) return Fail(ctx, userIds.error());
   RoleDetailResponse role;
   if (!FindRole(ctx, request.RoleId, role)) return;
+  if (!Allowed(ctx, MayRelinkMembers(ctx, role.RoleId, *userIds, true))) return;
   auto s = NewRoleService().AuthUserSelectAll(role.RoleId, *userIds);
-  if (s) utils::WriteOperLog(ctx, "给角色[" + role.RoleName + "]分配用户", utils::kBusinessGrant);
+  if (s) service::system::WriteOperLog(ctx, "给角色[" + role.RoleName + "]分配用户", service::system::kBusinessGrant);
   AnswerStatus(ctx, s);
 }
 
 static void Withdraw(http::Context& ctx, int64_t roleId, const std::vector<int64_t>& userIds) {
   RoleDetailResponse role;
   if (!FindRole(ctx, roleId, role)) return;
+  if (!Allowed(ctx, MayRelinkMembers(ctx, role.RoleId, userIds, false))) return;
   auto s = NewRoleService().AuthUserDelete(role.RoleId, userIds);
-  if (s) utils::WriteOperLog(ctx, "给角色[" + role.RoleName + "]取消授权", utils::kBusinessGrant);
+  if (s) service::system::WriteOperLog(ctx, "给角色[" + role.RoleName + "]取消授权", service::system::kBusinessGrant);
   AnswerStatus(ctx, s);
 }
 

@@ -1,5 +1,6 @@
 #include "app/service/system/user_service.h"
 
+#include "app/model/system/sys_role.h"
 #include "app/model/system/sys_user.h"
 #include "app/model/system/sys_user_role.h"
 #include "app/service/system/scan_rows.h"
@@ -24,8 +25,12 @@ static std::vector<dal::Value> Values(const std::vector<int64_t>& ids) {
   return std::vector<dal::Value>(ids.begin(), ids.end());
 }
 
+// A link to an id that names no role would be a grant waiting for whoever takes that id.
 static Status InsertRoleLinks(dal::Conn& c, int64_t userId, const std::vector<int64_t>& roleIds) {
   for (int64_t roleId : roleIds) {
+    auto known = dal::Query<model::system::SysRole>().Where("role_id = ?", {roleId}).Count(c);
+    if (!known) return known.status();
+    if (*known == 0) return Status::Error("角色不存在：" + std::to_string(roleId));
     SysUserRole link{userId, roleId};
     if (auto r = dal::Insert(c, link); !r) return r.status();
   }

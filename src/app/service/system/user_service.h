@@ -47,13 +47,14 @@ class UserService {
   Result<std::vector<std::string>> GetUserAvatars(const std::vector<int64_t>& ids) const;
 
   // One transaction: the avatar file attached (see AttachAvatar), the user row inserted
-  // (empty sex and status "0"), then one role link per id as given.
+  // (empty sex and status "0"), then one role link per id as given. An id that names no
+  // role fails with "角色不存在：<id>" and writes nothing.
   Status CreateUser(const dto::system::SaveUser& user, const std::vector<int64_t>& roleIds) const;
 
   // One transaction: the present fields of the user written (an avatar only when not
   // empty, after AttachAvatar unless it already carries the user name), then, when
-  // `roleIds` is given, the user's role links replaced by them. Nothing at all is written
-  // when no field is present.
+  // `roleIds` is given, the user's role links replaced by them (an id that names no role
+  // fails as in CreateUser). Nothing at all is written when no field is present.
   Status UpdateUser(const dto::system::SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds) const;
 
   // One transaction: the users and their role links.
@@ -63,7 +64,8 @@ class UserService {
   // failure (rolled back) and that failure.
   Result<int64_t> BatchImportUsers(const std::vector<dto::system::SaveUser>& users) const;
 
-  // One transaction: the user's role links replaced by these roles, in order.
+  // One transaction: the user's role links replaced by these roles, in order; an id that
+  // names no role fails as in CreateUser.
   Status AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds) const;
 
   // Empties the user's avatar column; the file stays. An unknown id changes nothing.
