@@ -51,7 +51,8 @@ async function waitForPort(port, child, deadline) {
 
 async function startProgram() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cv-e2e-'))
-  fs.copyFileSync(env.seed, path.join(dir, 'cvcontract.db'))
+  // Laid as the program's own set-up lays it: the first rows dated now.
+  execFileSync(path.join(source, 'scripts/lay_database.sh'), [env.seed, dir])
   // The program prefers a database beside its own file; run a link to it from the test's
   // folder so that one left beside the built program is never used.
   const app = path.join(dir, 'cvcontract')
