@@ -35,8 +35,8 @@ static std::string Spelled(std::string path) {
 bool OwnAvatarFile(const http::Context& ctx) {
   int64_t userId = security::GetAuthUserId(ctx);
   if (userId <= 0) return false;
-  std::string avatar = service::system::NewUserService().GetUserByUserId(userId).Avatar;
-  return !avatar.empty() && Spelled(ctx.Query("filename")) == Spelled(avatar);
+  auto user = service::system::NewUserService().GetUserByUserId(userId);
+  return user && !user->Avatar.empty() && Spelled(ctx.Query("filename")) == Spelled(user->Avatar);
 }
 
 }  // namespace cv::middleware

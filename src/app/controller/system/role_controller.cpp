@@ -35,6 +35,19 @@ static Status BindRole(const http::Context& ctx, R& request) {
   return dto::system::FromJsonWithIds(*body, request, "menuIds", request.MenuIds);
 }
 
+// The stored role of that id, or the failure answered: the read's error, else "角色不存在".
+static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& role) {
+  auto found = NewRoleService().GetRoleByRoleId(roleId);
+  if (!found) {
+    Fail(ctx, found.error());
+    return false;
+  }
+  role = *found;
+  if (role.RoleId > 0) return true;
+  Fail(ctx, "角色不存在");
+  return false;
+}
+
 void RoleController::List(http::Context& ctx) const {
   dto::system::RoleListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
@@ -44,7 +57,8 @@ void RoleController::List(http::Context& ctx) const {
 
 void RoleController::Detail(http::Context& ctx) const {
   auto role = NewRoleService().GetRoleByRoleId(PathId(ctx.Param("roleId")));
-  response::NewSuccess().SetData("data", dal::ToJson(role)).Json(ctx);
+  if (!role) return Fail(ctx, role.error());
+  response::NewSuccess().SetData("data", dal::ToJson(*role)).Json(ctx);
 }
 
 static void AuthUserList(http::Context& ctx, bool allocated) {
@@ -98,33 +112,20 @@ void RoleController::Update(http::Context& ctx) const {
   AnswerStatus(ctx, s);
 }
 
-// The first of `roleIds` that the logged-in operator holds (any status); none for user 1.
-static RoleDetailResponse OwnRoleAmong(const http::Context& ctx, const std::vector<int64_t>& roleIds) {
-  int64_t operatorId = security::GetAuthUserId(ctx);
-  if (operatorId == security::kAdministratorUserId) return {};
-  auto service = NewRoleService();
-  auto held = service.GetRoleIdsByUserId(operatorId);
-  for (int64_t roleId : roleIds) {
-    if (utils::Contains(held, roleId)) {
-      auto role = service.GetRoleByRoleId(roleId);
-      role.RoleId = roleId;
-      return role;
-    }
-  }
-  return {};
-}
-
 void RoleController::Remove(http::Context& ctx) const {
   auto ids = utils::StringToIntSlice(ctx.Param("roleIds"), ",");
   if (!ids) return Fail(ctx, ids.error());
   if (!Allowed(ctx, service::system::MayDeleteRoles(*ids))) return;
-  if (auto own = OwnRoleAmong(ctx, *ids); own.RoleId != 0)
-    return Fail(ctx, "不能删除当前登录操作员所属的角色【" + own.RoleName + "】，否则该操作员将失去全部菜单权限！");
   auto service = NewRoleService();
+  auto own = service.FirstRoleHeldBy(security::GetAuthUserId(ctx), *ids);
+  if (!own) return Fail(ctx, own.error());
+  if (own->RoleId != 0)
+    return Fail(ctx, "不能删除当前登录操作员所属的角色【" + own->RoleName + "】，否则该操作员将失去全部菜单权限！");
   std::vector<std::string> names;
   for (int64_t id : *ids) {
     auto role = service.GetRoleByRoleId(id);
-    if (role.RoleId > 0) names.push_back(role.RoleName);
+    if (!role) return Fail(ctx, role.error());
+    if (role->RoleId > 0) names.push_back(role->RoleName);
   }
   auto s = service.DeleteRole(*ids);
   if (s) service::system::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(names) + "]", service::system::kBusinessDelete);
@@ -135,11 +136,16 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   dto::system::UpdateRoleRequest request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewRoleService();
-  auto role = service.GetRoleByRoleId(request.RoleId);
-  if (role.RoleId <= 0) return Fail(ctx, "角色不存在");
-  if (!Allowed(ctx, service::system::MayChangeRole(security::GetAuthUserId(ctx), role.RoleId))) return;
-  if (request.Status != "0" && OwnRoleAmong(ctx, {role.RoleId}).RoleId != 0)
-    return Fail(ctx, "不能停用当前登录操作员所属的角色【" + role.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  RoleDetailResponse role;
+  if (!FindRole(ctx, request.RoleId, role)) return;
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  if (!Allowed(ctx, service::system::MayChangeRole(operatorId, role.RoleId))) return;
+  if (request.Status != "0") {
+    auto own = service.FirstRoleHeldBy(operatorId, {role.RoleId});
+    if (!own) return Fail(ctx, own.error());
+    if (own->RoleId != 0)
+      return Fail(ctx, "不能停用当前登录操作员所属的角色【" + role.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  }
   dto::system::SaveRole change;
   change.RoleId = role.RoleId;
   change.Status = request.Status;
@@ -171,13 +177,6 @@ void RoleController::Export(http::Context& ctx) const {
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 
-// The role of the request, or "角色不存在" answered.
-static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& role) {
-  role = NewRoleService().GetRoleByRoleId(roleId);
-  if (role.RoleId > 0) return true;
-  Fail(ctx, "角色不存在");
-  return false;
-}
 
 // Whether the operator may link the role to these users (`grant`) or unlink it: the same
 // rules as on the user side, where user 1's links and role 1's members are the administrator's.

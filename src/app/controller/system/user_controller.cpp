@@ -49,12 +49,28 @@ static Status BindUser(const http::Context& ctx, R& request) {
 }
 
 // The user with its enabled roles; "admin" for user 1.
-static AuthUserInfoResponse UserWithRoles(int64_t userId) {
+static Result<AuthUserInfoResponse> UserWithRoles(int64_t userId) {
+  auto user = NewUserService().GetUserByUserId(userId);
+  if (!user) return user.status();
   AuthUserInfoResponse info;
-  static_cast<dto::system::UserDetailResponse&>(info) = NewUserService().GetUserByUserId(userId);
+  static_cast<dto::system::UserDetailResponse&>(info) = *user;
   info.Admin = info.UserId == kAdministratorUserId;
   if (info.UserId > 0) info.Roles = NewRoleService().GetRoleListByUserId(info.UserId);
   return info;
+}
+
+// The stored user of that id, or the failure answered: the read's error, else "用户不存在".
+static std::optional<dto::system::UserDetailResponse> FindUser(http::Context& ctx, int64_t userId) {
+  auto user = NewUserService().GetUserByUserId(userId);
+  if (!user) {
+    Fail(ctx, user.error());
+    return std::nullopt;
+  }
+  if (user->UserId <= 0) {
+    Fail(ctx, "用户不存在");
+    return std::nullopt;
+  }
+  return *user;
 }
 
 // Every role, without role 1 unless the form is user 1's.
@@ -82,9 +98,10 @@ void UserController::Detail(http::Context& ctx) const {
   auto reply = response::NewSuccess();
   if (userId > 0) {
     auto info = UserWithRoles(userId);
+    if (!info) return Fail(ctx, info.error());
     std::vector<int64_t> roleIds;
-    for (const auto& role : info.Roles) roleIds.push_back(role.RoleId);
-    reply.SetData("data", dto::system::ToJson(info)).SetData("roleIds", roleIds);
+    for (const auto& role : info->Roles) roleIds.push_back(role.RoleId);
+    reply.SetData("data", dto::system::ToJson(*info)).SetData("roleIds", roleIds);
   }
   reply.SetData("roles", dal::ToJson(OfferedRoles(userId))).Json(ctx);
 }
@@ -127,9 +144,9 @@ void UserController::Update(http::Context& ctx) const {
   int64_t operatorId = security::GetAuthUserId(ctx);
   if (!Allowed(ctx, service::system::MayChangeUser(operatorId, request.UserId))) return;
   auto service = NewUserService();
-  auto stored = service.GetUserByUserId(request.UserId);
-  if (stored.UserId <= 0) return Fail(ctx, "用户不存在");
-  if (stored.UserName != request.UserName) {
+  auto stored = FindUser(ctx, request.UserId);
+  if (!stored) return;
+  if (stored->UserName != request.UserName) {
     auto holder = service.GetUserByUsername(request.UserName);
     if (holder.UserId > 0 && holder.UserId != request.UserId)
       return Fail(ctx, "修改用户 " + request.UserName + " 失败，该用户名已经存在！");
@@ -230,8 +247,9 @@ static void SetPassword(http::Context& ctx, const dto::system::UserDetailRespons
 void UserController::ResetPwd(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto user = NewUserService().GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
   if (!Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), user.UserId))) return;
   SetPassword(ctx, user, request.Password, "重置");
 }
@@ -239,8 +257,9 @@ void UserController::ResetPwd(http::Context& ctx) const {
 void UserController::EditUserPwdById(http::Context& ctx) const {
   dto::system::EditUserPwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto user = NewUserService().GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
   if (!Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), user.UserId))) return;
   if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
   SetPassword(ctx, user, request.NewPassword, "修改");
@@ -271,8 +290,9 @@ void UserController::ChangeStatus(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewUserService();
-  auto user = service.GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
   int64_t operatorId = security::GetAuthUserId(ctx);
   if (!Allowed(ctx, service::system::MayChangeUser(operatorId, user.UserId))) return;
   if (!Allowed(ctx, service::system::MaySetStatus(operatorId, user.UserId, request.Status))) return;
@@ -296,8 +316,9 @@ void UserController::AuthRole(http::Context& ctx) const {
   std::vector<int64_t> held;
   if (userId > 0) {
     auto info = UserWithRoles(userId);
-    for (const auto& role : info.Roles) held.push_back(role.RoleId);
-    reply.SetData("user", dto::system::ToJson(info));
+    if (!info) return Fail(ctx, info.error());
+    for (const auto& role : info->Roles) held.push_back(role.RoleId);
+    reply.SetData("user", dto::system::ToJson(*info));
   }
   auto roles = OfferedRoles(userId);
   if (userId != kAdministratorUserId) {
@@ -312,8 +333,9 @@ void UserController::AddAuthRole(http::Context& ctx) const {
   auto roleIds = utils::StringToIntSlice(request.RoleIds, ",");
   if (!roleIds) return Fail(ctx, roleIds.error());
   auto service = NewUserService();
-  auto user = service.GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
   if (!Allowed(ctx, service::system::MayChangeUser(security::GetAuthUserId(ctx), user.UserId))) return;
   if (!Allowed(ctx, MayRelink(ctx, user.UserId, *roleIds))) return;
   auto s = service.AddAuthRole(user.UserId, *roleIds);
@@ -323,9 +345,10 @@ void UserController::AddAuthRole(http::Context& ctx) const {
 
 void UserController::GetProfile(http::Context& ctx) const {
   auto info = UserWithRoles(security::GetAuthUserId(ctx));
+  if (!info) return Fail(ctx, info.error());
   std::string group;
-  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info.UserId)) group += (group.empty() ? "" : ",") + name;
-  response::NewSuccess().SetData("data", dto::system::ToJson(info)).SetData("roleGroup", group).Json(ctx);
+  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info->UserId)) group += (group.empty() ? "" : ",") + name;
+  response::NewSuccess().SetData("data", dto::system::ToJson(*info)).SetData("roleGroup", group).Json(ctx);
 }
 
 void UserController::UpdateProfile(http::Context& ctx) const {
@@ -344,7 +367,9 @@ void UserController::UserProfileUpdatePwd(http::Context& ctx) const {
   dto::system::UserProfileUpdatePwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewUserService();
-  auto user = service.GetUserByUserId(security::GetAuthUserId(ctx));
+  auto found = FindUser(ctx, security::GetAuthUserId(ctx));
+  if (!found) return;
+  const auto& user = *found;
   if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
   auto hash = service::system::HashNewPassword(request.NewPassword);
   if (!hash) return Fail(ctx, hash.error());
@@ -374,14 +399,14 @@ void UserController::UserProfileUpdateAvatar(http::Context& ctx) const {
   if (!avatar) return;
   // The stored name, not the one copied at login: the user may have renamed the account.
   auto service = NewUserService();
-  auto self = service.GetUserByUserId(security::GetAuthUserId(ctx));
-  if (self.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto self = FindUser(ctx, security::GetAuthUserId(ctx));
+  if (!self) return;
   SaveUser change;
-  change.UserId = self.UserId;
-  change.UserName = self.UserName;
+  change.UserId = self->UserId;
+  change.UserName = self->UserName;
   change.Avatar = *avatar;
   if (auto s = service.UpdateUser(change, std::nullopt); !s) return Fail(ctx, s.message());
-  response::NewSuccess().SetData("imgUrl", service.GetUserByUserId(change.UserId).Avatar).Json(ctx);
+  if (auto saved = FindUser(ctx, change.UserId)) response::NewSuccess().SetData("imgUrl", saved->Avatar).Json(ctx);
 }
 
 void UserController::UserAvatar(http::Context& ctx) const {

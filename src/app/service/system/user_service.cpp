@@ -209,12 +209,12 @@ Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<in
   return names;
 }
 
-UserDetailResponse UserService::GetUserByUserId(int64_t userId) const {
+Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
   auto rows = DB.Run([&](dal::Conn& c) {
     return ScanRows<UserDetailResponse>(c, "SELECT * FROM sys_user WHERE user_id = ? LIMIT 1", {userId});
   });
-  if (!rows || rows->empty()) return {};
-  return rows->front();
+  if (!rows) return rows.status();
+  return rows->empty() ? UserDetailResponse{} : rows->front();
 }
 
 UserTokenResponse UserService::GetUserByUsername(const std::string& userName) const {

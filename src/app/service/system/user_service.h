@@ -25,8 +25,9 @@ class UserService {
  public:
   explicit UserService(dal::Database& db) : DB(db) {}
 
-  // The user of that id; user id 0 when there is none or the read fails.
-  dto::system::UserDetailResponse GetUserByUserId(int64_t userId) const;
+  // The user of that id; user id 0 when there is none. A failed read is its error, never
+  // taken for a missing user.
+  Result<dto::system::UserDetailResponse> GetUserByUserId(int64_t userId) const;
 
   // Id, name, nick name, password hash and status of the user of exactly that name (the
   // highest id of several); user id 0 when there is none or the read fails.

@@ -303,6 +303,16 @@ TEST_F(UserControllerTest, StatusChangesSpareUserOneAndTheOperator) {
             Fails("超级管理员账号不能停用！"));
 }
 
+// A database that fails a read answers code 500 with its text: it is no missing or disabled user.
+TEST_F(UserControllerTest, AFailingReadIsNoMissingUser) {
+  LoginAsAdmin();
+  Exec("ALTER TABLE sys_user RENAME TO sys_user_away");
+  auto reply = CallJson("GET", "/api/system/user/1");
+  Exec("ALTER TABLE sys_user_away RENAME TO sys_user");
+  EXPECT_EQ(reply["code"], 500);
+  EXPECT_NE(reply["msg"].get<std::string>().find("sys_user"), std::string::npos) << reply;
+}
+
 TEST_F(UserControllerTest, RoleGrantsOfAUser) {
   int64_t a = MakeRole("甲", {}), b = MakeRole("乙", {});
   int64_t li = MakeUser("li", {a});
