@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
+#include "support/run_command.h"
 
 namespace cv::config {
 namespace {
@@ -40,24 +38,18 @@ TEST(CommandLineTest, OptionsAndRefusals) {
 }
 
 // The built program's exit status and its output (both streams).
-std::pair<int, std::string> RunProgram(const std::string& args) {
-  std::string command = "timeout 20 " CV_BUILD_DIR "/app/cvcontract " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 512> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+testing::CommandOutput RunProgram(const std::string& args) {
+  return testing::RunCommand("timeout 20 " CV_BUILD_DIR "/app/cvcontract " + args + " 2>&1");
 }
 
 TEST(CommandLineTest, TheProgramPrintsItsUsageInsteadOfStarting) {
-  auto [code, out] = RunProgram("--help");
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(out, Usage("cvcontract"));
+  auto help = RunProgram("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, Usage("cvcontract"));
 
-  std::tie(code, out) = RunProgram("--headless --bogus");
-  EXPECT_EQ(code, 2);
-  EXPECT_EQ(out, "未知选项：--bogus\n" + Usage("cvcontract"));
+  auto refused = RunProgram("--headless --bogus");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "未知选项：--bogus\n" + Usage("cvcontract"));
 }
 
 }  // namespace

@@ -2,31 +2,19 @@
 // user's zone (the build machine's clock is in no row).
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string Output(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 256> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return out;
-}
-
 std::string Query(const std::string& db, const std::string& sql) {
-  return Output("sqlite3 '" + db + "' \"" + sql + "\"");
+  return cv::testing::OutputOf("sqlite3 '" + db + "' \"" + sql + "\"");
 }
 
 // Now in the zone of TZ, as the database writes it.
 std::string LocalNow(const char* zone) {
-  std::string out = Output(std::string("TZ=") + zone + " date '+%Y-%m-%d %H:%M'");
+  std::string out = cv::testing::OutputOf(std::string("TZ=") + zone + " date '+%Y-%m-%d %H:%M'");
   return out.substr(0, out.size() - 1);
 }
 
@@ -35,7 +23,7 @@ TEST(LayDatabaseTest, TheFirstRowsAreDatedWhenLaidInTheLayersZone) {
   cv::testing::TempDir dir;
   std::string lay = std::string(CV_SOURCE_DIR "/scripts/lay_database.sh '") + CV_SEED_DB + "' '" + dir.path().string() + "'";
   std::string before = LocalNow("Asia/Shanghai");
-  Output("TZ=Asia/Shanghai " + lay);
+  cv::testing::OutputOf("TZ=Asia/Shanghai " + lay);
   std::string after = LocalNow("Asia/Shanghai");
   std::string db = dir / "cvcontract.db";
 
@@ -47,8 +35,8 @@ TEST(LayDatabaseTest, TheFirstRowsAreDatedWhenLaidInTheLayersZone) {
   EXPECT_FALSE(std::filesystem::exists(dir / "cvcontract.db.laying"));
 
   // Laid once: the user's database stays as it is.
-  Output("sqlite3 '" + db + "' \"UPDATE sys_user SET nick_name = '我的' WHERE user_id = 1\"");
-  Output("TZ=UTC " + lay);
+  cv::testing::OutputOf("sqlite3 '" + db + "' \"UPDATE sys_user SET nick_name = '我的' WHERE user_id = 1\"");
+  cv::testing::OutputOf("TZ=UTC " + lay);
   EXPECT_EQ(Query(db, "SELECT nick_name FROM sys_user WHERE user_id = 1"), "我的\n");
 }
 

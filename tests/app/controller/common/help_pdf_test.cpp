@@ -7,15 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,15 +23,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kProgramDir = CV_BUILD_DIR "/app";
-
-std::string Output(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return out;
-}
 
 int FreePort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -50,8 +40,8 @@ TEST(HelpPdfTest, TheBuildLaysAReadablePdfBesideTheProgram) {
   fs::path help = kProgramDir / "help.pdf";
   ASSERT_TRUE(fs::exists(kProgramDir / "cvcontract"));
   ASSERT_TRUE(fs::exists(help));
-  EXPECT_NE(Output("pdfinfo '" + help.string() + "'").find("Pages:"), std::string::npos);
-  std::string text = Output("pdftotext '" + help.string() + "' -");
+  EXPECT_NE(cv::testing::OutputOf("pdfinfo '" + help.string() + "'").find("Pages:"), std::string::npos);
+  std::string text = cv::testing::OutputOf("pdftotext '" + help.string() + "' -");
   for (const char* heading : {"使用说明", "启动", "登录", "用户与角色", "日志", "系统设置", "即将提供的功能"})
     EXPECT_NE(text.find(heading), std::string::npos) << heading;
 }
@@ -73,7 +63,7 @@ TEST(HelpPdfTest, TheHelpButtonOpensIt) {
   struct Stop {
     pid_t pid;
     ~Stop() { kill(pid, SIGTERM); }
-  } program{std::stoi(Output(start))};
+  } program{std::stoi(cv::testing::OutputOf(start))};
   httplib::Client client("127.0.0.1", port);
   json login;
   for (int i = 0; i < 300 && login.is_null(); ++i) {
