@@ -153,7 +153,9 @@ function makeContext(page, base, prog, browser) {
     async openMenu(directory, entry) {
       const sub = page.locator('.sidebar .el-sub-menu', { has: page.locator('.el-sub-menu__title', { hasText: directory }) })
       const item = sub.locator('.el-menu-item', { hasText: entry })
-      if (!(await item.isVisible())) await sub.locator('.el-sub-menu__title').click()
+      // A directory still folding open or shut (after a page change) is let settle first.
+      await sub.evaluate((el) => Promise.allSettled(el.getAnimations({ subtree: true }).map((a) => a.finished)))
+      if (!(await sub.evaluate((el) => el.classList.contains('is-opened')))) await sub.locator('.el-sub-menu__title').click()
       await item.click()
     },
     // Straight to the API, as a second client would (no page state involved).

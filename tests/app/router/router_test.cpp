@@ -38,7 +38,7 @@ const std::vector<Row> kBusinessRoutes = {
     {"PUT", "/system/user/editUserPwdById", {"system:user:resetPwd"}},
     {"PUT", "/system/user/resetPwdBatchByIds", {"system:user:resetPwd"}},
     {"PUT", "/system/user/changeStatus", {"system:user:edit"}},
-    {"GET", "/system/user/authRole/:userId", {}},
+    {"GET", "/system/user/authRole/:userId", {"system:user:role"}, Templates::kChecked, true},
     {"PUT", "/system/user/authRole", {"system:user:role"}},
     {"GET", "/system/user/profile", {}},
     {"POST", "/system/user/profile/avatar", {}},

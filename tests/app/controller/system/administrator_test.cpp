@@ -150,6 +150,7 @@ TEST_F(AdministratorTest, RoutesOfOtherUsersAndSettingsNeedAStringOfTheirPage) {
       {"GET", "/api/system/role/authUser/unallocatedList?roleId=1&pageNum=1&pageSize=10", "", "system:role:user"},
       {"GET", "/api/system/user/" + std::to_string(li), "", "system:user:edit"},
       {"GET", "/api/system/user/" + std::to_string(li), "", "system:user:resetPwd"},
+      {"GET", "/api/system/user/authRole/" + std::to_string(li), "", "system:user:role"},
       {"GET", "/api/system/user/", "", "system:user:add"},
       {"GET", "/api/system/user/", "", "system:role:list"},
   };
