@@ -87,8 +87,7 @@ void RoleController::Create(http::Context& ctx) const {
   dto::system::CreateRoleRequest request;
   if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewRoleService();
-  if (service.GetRoleByRoleName(request.RoleName).RoleId > 0)
-    return Fail(ctx, "新增角色" + request.RoleName + "失败，该角色名称已经存在！");
+  if (!Allowed(ctx, service.MayTakeRoleName(request.RoleName, 0))) return;
   auto role = FormRole(request);
   role.CreateBy = security::GetAuthUserName(ctx);
   auto s = service.CreateRole(role, request.MenuIds.value_or(std::vector<int64_t>{}));
@@ -101,9 +100,7 @@ void RoleController::Update(http::Context& ctx) const {
   if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
   if (!Allowed(ctx, service::system::MayChangeRole(security::GetAuthUserId(ctx), request.RoleId))) return;
   auto service = NewRoleService();
-  auto same = service.GetRoleByRoleName(request.RoleName);
-  if (same.RoleId >= 1 && same.RoleId != request.RoleId)
-    return Fail(ctx, "修改成角色 " + request.RoleName + " 失败，该角色名已经存在！");
+  if (!Allowed(ctx, service.MayTakeRoleName(request.RoleName, request.RoleId))) return;
   auto role = FormRole(request);
   role.RoleId = request.RoleId;
   role.UpdateBy = security::GetAuthUserName(ctx);

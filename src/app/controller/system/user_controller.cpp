@@ -125,8 +125,7 @@ void UserController::Create(http::Context& ctx) const {
   dto::system::CreateUserRequest request;
   if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewUserService();
-  if (service.GetUserByUsername(request.UserName).UserId > 0)
-    return Fail(ctx, "新增用户 " + request.UserName + " 失败，该用户名已经存在！");
+  if (!Allowed(ctx, service.MayTakeUserName(request.UserName, 0))) return;
   auto hash = service::system::HashNewPassword(request.Password);
   if (!hash) return Fail(ctx, hash.error());
   if (!Allowed(ctx, MayRelink(ctx, 0, request.RoleIds.value_or(std::vector<int64_t>{})))) return;
@@ -146,11 +145,8 @@ void UserController::Update(http::Context& ctx) const {
   auto service = NewUserService();
   auto stored = FindUser(ctx, request.UserId);
   if (!stored) return;
-  if (stored->UserName != request.UserName) {
-    auto holder = service.GetUserByUsername(request.UserName);
-    if (holder.UserId > 0 && holder.UserId != request.UserId)
-      return Fail(ctx, "修改用户 " + request.UserName + " 失败，该用户名已经存在！");
-  }
+  if (stored->UserName != request.UserName && !Allowed(ctx, service.MayTakeUserName(request.UserName, request.UserId)))
+    return;
   // An update without a status keeps the stored one.
   if (!request.Status.empty() && !Allowed(ctx, service::system::MaySetStatus(operatorId, request.UserId, request.Status)))
     return;

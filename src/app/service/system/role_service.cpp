@@ -71,6 +71,13 @@ RoleDetailResponse RoleService::GetRoleByRoleName(const std::string& roleName) c
   return role ? *role : RoleDetailResponse{};
 }
 
+Status RoleService::MayTakeRoleName(const std::string& roleName, int64_t roleId) const {
+  auto same = GetRoleByRoleName(roleName);
+  if (same.RoleId <= 0 || same.RoleId == roleId) return Status::Ok();
+  if (roleId > 0) return Status::Error("修改成角色 " + roleName + " 失败，该角色名已经存在！");
+  return Status::Error("新增角色" + roleName + "失败，该角色名称已经存在！");
+}
+
 std::vector<std::string> RoleService::GetRoleNamesByUserId(int64_t userId) const {
   std::vector<std::string> names;
   for (const auto& role : GetRoleListByUserId(userId)) names.push_back(role.RoleName);

@@ -41,6 +41,10 @@ class RoleService {
   // The role of exactly that name with the highest id; role id 0 when there is none.
   dto::system::RoleDetailResponse GetRoleByRoleName(const std::string& roleName) const;
 
+  // Ok when no role other than `roleId` (0 for a new role) has exactly that name; else
+  // "新增角色<name>失败，该角色名称已经存在！", for an existing role "修改成角色 <name> 失败，该角色名已经存在！".
+  Status MayTakeRoleName(const std::string& roleName, int64_t roleId) const;
+
   // The names of the enabled roles the user holds, in role order.
   std::vector<std::string> GetRoleNamesByUserId(int64_t userId) const;
 

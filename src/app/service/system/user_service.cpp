@@ -217,6 +217,12 @@ Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
   return rows->empty() ? UserDetailResponse{} : rows->front();
 }
 
+Status UserService::MayTakeUserName(const std::string& userName, int64_t userId) const {
+  auto holder = GetUserByUsername(userName);
+  if (holder.UserId <= 0 || holder.UserId == userId) return Status::Ok();
+  return Status::Error((userId > 0 ? "修改用户 " : "新增用户 ") + userName + " 失败，该用户名已经存在！");
+}
+
 UserTokenResponse UserService::GetUserByUsername(const std::string& userName) const {
   auto rows = DB.Run([&](dal::Conn& c) {
     return ScanRows<UserTokenResponse>(

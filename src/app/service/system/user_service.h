@@ -33,6 +33,10 @@ class UserService {
   // highest id of several); user id 0 when there is none or the read fails.
   dto::system::UserTokenResponse GetUserByUsername(const std::string& userName) const;
 
+  // Ok when no user other than `userId` (0 for a new user) holds exactly that name; else
+  // "新增用户 <name> 失败，该用户名已经存在！", for an existing user "修改用户 <name> 失败，…".
+  Status MayTakeUserName(const std::string& userName, int64_t userId) const;
+
   // The users under the request's filters, by user_id. With empty or "all" selections the
   // matches are counted and, when `page`, paged; listed ids give those users unpaged with
   // total 0. A failed read gives what was read.
