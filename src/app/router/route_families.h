@@ -10,6 +10,21 @@ namespace cv::router {
 // "/database", "/system" (a family joins here when its handlers exist).
 std::vector<ApiRoute> BusinessRoutes();
 
+// "/baseset": the reference trees, name lists, people lists and custom-field labels.
+std::vector<ApiRoute> BasesetRoutes();
+
+// "/files/contract" (list, numbering, writes, attachments) and "/files/custom" (column layouts).
+std::vector<ApiRoute> ContractRoutes();
+
+// "/files/contract" statistics, dashboard, chart and workbooks, and "/files/partnerManagement".
+std::vector<ApiRoute> PartnerAndContractSummaryRoutes();
+
+// The five kinds of contract record under "/files".
+std::vector<ApiRoute> ContractRecordRoutes();
+
+// "/chart": the nine reports.
+std::vector<ApiRoute> ChartRoutes();
+
 // "/system": users, roles, menus, the login log, the operation log and the settings.
 std::vector<ApiRoute> SystemRoutes();
 

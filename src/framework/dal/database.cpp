@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -177,6 +178,13 @@ Result<Value> Conn::Scalar(std::string_view sql, const std::vector<Value>& param
 
 int64_t Conn::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+DataStamp Conn::Stamp() {
+  if (!db_) return {};
+  DataStamp stamp{openId_, sqlite3_total_changes64(db_), 0};
+  if (auto v = Scalar("PRAGMA data_version"); v && std::holds_alternative<int64_t>(*v)) stamp.dataVersion = std::get<int64_t>(*v);
+  return stamp;
+}
+
 Database::~Database() {
   if (db_) sqlite3_close_v2(db_);
 }
@@ -193,7 +201,7 @@ Status Database::OpenLocked(const std::string& absPath) {
     sqlite3_close_v2(db);
     return Status::Error(msg);
   }
-  Conn conn(db);
+  Conn conn(db, 0);
   Status s = Status::Ok();
   for (const char* pragma : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
                              "SELECT count(*) FROM sqlite_master"}) {
@@ -207,7 +215,9 @@ Status Database::OpenLocked(const std::string& absPath) {
     return s;
   }
   if (db_) sqlite3_close_v2(db_);
+  static std::atomic<uint64_t> openings{0};
   db_ = db;
+  openId_ = ++openings;
   path_ = absPath;
   return Status::Ok();
 }
@@ -246,7 +256,7 @@ std::string Database::Path() const {
 
 Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
   std::lock_guard lock(mu_);
-  Conn conn(db_);
+  Conn conn(db_, openId_);
   if (auto r = conn.Exec("BEGIN IMMEDIATE"); !r) return r.status();
   Status s = fn(conn);
   if (s) {

@@ -5,6 +5,7 @@
 // COMMIT/ROLLBACK, so no other thread's statement can land inside a transaction. The lock is
 // recursive: code running inside a transaction (or a statement sequence) that calls further
 // services simply keeps using the same connection.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,16 @@ struct Row {
   const Value& Get(std::string_view column) const;
 };
 
+// What the data is at one moment: equal stamps of one database mean no row was written in
+// between, by this connection or another, and the file was not reopened.
+struct DataStamp {
+  uint64_t openId = 0;      // unique to each opening of a connection in the process
+  int64_t changes = 0;      // rows inserted, updated or deleted through this connection
+  int64_t dataVersion = 0;  // moves when another connection commits to the file
+
+  bool operator==(const DataStamp&) const = default;
+};
+
 // The connection while its lock is held. Made only by Database; valid for one Run/Transaction.
 class Conn {
  public:
@@ -41,12 +52,15 @@ class Conn {
   // The first column of the first row, or none.
   Result<Value> Scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t LastInsertId() const;
+  // The stamp of the data now; a zero stamp when no connection is open.
+  DataStamp Stamp();
   sqlite3* raw() const { return db_; }
 
  private:
   friend class Database;
-  explicit Conn(sqlite3* db) : db_(db) {}
+  Conn(sqlite3* db, uint64_t openId) : db_(db), openId_(openId) {}
   sqlite3* db_;
+  uint64_t openId_;
 };
 
 class Database {
@@ -73,7 +87,7 @@ class Database {
   template <class F>
   auto Run(F&& fn) {
     std::lock_guard lock(mu_);
-    Conn conn(db_);
+    Conn conn(db_, openId_);
     return fn(conn);
   }
 
@@ -88,6 +102,7 @@ class Database {
   Status OpenLocked(const std::string& absPath);
   mutable std::recursive_mutex mu_;
   sqlite3* db_ = nullptr;
+  uint64_t openId_ = 0;
   std::string path_;
 };
 

@@ -149,7 +149,14 @@ Status Convert(const Value& v, Datetime& out) {
 Status FromText(const std::string& text, int64_t& out) { return ParseInt(text, out); }
 Status FromText(const std::string& text, int& out) { return Convert(Value(text), out); }
 Status FromText(const std::string& text, double& out) { return ParseDouble(text, out); }
-Status FromText(const std::string& text, bool& out) { return out = TruthText(Trim(text)), Status::Ok(); }
+// The words of a boolean; an empty text is false, any other text an error.
+Status FromText(const std::string& text, bool& out) {
+  std::string_view word = Trim(text);
+  if (TruthText(word)) return out = true, Status::Ok();
+  for (std::string_view no : {"", "0", "f", "F", "FALSE", "false", "False"})
+    if (word == no) return out = false, Status::Ok();
+  return Status::Error("无效的布尔值：" + text);
+}
 Status FromText(const std::string& text, std::string& out) { return out = text, Status::Ok(); }
 Status FromText(const std::string& text, Decimal& out) { return Convert(Value(text), out); }
 

@@ -17,7 +17,7 @@ Status Convert(const Value& v, Decimal& out);
 Status Convert(const Value& v, datetime::Date& out);
 Status Convert(const Value& v, datetime::Datetime& out);
 
-// Form and query text: dates in their JSON forms, booleans as true/1.
+// Form and query text: dates in their JSON forms, booleans as the words 1/t/true/0/f/false.
 Status FromText(const std::string& text, int64_t& out);
 Status FromText(const std::string& text, int& out);
 Status FromText(const std::string& text, double& out);

@@ -18,6 +18,7 @@ struct Row {
 
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = {
+    {"GET", "/files/contract/list", {}},
     {"GET", "/common/fileExit", {}},
     {"DELETE", "/common/fileDelete", {"system:user:add", "system:user:edit"}, Templates::kChecked, true},
     {"GET", "/common/download", {}},

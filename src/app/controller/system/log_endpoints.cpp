@@ -1,6 +1,6 @@
 #include "app/controller/system/log_endpoints.h"
 
-#include "app/controller/system/replies.h"
+#include "app/controller/replies.h"
 #include "app/service/system/log_history.h"
 #include "app/service/system/oper_log_writer.h"
 #include "common/utils/int_slice.h"

@@ -1,8 +1,8 @@
 #include "app/controller/system/logininfor_controller.h"
 
 #include "app/controller/system/log_endpoints.h"
-#include "app/controller/system/replies.h"
-#include "app/service/system/list_order.h"
+#include "app/controller/replies.h"
+#include "app/controller/list_endpoint.h"
 #include "app/service/system/logininfor_service.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -12,11 +12,7 @@ namespace cv::controller::system {
 using service::system::NewLogininforService;
 
 void LogininforController::List(http::Context& ctx) const {
-  dto::system::LogininforListRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  service::system::FixOrder(request, "loginTime");
-  auto page = NewLogininforService().GetLogininforList(true, request);
-  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+  AnswerList<dto::system::LogininforListRequest>(ctx, [](const auto& request) { return NewLogininforService().GetLogininforList(true, request); });
 }
 
 static std::string StatusWord(const std::string& status) {
@@ -28,10 +24,10 @@ static std::string StatusWord(const std::string& status) {
 void LogininforController::Export(http::Context& ctx) const {
   dto::system::LogininforListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  service::system::FixOrder(request, "loginTime");
   auto page = NewLogininforService().GetLogininforList(request.Selections.empty(), request);
+  if (!page) return Fail(ctx, page.error());
   std::vector<utils::ExportMapRow> rows;
-  for (const auto& r : page.Rows) {
+  for (const auto& r : page->Rows) {
     rows.push_back({{"InfoId", r.InfoId},
                     {"UserName", r.UserName},
                     {"Status", StatusWord(r.Status)},

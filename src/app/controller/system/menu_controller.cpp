@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/controller/system/replies.h"
+#include "app/controller/replies.h"
 #include "app/dto/system/menu_requests.h"
 #include "app/security/security.h"
 #include "app/service/system/menu_service.h"

@@ -1,8 +1,8 @@
 #include "app/controller/system/operlog_controller.h"
 
 #include "app/controller/system/log_endpoints.h"
-#include "app/controller/system/replies.h"
-#include "app/service/system/list_order.h"
+#include "app/controller/replies.h"
+#include "app/controller/list_endpoint.h"
 #include "app/service/system/operlog_service.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -12,11 +12,7 @@ namespace cv::controller::system {
 using service::system::NewOperLogService;
 
 void OperlogController::List(http::Context& ctx) const {
-  dto::system::OperLogListRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  service::system::FixOrder(request, "operTime");
-  auto page = NewOperLogService().GetOperLogList(true, request);
-  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+  AnswerList<dto::system::OperLogListRequest>(ctx, [](const auto& request) { return NewOperLogService().GetOperLogList(true, request); });
 }
 
 static std::string BusinessWord(int64_t type) {
@@ -33,10 +29,10 @@ static std::string StatusWord(int64_t status) {
 void OperlogController::Export(http::Context& ctx) const {
   dto::system::OperLogListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  service::system::FixOrder(request, "operTime");
   auto page = NewOperLogService().GetOperLogList(request.Selections.empty(), request);
+  if (!page) return Fail(ctx, page.error());
   std::vector<utils::ExportMapRow> rows;
-  for (const auto& r : page.Rows) {
+  for (const auto& r : page->Rows) {
     rows.push_back({{"OperId", r.OperId},
                     {"Title", r.Title},
                     {"BusinessType", BusinessWord(r.BusinessType)},

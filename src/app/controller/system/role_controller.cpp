@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controller/system/replies.h"
+#include "app/controller/list_endpoint.h"
+#include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
@@ -49,10 +50,7 @@ static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& rol
 }
 
 void RoleController::List(http::Context& ctx) const {
-  dto::system::RoleListRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto page = NewRoleService().GetRoleList(request, true);
-  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+  AnswerList<dto::system::RoleListRequest>(ctx, [](const auto& request) { return NewRoleService().GetRoleList(request, true); });
 }
 
 void RoleController::Detail(http::Context& ctx) const {
@@ -159,8 +157,9 @@ void RoleController::Export(http::Context& ctx) const {
   dto::system::RoleListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto page = NewRoleService().GetRoleList(request, request.Selections.empty());
+  if (!page) return Fail(ctx, page.error());
   std::vector<dto::system::RoleExportResponse> rows;
-  for (const auto& role : page.Rows) {
+  for (const auto& role : page->Rows) {
     rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusName(role.Status), role.Remark,
                     role.CreateTime.Format()});
   }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controller/system/replies.h"
+#include "app/controller/replies.h"
 #include "app/service/system/oper_log_writer.h"
 #include "app/service/system/setting_service.h"
 #include "app/service/system/user_service_avatar.h"

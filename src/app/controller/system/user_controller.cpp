@@ -4,7 +4,8 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
-#include "app/controller/system/replies.h"
+#include "app/controller/list_endpoint.h"
+#include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
@@ -87,10 +88,7 @@ static Status MayRelink(const http::Context& ctx, int64_t userId, const std::vec
 }
 
 void UserController::List(http::Context& ctx) const {
-  dto::system::UserListRequest request;
-  if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto page = NewUserService().GetUserList(true, request);
-  response::NewSuccess().SetPageData(dal::ToJson(page.Rows), page.Total).Json(ctx);
+  AnswerList<dto::system::UserListRequest>(ctx, [](const auto& request) { return NewUserService().GetUserList(true, request); });
 }
 
 void UserController::Detail(http::Context& ctx) const {
@@ -213,7 +211,9 @@ void UserController::Export(http::Context& ctx) const {
     options.ExcludeFields = {"Status", "LoginDate", "CreateTime"};
     options.RedFontFields = {"UserName", "NickName"};
   } else {
-    for (const auto& user : NewUserService().GetUserList(request.Selections.empty(), request).Rows) {
+    auto page = NewUserService().GetUserList(request.Selections.empty(), request);
+    if (!page) return Fail(ctx, page.error());
+    for (const auto& user : page->Rows) {
       rows.push_back({user.UserId, user.UserName, user.NickName, SexWord(user.Sex), user.Phonenumber, user.Email,
                       service::system::StatusName(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
     }

@@ -4,7 +4,7 @@ namespace cv::dto::system {
 
 const dal::Fields<LogininforListRequest>& LogininforListRequest::fields() {
   using R = LogininforListRequest;
-  static const dal::Fields<R> f = WithSortedPageFields<R>({{"", "userName", &R::UserName},
+  static const dal::Fields<R> f = dto::WithSortedPageFields<R>({{"", "userName", &R::UserName},
                                                            {"", "status", &R::Status},
                                                            {"", "loginTimeBegin", &R::LoginTimeBegin},
                                                            {"", "loginTimeEnd", &R::LoginTimeEnd}});

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dto/system/sorted_page_request.h"
+#include "app/dto/sorted_page_request.h"
 #include "app/model/system/sys_logininfor.h"
 #include "framework/dal/record.h"
 
 namespace cv::dto::system {
 
 // Filters of the login-log list and export (query or form).
-struct LogininforListRequest : SortedPageRequest {
+struct LogininforListRequest : dto::SortedPageRequest {
   std::string UserName;
   std::string Status;
   std::string LoginTimeBegin;

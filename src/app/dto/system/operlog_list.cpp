@@ -4,7 +4,7 @@ namespace cv::dto::system {
 
 const dal::Fields<OperLogListRequest>& OperLogListRequest::fields() {
   using R = OperLogListRequest;
-  static const dal::Fields<R> f = WithSortedPageFields<R>({{"", "title", &R::Title},
+  static const dal::Fields<R> f = dto::WithSortedPageFields<R>({{"", "title", &R::Title},
                                                            {"", "operName", &R::OperName},
                                                            {"", "businessType", &R::BusinessType},
                                                            {"", "status", &R::Status},

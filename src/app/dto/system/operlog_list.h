@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dto/system/sorted_page_request.h"
+#include "app/dto/sorted_page_request.h"
 #include "app/model/system/sys_oper_log.h"
 #include "framework/dal/record.h"
 
 namespace cv::dto::system {
 
 // Filters of the operation-log list and export (query or form).
-struct OperLogListRequest : SortedPageRequest {
+struct OperLogListRequest : dto::SortedPageRequest {
   std::string Title;
   std::string OperName;
   std::string BusinessType;

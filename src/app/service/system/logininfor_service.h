@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/dto/system/logininfor_list.h"
-#include "app/service/system/selected_rows.h"
+#include "app/service/list_query.h"
 #include "framework/datetime/datetime.h"
 #include "framework/result.h"
 
@@ -19,9 +19,9 @@ class LogininforService {
  public:
   explicit LogininforService(dal::Database& db) : DB(db) {}
 
-  // The rows matching the request's filters in its order (a whitelisted column, else
-  // login_time), selected as FindSelected says; paged only when `page`.
-  ListPage<dto::system::LogininforListResponse> GetLogininforList(
+  // The rows matching the request's filters in its order (a column of the rows, else
+  // login_time), selected as FindList says; paged only when `page`.
+  Result<ListPage<dto::system::LogininforListResponse>> GetLogininforList(
       bool page, const dto::system::LogininforListRequest& request) const;
 
   // Deletes the rows of those ids; an empty list deletes every row.

@@ -2,7 +2,7 @@
 
 #include "app/model/system/sys_menu.h"
 #include "app/security/administrator.h"
-#include "app/service/system/scan_rows.h"
+#include "app/service/scan_rows.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 

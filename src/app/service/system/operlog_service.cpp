@@ -1,6 +1,5 @@
 #include "app/service/system/operlog_service.h"
 
-#include "app/service/system/list_order.h"
 #include "app/service/system/log_removal.h"
 #include "framework/dal/database.h"
 
@@ -8,22 +7,25 @@ namespace cv::service::system {
 
 using dto::system::OperLogListRequest;
 using dto::system::OperLogListResponse;
-using Rows = dal::Query<OperLogListResponse>;
 
 OperLogService NewOperLogService() { return OperLogService(dal::AppDB()); }
 
-ListPage<OperLogListResponse> OperLogService::GetOperLogList(bool page, const OperLogListRequest& request) const {
-  Rows query;
-  if (!request.Title.empty()) query.Where("title LIKE ?", {"%" + request.Title + "%"});
-  if (!request.OperName.empty()) query.Where("oper_name LIKE ?", {"%" + request.OperName + "%"});
-  if (!request.BusinessType.empty()) query.Where("business_type = ?", {request.BusinessType});
-  if (!request.Status.empty()) query.Where("status = ?", {request.Status});
-  WhereTimeBetween(query, "oper_time", request.OperTimeBegin, request.OperTimeEnd);
-  query.Order(OrderClause(request, {"oper_id", "title", "business_type", "oper_name", "status", "oper_time"},
-                          "oper_time"));
-  return DB.Run([&](dal::Conn& c) {
-    return FindSelected(c, query, "oper_id", request.Selections, page, request.PageNum, request.PageSize);
-  });
+static const ListSpec<OperLogListRequest>& OperLogList() {
+  using R = OperLogListRequest;
+  static const ListSpec<R> spec{
+      .filters = {{"title", &R::Title},
+                  {"oper_name", &R::OperName},
+                  {"business_type", &R::BusinessType, Match::kEquals},
+                  {"status", &R::Status, Match::kEquals},
+                  {"oper_time", &R::OperTimeBegin, Match::kBetween, &R::OperTimeEnd}},
+      .idColumn = "oper_id",
+      .sortKey = "operTime"};
+  return spec;
+}
+
+Result<ListPage<OperLogListResponse>> OperLogService::GetOperLogList(bool page,
+                                                                     const OperLogListRequest& request) const {
+  return FindList<OperLogListResponse>(DB, OperLogList(), request, page);
 }
 
 Status OperLogService::DeleteOperLog(const std::vector<int64_t>& ids) {

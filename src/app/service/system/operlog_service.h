@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/dto/system/operlog_list.h"
-#include "app/service/system/selected_rows.h"
+#include "app/service/list_query.h"
 #include "framework/datetime/datetime.h"
 #include "framework/result.h"
 
@@ -19,10 +19,10 @@ class OperLogService {
  public:
   explicit OperLogService(dal::Database& db) : DB(db) {}
 
-  // The rows matching the request's filters in its order (a whitelisted column, else
-  // oper_time), selected as FindSelected says; paged only when `page`.
-  ListPage<dto::system::OperLogListResponse> GetOperLogList(bool page,
-                                                           const dto::system::OperLogListRequest& request) const;
+  // The rows matching the request's filters in its order (a column of the rows, else
+  // oper_time), selected as FindList says; paged only when `page`.
+  Result<ListPage<dto::system::OperLogListResponse>> GetOperLogList(
+      bool page, const dto::system::OperLogListRequest& request) const;
 
   // Deletes the rows of those ids; an empty list deletes every row.
   Status DeleteOperLog(const std::vector<int64_t>& ids);

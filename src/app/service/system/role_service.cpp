@@ -6,7 +6,7 @@
 #include "app/model/system/sys_role_menu.h"
 #include "app/model/system/sys_user_role.h"
 #include "app/security/administrator.h"
-#include "app/service/system/scan_rows.h"
+#include "app/service/scan_rows.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -33,19 +33,27 @@ static std::vector<dal::Value> Values(const std::vector<int64_t>& ids) {
 
 RoleService NewRoleService() { return RoleService(dal::AppDB()); }
 
-ListPage<RoleListResponse> RoleService::GetRoleList(const dto::system::RoleListRequest& request, bool page) const {
-  dal::Query<RoleListResponse> query;
-  query.Order("role_sort, role_id");
-  if (!request.RoleName.empty()) query.Where("role_name LIKE ?", {"%" + request.RoleName + "%"});
-  if (!request.Status.empty()) query.Where("status = ?", {request.Status});
-  if (!request.Remark.empty()) query.Where("remark LIKE ?", {"%" + request.Remark + "%"});
-  WhereTimeBetween(query, "create_time", request.CreateTimeBegin, request.CreateTimeEnd);
-  return DB.Run([&](dal::Conn& c) {
-    return FindSelected(c, query, "role_id", request.Selections, page, request.PageNum, request.PageSize);
-  });
+static const ListSpec<dto::system::RoleListRequest>& RoleList() {
+  using R = dto::system::RoleListRequest;
+  static const ListSpec<R> spec{
+      .filters = {{"role_name", &R::RoleName},
+                  {"status", &R::Status, Match::kEquals},
+                  {"remark", &R::Remark},
+                  {"create_time", &R::CreateTimeBegin, Match::kBetween, &R::CreateTimeEnd}},
+      .idColumn = "role_id",
+      .order = "role_sort, role_id"};
+  return spec;
 }
 
-std::vector<RoleListResponse> RoleService::GetAllRoles() const { return GetRoleList({}, false).Rows; }
+Result<ListPage<RoleListResponse>> RoleService::GetRoleList(const dto::system::RoleListRequest& request,
+                                                            bool page) const {
+  return FindList<RoleListResponse>(DB, RoleList(), request, page);
+}
+
+std::vector<RoleListResponse> RoleService::GetAllRoles() const {
+  auto roles = GetRoleList({}, false);
+  return roles ? std::move(roles->Rows) : std::vector<RoleListResponse>{};
+}
 
 Result<RoleDetailResponse> RoleService::GetRoleByRoleId(int64_t roleId) const {
   return DB.Run([&](dal::Conn& c) { return dal::Query<RoleDetailResponse>().Where("role_id = ?", {roleId}).First(c); });

@@ -10,7 +10,7 @@
 #include "app/dto/system/role_requests.h"
 #include "app/dto/system/role_responses.h"
 #include "app/dto/system/save_role.h"
-#include "app/service/system/selected_rows.h"
+#include "app/service/list_query.h"
 #include "framework/result.h"
 
 namespace cv::dal {
@@ -23,12 +23,11 @@ class RoleService {
  public:
   explicit RoleService(dal::Database& db) : DB(db) {}
 
-  // The roles under the request's filters, by role_sort then role_id. With empty or "all"
-  // selections the matches are counted and, when `page`, paged; listed ids give those
-  // roles unpaged with total 0. A failed read gives what was read.
-  ListPage<dto::system::RoleListResponse> GetRoleList(const dto::system::RoleListRequest& request, bool page) const;
+  // The roles under the request's filters, by role_sort then role_id, selected as
+  // FindList says; paged only when `page`.
+  Result<ListPage<dto::system::RoleListResponse>> GetRoleList(const dto::system::RoleListRequest& request, bool page) const;
 
-  // Every role, disabled ones too, by role_sort then role_id.
+  // Every role, disabled ones too, by role_sort then role_id; none when the read fails.
   std::vector<dto::system::RoleListResponse> GetAllRoles() const;
 
   // The role of that id; role id 0 when there is none. A failed read is its error.

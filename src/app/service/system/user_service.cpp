@@ -3,7 +3,7 @@
 #include "app/model/system/sys_role.h"
 #include "app/model/system/sys_user.h"
 #include "app/model/system/sys_user_role.h"
-#include "app/service/system/scan_rows.h"
+#include "app/service/scan_rows.h"
 #include "app/service/system/user_service_avatar.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
@@ -53,18 +53,23 @@ static SysUser NewRow(const SaveUser& user) {
   return row;
 }
 
-ListPage<UserListResponse> UserService::GetUserList(bool page, const dto::system::UserListRequest& request) const {
-  dal::Query<UserListResponse> query;
-  query.Order("user_id");
-  if (!request.UserName.empty()) query.Where("user_name LIKE ?", {"%" + request.UserName + "%"});
-  if (!request.NickName.empty()) query.Where("nick_name LIKE ?", {"%" + request.NickName + "%"});
-  if (!request.Phonenumber.empty()) query.Where("phonenumber LIKE ?", {"%" + request.Phonenumber + "%"});
-  if (!request.Sex.empty()) query.Where("sex = ?", {request.Sex});
-  if (!request.Status.empty()) query.Where("status = ?", {request.Status});
-  WhereTimeBetween(query, "login_date", request.LoginDateBegin, request.LoginDateEnd);
-  return DB.Run([&](dal::Conn& c) {
-    return FindSelected(c, query, "user_id", request.Selections, page, request.PageNum, request.PageSize);
-  });
+static const ListSpec<dto::system::UserListRequest>& UserList() {
+  using R = dto::system::UserListRequest;
+  static const ListSpec<R> spec{
+      .filters = {{"user_name", &R::UserName},
+                  {"nick_name", &R::NickName},
+                  {"phonenumber", &R::Phonenumber},
+                  {"sex", &R::Sex, Match::kEquals},
+                  {"status", &R::Status, Match::kEquals},
+                  {"login_date", &R::LoginDateBegin, Match::kBetween, &R::LoginDateEnd}},
+      .idColumn = "user_id",
+      .order = "user_id"};
+  return spec;
+}
+
+Result<ListPage<UserListResponse>> UserService::GetUserList(bool page,
+                                                            const dto::system::UserListRequest& request) const {
+  return FindList<UserListResponse>(DB, UserList(), request, page);
 }
 
 ListPage<UserListResponse> UserService::GetUserListByRoleId(const dto::system::RoleAuthUserAllocatedListRequest& request,

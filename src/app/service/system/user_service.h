@@ -12,7 +12,7 @@
 #include "app/dto/system/user_requests.h"
 #include "app/dto/system/user_responses.h"
 #include "app/dto/system/user_token_response.h"
-#include "app/service/system/selected_rows.h"
+#include "app/service/list_query.h"
 #include "framework/result.h"
 
 namespace cv::dal {
@@ -37,10 +37,9 @@ class UserService {
   // "新增用户 <name> 失败，该用户名已经存在！", for an existing user "修改用户 <name> 失败，…".
   Status MayTakeUserName(const std::string& userName, int64_t userId) const;
 
-  // The users under the request's filters, by user_id. With empty or "all" selections the
-  // matches are counted and, when `page`, paged; listed ids give those users unpaged with
-  // total 0. A failed read gives what was read.
-  ListPage<dto::system::UserListResponse> GetUserList(bool page, const dto::system::UserListRequest& request) const;
+  // The users under the request's filters, by user_id, selected as FindList says; paged
+  // only when `page`.
+  Result<ListPage<dto::system::UserListResponse>> GetUserList(bool page, const dto::system::UserListRequest& request) const;
 
   // A page of the users linked to request.RoleId (`allocated`), or of the users who hold
   // no role at all; user name and phone filters by containment; disabled users included.

@@ -7,7 +7,7 @@
 #include "framework/dal/database.h"
 #include "framework/dal/record.h"
 
-namespace cv::service::system {
+namespace cv::service {
 
 // Runs `sql` and reads every row into an R (columns the record lacks are skipped).
 template <class R>
@@ -42,4 +42,4 @@ inline std::string Placeholders(size_t n) {
   return marks;
 }
 
-}  // namespace cv::service::system
+}  // namespace cv::service

@@ -4,14 +4,13 @@
 #include "app/dto/page_request.h"
 #include "framework/dal/record.h"
 
-namespace cv::dto::system {
+namespace cv::dto {
 
-// Paging with a sort choice and a selection, as the log lists and their exports take them.
+// Paging with a sort choice and a selection, as the sortable lists and their exports take them.
 struct SortedPageRequest : PageRequest {
-  std::string OrderByColumn;  // a key in camel case; only whitelisted columns are used
+  std::string OrderByColumn;  // a key in camel case; only a column of the listed rows is used
   std::string IsAsc;          // "asc..." sorts upwards, anything else downwards
   std::string Selections;     // "" the page, "all" every match, or ids joined by ","
-  std::string OrderRule;      // "ASC" or "DESC", filled by the handler, never bound
 };
 
 // The paging, sort and selection fields for a record R that derives from SortedPageRequest.
@@ -32,4 +31,4 @@ dal::Fields<R> WithSortedPageFields(const dal::Fields<R>& own) {
   return f;
 }
 
-}  // namespace cv::dto::system
+}  // namespace cv::dto

@@ -1,5 +1,5 @@
 #pragma once
-// The two answers every system handler ends with.
+// The answers every handler ends with.
 #include <string>
 
 #include "framework/result.h"
@@ -8,7 +8,7 @@ namespace cv::http {
 class Context;
 }
 
-namespace cv::controller::system {
+namespace cv::controller {
 
 // Code 500 with `msg`.
 void Fail(http::Context& ctx, std::string msg);
@@ -19,4 +19,4 @@ void AnswerStatus(http::Context& ctx, const Status& s);
 // Whether `s` is ok; when not, code 500 with its message has been answered.
 bool Allowed(http::Context& ctx, const Status& s);
 
-}  // namespace cv::controller::system
+}  // namespace cv::controller

@@ -1,9 +1,10 @@
-#include "app/service/system/selected_rows.h"
+#include "app/service/list_query.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <charconv>
 
-namespace cv::service::system {
+namespace cv::service {
 
 static std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -25,4 +26,22 @@ std::vector<int64_t> parseIds(std::string_view text) {
   return ids;
 }
 
-}  // namespace cv::service::system
+std::string ConditionSql(const Condition& cond) {
+  static const char* const kOps[] = {" = ?", " LIKE ?", " >= ?", " <= ?"};
+  std::string sql;
+  for (auto column : cond.columns) {
+    if (!sql.empty()) sql += " OR ";
+    sql += cond.dayOnly ? "substr(" + std::string(column) + ", 1, 10)" : std::string(column);
+    sql += kOps[cond.op];
+  }
+  return sql;
+}
+
+dal::Value AsNumber(const std::string& text) {
+  char* end = nullptr;
+  double n = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0') return text;
+  return n;
+}
+
+}  // namespace cv::service

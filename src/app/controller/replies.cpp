@@ -1,8 +1,8 @@
-#include "app/controller/system/replies.h"
+#include "app/controller/replies.h"
 
 #include "framework/response/response.h"
 
-namespace cv::controller::system {
+namespace cv::controller {
 
 void Fail(http::Context& ctx, std::string msg) { response::NewError().SetMsg(std::move(msg)).Json(ctx); }
 
@@ -19,4 +19,4 @@ bool Allowed(http::Context& ctx, const Status& s) {
   return s.ok();
 }
 
-}  // namespace cv::controller::system
+}  // namespace cv::controller

@@ -1,0 +1,7 @@
+#include "app/router/route_families.h"
+
+namespace cv::router {
+
+std::vector<ApiRoute> ContractRecordRoutes() { return {}; }
+
+}  // namespace cv::router
