@@ -4,16 +4,17 @@
 -- connection hands them back as time values); amounts are decimal(18,2); booleans are 0/1.
 -- Ids that other rows or the pages keep (users, roles, menus, records) are AUTOINCREMENT, so a
 -- deleted id is never given out again. Uniqueness of names and numbers is kept by the services,
--- except the login name, which the database guards as well.
+-- except the login name, which the database guards as well. A text column declared varchar(n)
+-- holds at most n characters: the program refuses a longer value naming its field.
 
 -- System administration ------------------------------------------------------------------------
 
 CREATE TABLE sys_user (
   user_id     INTEGER PRIMARY KEY AUTOINCREMENT,
-  user_name   TEXT NOT NULL,
-  nick_name   TEXT,
-  email       TEXT,
-  phonenumber TEXT,
+  user_name   varchar(30) NOT NULL,
+  nick_name   varchar(30),
+  email       varchar(50),
+  phonenumber varchar(20),
   sex         TEXT DEFAULT '0',
   avatar      TEXT,
   password    TEXT,
@@ -23,14 +24,14 @@ CREATE TABLE sys_user (
   create_time DATETIME,
   update_by   TEXT,
   update_time DATETIME,
-  remark      TEXT
+  remark      varchar(500)
 );
 -- The login looks users up by exact name; two accounts of one name would make it guess.
 CREATE UNIQUE INDEX idx_sys_user_user_name ON sys_user (user_name);
 
 CREATE TABLE sys_role (
   role_id             INTEGER PRIMARY KEY AUTOINCREMENT,
-  role_name           TEXT,
+  role_name           varchar(30),
   role_sort           INTEGER,
   menu_check_strictly INTEGER DEFAULT 1,
   status              TEXT DEFAULT '0',
@@ -38,7 +39,7 @@ CREATE TABLE sys_role (
   create_time         DATETIME,
   update_by           TEXT,
   update_time         DATETIME,
-  remark              TEXT
+  remark              varchar(500)
 );
 
 CREATE TABLE sys_menu (

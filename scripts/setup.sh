@@ -7,7 +7,7 @@ cd "$top"
 packages=(
   build-essential cmake pkg-config git ca-certificates
   libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libexpat1-dev
-  libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev uuid-dev libcrypt-dev
+  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev uuid-dev libcrypt-dev
   libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   nodejs npm

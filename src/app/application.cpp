@@ -4,6 +4,7 @@
 #include "app/router/fallback.h"
 #include "app/router/router.h"
 #include "app/router/static_routes.h"
+#include "app/service/database/backup_service.h"
 #include "app/service/system/logininfor_writes.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
@@ -15,11 +16,11 @@ namespace cv::app {
 Application::Application() = default;
 Application::~Application() { Stop(); }
 
-void BuildEngine(cv::http::Engine& engine) {
+void BuildEngine(cv::http::Engine& engine, int loopbackPort) {
   const auto& cfg = config::AppConfig();
-  engine.Use(cv::middleware::Cors());
+  engine.Use(cv::middleware::Cors(loopbackPort));
   auto prefixes = router::RegisterStaticDirs(engine, cfg.Cvsoft.UpFilesPath, cfg.Cvsoft.TempPicPath);
-  router::Register(engine);
+  router::Register(engine, loopbackPort);
   router::InstallFallback(engine, prefixes.upFiles, prefixes.tempPic);
 }
 
@@ -32,9 +33,11 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
 
   status("正在加载业务模块…");
   engine_ = std::make_unique<cv::http::Engine>();
-  BuildEngine(*engine_);
+  BuildEngine(*engine_, port);
 
   status("正在启动界面…");
+  service::database::RemoveUnfinishedCopies();
+  service::database::NewDatabaseBackupService().InitAutoBackup();
   loopback_ = std::make_unique<cv::http::LoopbackServer>(
       *engine_, cv::http::LoopbackOptions{port, headless});
   if (auto s = loopback_->Start(); !s) {
@@ -47,6 +50,8 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
 void Application::Stop() {
   if (loopback_) loopback_->Stop();
   loopback_.reset();
+  // A scheduled backup that is running finishes first; none starts on a closed database.
+  service::database::NewDatabaseBackupService().StopAutoBackup();
   // Login-log rows still queued would otherwise be written to a closed database.
   service::system::DrainLoginLogWrites();
   dal::CloseDatabase();

@@ -3,6 +3,8 @@
 // engine with every route, and the loopback listener.
 #include <memory>
 
+#include "framework/http/origins.h"
+
 #include "framework/result.h"
 
 namespace cv::http {
@@ -17,14 +19,15 @@ class Application {
   Application();
   ~Application();
 
-  // Opens the configured database, builds the engine and starts the listener on
-  // 127.0.0.1:`port`. `headless` makes the listener answer the embedded pages too. A
+  // Opens the configured database, builds the engine, starts the backup schedule and the
+  // listener on 127.0.0.1:`port`. `headless` makes the listener answer the embedded pages too. A
   // database that cannot be opened, or a port that cannot be bound, is an error: the
   // pages send their calls there, and another holder would read them. `onStatus` is told
   // each step's text as it begins.
   Status Start(bool headless, int port, void (*onStatus)(const char*) = nullptr);
 
-  // Stops the listener, waits for the queued login-log rows and closes the database.
+  // Stops the listener and the backup schedule, waits for the queued login-log rows and
+  // closes the database.
   void Stop();
 
   cv::http::Engine& engine() { return *engine_; }
@@ -34,7 +37,8 @@ class Application {
   std::unique_ptr<cv::http::LoopbackServer> loopback_;
 };
 
-// Every route, middleware and folder registered on `engine`, in start-up order.
-void BuildEngine(cv::http::Engine& engine);
+// Every route, middleware and folder registered on `engine`, in start-up order; pages of
+// the loopback listener on `loopbackPort` are the own origin besides the shell's.
+void BuildEngine(cv::http::Engine& engine, int loopbackPort = cv::http::kLoopbackPort);
 
 }  // namespace cv::app

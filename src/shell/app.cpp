@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "app/service/database/backup_files.h"
+#include "app/service/database/backup_service.h"
 #include "framework/osutil/osutil.h"
 #include "framework/splash/splash.h"
 
@@ -58,7 +58,7 @@ cv::Result<std::string> App::SaveBackupFileAs(const std::string& name) {
   const std::string path = (*ctx)->SaveFileDialog(
       {"备份文件另存为", name, {{"SQLite 数据库备份文件 (*.sql)", "*.sql"}}});
   if (path.empty()) return std::string();
-  if (auto status = db::ExportBackupFile(name, path); !status) return status;
+  if (auto status = db::NewDatabaseBackupService().ExportBackupFile(name, path); !status) return status;
   return path;
 }
 
@@ -69,7 +69,7 @@ cv::Result<std::string> App::SelectBackupFileToImport() {
       {"选择要导入的数据库备份文件", "",
        {{"数据库备份文件 (*.sql;*.db;*.sqlite)", "*.sql;*.db;*.sqlite;*.sqlite3"}}});
   if (path.empty()) return std::string();
-  return db::ImportBackupFile(path);
+  return db::NewDatabaseBackupService().ImportBackupFile(path);
 }
 
 }  // namespace cv::shell

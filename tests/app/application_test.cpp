@@ -54,11 +54,27 @@ TEST(ApplicationTest, EngineAnswersPagesFoldersAndUnknownPaths) {
     }
   }
 
-  auto preflight = engine.Handle(MakeRequest("OPTIONS", "/api/system/user/list", "", {{"Origin", "http://evil.example"}}));
+  auto preflight = engine.Handle(MakeRequest("OPTIONS", "/api/system/user/list", "", {{"Origin", "cvapp://app"}}));
   EXPECT_EQ(preflight.status, 204);
   EXPECT_EQ(preflight.body, "");
-  EXPECT_EQ(preflight.HeaderValue("Access-Control-Allow-Origin"), "");
+  EXPECT_EQ(preflight.HeaderValue("Access-Control-Allow-Origin"), "cvapp://app");
   EXPECT_NE(preflight.HeaderValue("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+  // A page elsewhere posting a form to the login (no preflight) is refused before the login runs.
+  auto foreign = engine.Handle(MakeRequest("POST", "/api/login", "username=admin&password=admin123",
+                                           {{"Origin", "http://evil.example"},
+                                            {"Content-Type", "application/x-www-form-urlencoded"}}));
+  EXPECT_EQ(foreign.status, 403);
+}
+
+TEST(ApplicationTest, TheListenedPortIsTheOwnLoopbackOrigin) {
+  testing::TempDir dir;
+  config::InitConfigAt(dir.path().string());
+  http::Engine engine;
+  BuildEngine(engine, 4567);
+  auto own = engine.Handle(MakeRequest("OPTIONS", "/api/login", "", {{"Origin", "http://127.0.0.1:4567"}}));
+  EXPECT_EQ(own.status, 204);
+  EXPECT_EQ(own.HeaderValue("Access-Control-Allow-Origin"), "http://127.0.0.1:4567");
+  EXPECT_EQ(engine.Handle(MakeRequest("OPTIONS", "/api/login", "", {{"Origin", "http://127.0.0.1:3002"}})).status, 403);
 }
 
 // The program itself, started where no database lies.

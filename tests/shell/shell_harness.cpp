@@ -19,7 +19,7 @@
 #include <iterator>
 #include <thread>
 
-#include "app/service/database/backup_files.h"
+#include "app/service/database/backup_service.h"
 #include "config/config.h"
 #include "driver.h"
 #include "echo_handler.h"

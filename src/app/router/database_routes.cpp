@@ -1,17 +1,35 @@
+#include "app/controller/database/backup_controller.h"
+#include "app/controller/database/clear_controller.h"
+#include "app/controller/database/restore_controller.h"
 #include "app/router/route_families.h"
 
 namespace cv::router {
 
-// Data maintenance. Its handlers come with the maintenance area; these rows go here then,
-// the destructive ones guarded although they touch no single record, because each can
-// wipe or replace the whole database:
-//   PUT  "/database/restore/databaseRestore"          kPermDatabaseRestore
-//   POST "/database/clear/clearData"                  kPermDatabaseClear
-//   POST "/database/clear/clearDataByDate"            kPermDatabaseClear
-//   POST "/database/backup/deleteBackupFiles"         kPermDeleteBackups
-//   POST "/database/backup/saveAutoBackupParameters"  "database:databackup:autoset"
-// The restore drains the background login-log writes (DrainLoginLogWrites) before it
-// closes the database.
-std::vector<ApiRoute> DatabaseRoutes() { return {}; }
+using controller::database::DatabaseBackupController;
+using controller::database::DatabaseRestoreController;
+using controller::database::DataClearController;
+
+// The destructive ones are guarded although they touch no single record: each can wipe or
+// replace the whole database.
+std::vector<ApiRoute> DatabaseRoutes() {
+  return {
+      {"GET", "/database/backup/getLastBackupDateTime", {}, {}, Handler(&DatabaseBackupController::GetLastBackupDateTime)},
+      {"GET", "/database/backup/getBackFiles", {}, {}, Handler(&DatabaseBackupController::GetBackupFiles)},
+      {"GET", "/database/backup/getAutoBackupParameters", {}, {},
+       Handler(&DatabaseBackupController::GetAutoBackupParameters)},
+      {"GET", "/database/backup/getBaseSet", {}, {}, Handler(&DatabaseBackupController::GetBaseSet)},
+      {"POST", "/database/backup/startBackup", {}, {}, Handler(&DatabaseBackupController::StartBackup)},
+      {"POST", "/database/backup/saveAutoBackupParameters", {kPermAutoBackup}, {},
+       Handler(&DatabaseBackupController::SaveAutoBackupParameters)},
+      {"GET", "/database/backup/getBackupPathInfo", {}, {}, Handler(&DatabaseBackupController::GetBackupPathInfo)},
+      {"POST", "/database/backup/deleteBackupFiles", {kPermDeleteBackups}, {},
+       Handler(&DatabaseBackupController::DeleteBackupFiles)},
+      {"PUT", "/database/restore/databaseRestore", {kPermDatabaseRestore}, {},
+       Handler(&DatabaseRestoreController::DatabaseRestore)},
+      {"POST", "/database/clear/clearData", {kPermDatabaseClear}, {}, Handler(&DataClearController::ClearData)},
+      {"POST", "/database/clear/clearDataByDate", {kPermDatabaseClear}, {},
+       Handler(&DataClearController::ClearDataByDate)},
+  };
+}
 
 }  // namespace cv::router

@@ -32,7 +32,7 @@ std::vector<ApiRoute> SystemRoutes();
 // behind the login check and unguarded.
 std::vector<ApiRoute> CommonRoutes();
 
-// "/database": no routes yet (see database_routes.cpp).
+// "/database": backups, the schedule, restore and clearing.
 std::vector<ApiRoute> DatabaseRoutes();
 
 // Guards of the destructive maintenance routes: the strings on the data-maintenance menu
@@ -40,5 +40,6 @@ std::vector<ApiRoute> DatabaseRoutes();
 inline constexpr const char* kPermDatabaseRestore = "database:datarestore:restore";
 inline constexpr const char* kPermDatabaseClear = "database:dataclear:clear";
 inline constexpr const char* kPermDeleteBackups = "database:databackup:delete";
+inline constexpr const char* kPermAutoBackup = "database:databackup:autoset";
 
 }  // namespace cv::router

@@ -13,15 +13,15 @@ namespace cv::router {
 
 using controller::AuthController;
 
-void Register(cv::http::Engine& engine) {
+void Register(cv::http::Engine& engine, int loopbackPort) {
   auto api = engine.Group("/api");
-  RegisterAdminGroupApi(api);
+  RegisterAdminGroupApi(api, loopbackPort);
 }
 
 // Middleware reaches only the routes registered after it is installed: the order below is
 // what leaves "/login" outside the login check.
-void RegisterAdminGroupApi(cv::http::RouterGroup& api) {
-  api.Use(middleware::Cors());
+void RegisterAdminGroupApi(cv::http::RouterGroup& api, int loopbackPort) {
+  api.Use(middleware::Cors(loopbackPort));
   api.Use(middleware::MaintenanceMiddleware());
   api.POST("/login", middleware::LogininforMiddleware(), Handler(&AuthController::Login));
   api.Use(middleware::AuthMiddleware());

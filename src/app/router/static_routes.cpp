@@ -53,6 +53,9 @@ static bool InBackupFolder(const fs::path& folder, const fs::path& file) {
   return backup && cv::utils::IsInside(*backup, file);
 }
 
+// Scripts only: pictures, videos and PDF attachments still show when opened on their own.
+static constexpr std::string_view kUploadedFilePolicy = "script-src 'none'; form-action 'none'; base-uri 'none'";
+
 static cv::http::HandlerFunc ServeFolder(fs::path folder, bool hideBackup) {
   return [folder = std::move(folder), hideBackup](cv::http::Context& ctx) {
     auto file = cv::utils::SafeJoin(folder, ctx.Param("filepath"));
@@ -60,6 +63,10 @@ static cv::http::HandlerFunc ServeFolder(fs::path folder, bool hideBackup) {
       ctx.NotFound();
       return;
     }
+    // Uploaded files come from users and are served from the pages' own origin: an SVG or
+    // HTML file must not run script there, nor be sniffed into something that does.
+    ctx.Header("X-Content-Type-Options", "nosniff");
+    ctx.Header("Content-Security-Policy", std::string(kUploadedFilePolicy));
     ctx.File(file->string(), ContentTypeFor(*file), "", false);
   };
 }

@@ -23,7 +23,9 @@ std::string StaticPrefix(std::string_view folderPath);
 // Registers on the engine, in this order, the upload prefix, the temporary prefix, and
 // "/api" + each, for GET and HEAD. Each serves the file at the rest of the URL below its
 // folder: files only (a folder, a missing file or a path leaving the folder answers 404),
-// and never anything in the "backup" folder of the upload folder. Returns the prefixes.
+// and never anything in the "backup" folder of the upload folder, with
+// "X-Content-Type-Options: nosniff" and a Content-Security-Policy that runs no script.
+// Returns the prefixes.
 StaticPrefixes RegisterStaticDirs(cv::http::Engine& engine, const std::string& upFilesPath,
                                   const std::string& tempPicPath);
 

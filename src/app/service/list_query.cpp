@@ -1,22 +1,17 @@
 #include "app/service/list_query.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
+
+#include "common/utils/trim_space.h"
 
 namespace cv::service {
-
-static std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 std::vector<int64_t> parseIds(std::string_view text) {
   std::vector<int64_t> ids;
   while (true) {
     size_t comma = text.find(',');
-    std::string_view item = Trim(text.substr(0, comma));
+    std::string_view item = utils::TrimSpace(text.substr(0, comma));
     int64_t id = 0;
     auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), id);
     if (!item.empty() && ec == std::errc() && end == item.data() + item.size()) ids.push_back(id);

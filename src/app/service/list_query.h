@@ -76,7 +76,8 @@ struct ListSpec {
   std::string_view modeWord;
   bool modeWordIsExact = true;
   SelectedTotal selectedTotal = SelectedTotal::kCounted;
-  // pageSize 0 reads no rows (the count still runs) instead of every row.
+  // pageSize 0 reads no rows (the count still runs) instead of every row; a negative one
+  // still reads every row.
   bool zeroPageSizeReadsNone = false;
   // Pages without a selection, ordered by the id alone, are found in a copy of the filtered
   // columns in memory (list_cache.h) whenever it can answer them exactly: for large tables
@@ -211,7 +212,7 @@ Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Re
     auto total = query.Count(c);
     if (!total) return total.status();
     out.Total = *total;
-    readNone = paged && request.PageSize <= 0 && spec.zeroPageSizeReadsNone;
+    readNone = paged && request.PageSize == 0 && spec.zeroPageSizeReadsNone;
     if (paged) query.Page(request.PageNum, request.PageSize);
   }
   if (!readNone) {

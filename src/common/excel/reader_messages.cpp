@@ -22,6 +22,10 @@ std::string TooManyCellsMessage(std::uint64_t max_cells) {
   return "工作表超过 " + std::to_string(max_cells) + " 个单元格的上限";
 }
 
+std::string TooMuchTextMessage(std::uint64_t max_bytes) {
+  return "工作表的单元格文字超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
+}
+
 std::string SheetNotFoundMessage(std::string_view sheet) {
   return std::string(sheet) + "工作表不存在";
 }

@@ -21,6 +21,8 @@ std::string TooLargeMessage(std::uint64_t max_bytes);
 std::string TooManyRowsMessage(std::uint32_t max_rows);
 // A sheet whose rows, gaps filled, hold more cells than Rows() keeps.
 std::string TooManyCellsMessage(std::uint64_t max_cells);
+// A sheet whose cell texts held at once would take more bytes than the cap.
+std::string TooMuchTextMessage(std::uint64_t max_bytes);
 // No sheet of that name or position.
 std::string SheetNotFoundMessage(std::string_view sheet);
 // A cell reference such as "B3" that does not read as one.

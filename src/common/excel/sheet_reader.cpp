@@ -21,8 +21,9 @@ std::uint64_t ReadNumber(std::string_view text, bool& ok) {
 
 class SheetHandler : public XmlHandler {
  public:
-  SheetHandler(CellFormatter& formatter, std::uint32_t max_rows, const RowSink& sink)
-      : formatter_(formatter), max_rows_(max_rows), sink_(sink) {}
+  SheetHandler(CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
+               const RowSink& sink)
+      : formatter_(formatter), max_rows_(max_rows), max_row_bytes_(max_row_bytes), sink_(sink) {}
 
   void Start(std::string_view name, const XmlAttributes& a) override {
     if (in_inline_) return inline_.Start(name);
@@ -74,6 +75,7 @@ class SheetHandler : public XmlHandler {
     last_row_number_ = number;
     in_row_ = true;
     cells_.clear();
+    row_bytes_ = 0;
     next_column_ = 0;
   }
 
@@ -102,7 +104,13 @@ class SheetHandler : public XmlHandler {
       return Fail("共享字符串编号无效：" + value_);
     }
     if (text_.empty()) return;
-    if (cells_.size() <= column_) cells_.resize(column_ + 1);
+    if (cells_.size() <= column_) {
+      // Counted before the gap is filled, so that neither blanks nor texts outgrow the cap.
+      row_bytes_ += (column_ + 1 - cells_.size()) * sizeof(std::string);
+      cells_.resize(column_ + 1);
+    }
+    row_bytes_ += text_.size();
+    if (row_bytes_ > max_row_bytes_) return Refuse(TooMuchTextMessage(max_row_bytes_));
     cells_[column_] = std::move(text_);
     text_.clear();
   }
@@ -125,6 +133,7 @@ class SheetHandler : public XmlHandler {
 
   CellFormatter& formatter_;
   std::uint32_t max_rows_;
+  std::uint64_t max_row_bytes_;
   const RowSink& sink_;
 
   bool in_sheet_data_ = false, in_row_ = false, in_cell_ = false, in_value_ = false;
@@ -137,13 +146,21 @@ class SheetHandler : public XmlHandler {
   std::string value_, text_;
   RichText inline_;
   std::vector<std::string> cells_;
+  std::uint64_t row_bytes_ = 0;  // HeldBytes of cells_ but the row's own
 };
 
 }  // namespace
 
+std::uint64_t HeldBytes(const std::vector<std::string>& cells) {
+  std::uint64_t bytes = sizeof(cells) + cells.size() * sizeof(std::string);
+  for (const std::string& text : cells) bytes += text.size();
+  return bytes;
+}
+
 Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                     CellFormatter& formatter, std::uint32_t max_rows, const RowSink& sink) {
-  SheetHandler handler(formatter, max_rows, sink);
+                     CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
+                     const RowSink& sink) {
+  SheetHandler handler(formatter, max_rows, max_row_bytes, sink);
   return ParsePart(archive, part, budget, handler);
 }
 

@@ -19,12 +19,17 @@ class ZipArchive;
 // placed by their references (the sink may move them out). Return false to stop reading.
 using RowSink = std::function<bool(std::size_t row, std::vector<std::string>& cells)>;
 
+// The memory a row of cell texts takes: each cell's text and string object, and the row's own.
+std::uint64_t HeldBytes(const std::vector<std::string>& cells);
+
 // Reads the worksheet at part and hands every row from the first up to the last one that
 // holds a text to sink: rows between are handed as empty rows, blank rows after the last
 // are dropped. In a row, a cell without a reference follows the one before it, gaps are
 // filled with "", blank cells at the end are dropped. Fails on a malformed part, a bad
-// reference, rows out of order, or a text in a row past max_rows.
+// reference, rows out of order, a text in a row past max_rows, or a row whose HeldBytes
+// pass max_row_bytes (TooMuchTextMessage).
 Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                     CellFormatter& formatter, std::uint32_t max_rows, const RowSink& sink);
+                     CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
+                     const RowSink& sink);
 
 }  // namespace cv::excel

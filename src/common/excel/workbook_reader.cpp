@@ -105,7 +105,7 @@ Status Workbook::ReadSheet(std::size_t index, const RowSink& sink) const {
   ByteBudget budget(impl_->limits.max_uncompressed_bytes);
   budget.Take(impl_->opened_bytes);
   return ReadSheetRows(*impl_->archive, part, budget, *impl_->formatter, impl_->limits.max_rows,
-                       sink);
+                       impl_->limits.max_held_bytes, sink);
 }
 
 Status Workbook::ReadRowsAt(std::size_t index, const RowSink& sink) const {
@@ -124,19 +124,19 @@ Status Workbook::ReadRows(std::string_view sheet, const RowSink& sink) const {
 
 Result<SheetRows> Workbook::Collect(std::size_t index) const {
   SheetRows rows;
-  std::uint64_t cells = 0;
-  bool too_many = false;
+  std::uint64_t cells = 0, bytes = 0;
+  std::string refusal;
   Status status = ReadSheet(index, [&](std::size_t, std::vector<std::string>& row) {
     cells += row.size();
-    if (cells > impl_->limits.max_cells) {
-      too_many = true;
-      return false;
-    }
+    bytes += HeldBytes(row);
+    if (cells > impl_->limits.max_cells) refusal = TooManyCellsMessage(impl_->limits.max_cells);
+    else if (bytes > impl_->limits.max_held_bytes) refusal = TooMuchTextMessage(impl_->limits.max_held_bytes);
+    if (!refusal.empty()) return false;
     rows.push_back(std::move(row));
     return true;
   });
   if (!status) return status;
-  if (too_many) return Status::Error(TooManyCellsMessage(impl_->limits.max_cells));
+  if (!refusal.empty()) return Status::Error(refusal);
   return rows;
 }
 

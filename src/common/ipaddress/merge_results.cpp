@@ -3,14 +3,11 @@
 #include <map>
 #include <string>
 
+#include "common/utils/trim_space.h"
+
 namespace cv::ipaddress {
 
-static std::string_view TrimSpace(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\r\n\v\f";
-  size_t start = s.find_first_not_of(kSpace);
-  if (start == std::string_view::npos) return {};
-  return s.substr(start, s.find_last_not_of(kSpace) - start + 1);
-}
+using utils::TrimSpace;
 
 std::optional<IPLocationData> MergeResults(const std::vector<IPLocationData>& results) {
   if (results.empty()) return std::nullopt;

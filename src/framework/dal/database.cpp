@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <shared_mutex>
 
 namespace cv::dal {
 
@@ -108,8 +107,6 @@ class Statement {
 
 Database appDB;
 std::once_flag initOnce;
-std::shared_mutex maintenanceMu;
-bool maintenance = false;
 
 }  // namespace
 
@@ -270,16 +267,28 @@ Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
   return s;
 }
 
-Status Database::Replace(const std::function<Status(const std::string& path)>& fn) {
+Status Database::Replace(const std::function<Status(Conn&)>& before,
+                         const std::function<Status(const std::string& path)>& swap) {
+  // Held until the new file is open: nobody sees the closed handle or a half-swapped file.
   std::lock_guard lock(mu_);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
-  if (db_) {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-  }
-  Status s = fn(path_);
+  Conn conn(db_, openId_);
+  if (auto s = before(conn); !s) return s;
+  // Every committed page goes into the file itself before the file is closed and its log
+  // removed; a checkpoint that could not finish leaves everything as it was.
+  auto checkpoint = conn.Query("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (!checkpoint) return checkpoint.status();
+  if (checkpoint->empty() || checkpoint->front().values.empty() ||
+      checkpoint->front().values[0] != Value(int64_t(0)))
+    return Status::Error("database is locked");
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  std::error_code ignored;
+  std::filesystem::remove(path_ + "-wal", ignored);
+  std::filesystem::remove(path_ + "-shm", ignored);
+  Status swapped = swap(path_);
   Status reopened = OpenLocked(path_);
-  return s ? reopened : s;
+  return swapped ? reopened : swapped;
 }
 
 Database& AppDB() { return appDB; }
@@ -296,15 +305,5 @@ Status OpenDatabase(const std::string& path) { return appDB.Open(path); }
 Status CloseDatabase() { return appDB.Close(); }
 Status ReopenDatabase() { return appDB.Reopen(); }
 std::string DBPath() { return appDB.Path(); }
-
-void SetMaintenance(bool on) {
-  std::unique_lock lock(maintenanceMu);
-  maintenance = on;
-}
-
-bool IsMaintenance() {
-  std::shared_lock lock(maintenanceMu);
-  return maintenance;
-}
 
 }  // namespace cv::dal

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/dal/maintenance.h"
 #include "framework/dal/value.h"
 #include "framework/result.h"
 
@@ -94,9 +95,16 @@ class Database {
   // BEGIN IMMEDIATE, fn, then COMMIT when fn succeeds, else ROLLBACK; all under the lock.
   Status Transaction(const std::function<Status(Conn&)>& fn);
 
-  // Holds the lock exclusively while the file is closed, fn replaces it, and it is reopened
-  // (whether fn succeeded or not). Returns fn's status, or the reopen's failure.
-  Status Replace(const std::function<Status(const std::string& path)>& fn);
+  // Holds the lock exclusively for the whole exchange, so no statement of another thread
+  // runs on either file: runs `before` on the open connection, checkpoints the log into
+  // the file, closes it, removes its -wal and -shm files (a log left beside another file
+  // would be replayed into it), runs `swap(path)` and opens the path again. A failure of
+  // `before` or of the checkpoint leaves the database open and untouched. When the reopen
+  // fails the handle stays closed: every statement fails with "数据库未打开" until a
+  // Reopen succeeds. Returns the first failure: before's, the checkpoint's, swap's, the
+  // reopen's.
+  Status Replace(const std::function<Status(Conn&)>& before,
+                 const std::function<Status(const std::string& path)>& swap);
 
  private:
   Status OpenLocked(const std::string& absPath);
@@ -116,9 +124,5 @@ Status OpenDatabase(const std::string& path);
 Status CloseDatabase();
 Status ReopenDatabase();
 std::string DBPath();
-
-// The maintenance flag, set while a restore replaces the database file.
-void SetMaintenance(bool on);
-bool IsMaintenance();
 
 }  // namespace cv::dal

@@ -1,13 +1,16 @@
 #include "framework/http/engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 #include "framework/http/context.h"
+#include "framework/http/media_type.h"
 #include "framework/http/message.h"
 #include "framework/http/url.h"
 
@@ -64,6 +67,16 @@ void Engine::SetMaxBodyBytes(size_t bytes) {
   maxBodyBytes_ = bytes;
 }
 
+void Engine::SetMaxPlainBodyBytes(size_t bytes) {
+  CheckNotServing();
+  maxPlainBodyBytes_ = bytes;
+}
+
+size_t Engine::BodyCapFor(std::string_view contentType) const {
+  if (ParseMediaType(contentType).type == "multipart/form-data") return maxBodyBytes_;
+  return std::min(maxPlainBodyBytes_, maxBodyBytes_);
+}
+
 void Engine::AddRoute(std::string_view method, std::string path, HandlersChain chain) {
   CheckNotServing();
   trees_[std::string(method)].Add(path, Route{std::move(chain), {}});
@@ -87,8 +100,11 @@ static std::string Now() {
 }
 
 // A handler failed: what it wrote is dropped and the reply becomes a bare 500. Headers set
-// before the failure (CORS) stay, so the page can still read the status.
-static void Recover(Response& response, const Request& request, const Context& ctx, const char* what) {
+// before the failure (CORS) stay, so the page can still read the status. Running out of
+// memory is no programming error but the machine's limit: the page is told so in the
+// envelope it reads.
+static void Recover(Response& response, const Request& request, const Context& ctx, const char* what,
+                    bool outOfMemory = false) {
   std::cerr << Now() << " [recovery] " << request.method << " " << ctx.Path() << " (route "
             << (ctx.FullPath().empty() ? "none" : ctx.FullPath()) << "): " << what << std::endl;
   if (response.deleteFileAfter && !response.bodyFile.empty()) {
@@ -101,11 +117,15 @@ static void Recover(Response& response, const Request& request, const Context& c
   response.deleteFileAfter = false;
   for (const char* name : {"Content-Type", "Content-Disposition", "Content-Length"})
     response.RemoveHeader(name);
+  if (outOfMemory) {
+    response.SetHeader("Content-Type", "application/json; charset=utf-8");
+    response.body = kOutOfMemoryBody;
+  }
 }
 
 Response Engine::Handle(Request request) {
   serving_ = true;
-  if (request.body.size() > maxBodyBytes_) return PlainReply(413, "413 request body too large");
+  if (request.body.size() > BodyCapFor(request.HeaderValue("Content-Type"))) return PlainReply(413, "413 request body too large");
 
   std::string_view rawPath = std::string_view(request.target).substr(0, request.target.find('?'));
   auto path = PercentDecode(rawPath, false);
@@ -128,6 +148,9 @@ Response Engine::Handle(Request request) {
   if (!route) response.status = 404;
   try {
     ctx.Next();
+  } catch (const std::bad_alloc& e) {
+    Recover(response, request, ctx, e.what(), true);
+    return response;
   } catch (const std::exception& e) {
     Recover(response, request, ctx, e.what());
     return response;

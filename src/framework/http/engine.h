@@ -2,7 +2,7 @@
 // The HTTP engine: routes and middleware over transport-free requests.
 //
 // How a request flows through Handle:
-//   1. A body over MaxBodyBytes answers 413; a target whose path cannot be decoded (bad
+//   1. A body over BodyCapFor its Content-Type answers 413; a target whose path cannot be decoded (bad
 //      percent-encoding, NUL, not starting with "/") answers 400. No handler runs.
 //   2. The engine-wide middleware (Engine::Use) run first, for every request: routes,
 //      static files and unmatched paths alike.
@@ -15,7 +15,8 @@
 //   the chain with ctx.Abort() / ctx.AbortWithStatus(). A handler that does neither lets
 //   the next one run when it returns.
 //   4. An exception escaping any handler is logged to stderr with the route and answered
-//      with status 500 and no body; the engine keeps serving.
+//      with status 500 and no body; the engine keeps serving. Running out of memory
+//      (std::bad_alloc) answers 500 with kOutOfMemoryBody.
 //
 // Register every route and middleware before the first Handle; afterwards the engine is
 // only read, and Handle may be called from many threads at once.
@@ -90,6 +91,10 @@ class RouterGroup {
   HandlersChain middleware_;
 };
 
+// The reply envelope of a request that ran out of memory.
+inline constexpr std::string_view kOutOfMemoryBody =
+    R"({"code":500,"msg":"服务器内存不足，请求未完成"})";
+
 class Engine : public RouterGroup {
  public:
   // 100 MiB: the largest body any transport hands over.
@@ -115,10 +120,20 @@ class Engine : public RouterGroup {
   }
   void SetNoRoute(HandlersChain handlers);
 
+  // 1 MiB: no JSON or form call of the pages comes near it, and parsing a body costs many
+  // times its size in memory.
+  static constexpr size_t kDefaultMaxPlainBodyBytes = size_t{1} << 20;
+
   // Bodies larger than this answer 413 (default kDefaultMaxBodyBytes); transports read
   // no more than this either.
   void SetMaxBodyBytes(size_t bytes);
   size_t MaxBodyBytes() const { return maxBodyBytes_; }
+  // The cap of bodies that are not multipart/form-data (JSON, urlencoded forms, anything
+  // else); default kDefaultMaxPlainBodyBytes, never above MaxBodyBytes.
+  void SetMaxPlainBodyBytes(size_t bytes);
+  // The largest body accepted with this Content-Type value: MaxBodyBytes for uploads
+  // (multipart/form-data), the plain cap for any other. Transports read no more.
+  size_t BodyCapFor(std::string_view contentType) const;
 
   // Answers one request (see the top of this file). Never throws.
   using RouterGroup::Handle;
@@ -133,6 +148,7 @@ class Engine : public RouterGroup {
   HandlersChain noRoute_;
   std::map<std::string, RouteTree, std::less<>> trees_;
   size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+  size_t maxPlainBodyBytes_ = kDefaultMaxPlainBodyBytes;
   std::atomic<bool> serving_{false};
 };
 

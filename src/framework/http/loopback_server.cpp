@@ -1,169 +1,347 @@
 #include "framework/http/loopback_server.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
+#include <limits>
+#include <optional>
 #include <thread>
 
 #include "framework/assets/assets.h"
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
 #include "framework/http/text.h"
+#include "framework/http/url.h"
 
 namespace cv::http {
 
 namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace wire = boost::beast::http;
+using tcp = asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
+
+// Browsers send a few KiB of headers; the cap keeps a hostile head from growing.
+constexpr std::uint32_t kMaxHeadBytes = 64 * 1024;
+constexpr std::chrono::seconds kDrainTime{2};
 
 // CR, LF or NUL in a header would let text from a handler start headers of its own.
 bool SafeHeaderText(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-// Streams the response's file from disk; deletes it afterwards when asked, sent or not.
-void SendFile(const Response& response, const std::string& contentType, httplib::Response& res) {
-  auto file = std::make_shared<std::ifstream>(response.bodyFile, std::ios::binary);
-  std::error_code error;
-  auto size = std::filesystem::file_size(response.bodyFile, error);
-  std::string path = response.bodyFile;
-  bool deleteAfter = response.deleteFileAfter;
-  auto release = [file, path, deleteAfter](bool) {
-    file->close();
-    std::error_code ignored;
-    if (deleteAfter) std::filesystem::remove(path, ignored);
-  };
-  if (!*file || error) {
-    release(false);
-    res.status = 404;
-    res.set_content(std::string(kNotFoundBody), "text/plain; charset=utf-8");
-    return;
-  }
-  res.set_content_provider(
-      size, contentType,
-      [file](size_t offset, size_t length, httplib::DataSink& sink) {
-        char buffer[64 * 1024];
-        file->seekg(static_cast<std::streamoff>(offset));
-        file->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
-        if (file->gcount() <= 0) return false;
-        return sink.write(buffer, static_cast<size_t>(file->gcount()));
-      },
-      release);
+Response PlainText(int status, std::string_view text) {
+  Response response;
+  response.status = status;
+  response.SetHeader("Content-Type", "text/plain; charset=utf-8");
+  response.body = text;
+  return response;
 }
 
-void SendResponse(Response response, httplib::Response& res) {
-  res.status = response.status;
-  std::string contentType = response.HeaderValue("Content-Type");
-  for (auto& header : response.headers) {
-    if (EqualsIgnoreCase(header.name, "Content-Type") || EqualsIgnoreCase(header.name, "Content-Length"))
-      continue;
-    if (!SafeHeaderText(header.name) || !SafeHeaderText(header.value)) continue;
-    res.headers.emplace(header.name, header.value);
-  }
-  if (!response.bodyFile.empty()) {
-    SendFile(response, contentType, res);
-  } else if (!contentType.empty()) {
-    res.set_content(std::move(response.body), contentType);
-  } else {
-    res.body = std::move(response.body);
-  }
+// A malformed request (answered 400) rather than a connection that went away or timed out.
+bool IsBadRequest(const ErrorCode& error) {
+  return error.category() == wire::make_error_code(wire::error::bad_target).category() &&
+         error != wire::error::end_of_stream && error != wire::error::partial_message;
 }
 
-Request ToRequest(const httplib::Request& req, std::string body) {
-  Request request;
-  request.method = req.method;
-  request.target = req.target;
-  for (auto& [name, value] : req.headers) request.headers.push_back({name, value});
-  request.body = std::move(body);
-  request.remoteAddr = req.remote_addr;
-  return request;
-}
-
-}  // namespace
-
-struct LoopbackServer::Impl {
+// What every connection shares; lives in the server, longer than any connection.
+struct Shared {
   Engine& engine;
   LoopbackOptions options;
-  httplib::Server server;
-  std::thread thread;
-  bool started = false;
-  std::atomic<bool> listening{false};
   int port = 0;
+  std::optional<asio::thread_pool> workers;
+  std::atomic<std::size_t> open{0};
+  std::atomic<bool> stopping{false};  // requests read from now on are not handled
+};
 
-  Impl(Engine& e, LoopbackOptions o) : engine(e), options(o) {}
+// One connection, driven by the event thread: read a head within its deadline, read the
+// body within the engine's cap, hand the request to a worker, write the reply in one go,
+// then wait (holding no worker) for the next request on the same connection.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(tcp::socket socket, Shared& shared) : stream_(std::move(socket)), shared_(shared) {
+    ++shared_.open;
+    ErrorCode ignored;
+    auto peer = stream_.socket().remote_endpoint(ignored);
+    remoteAddr_ = ignored ? std::string() : peer.address().to_string();
+  }
+  ~Connection() {
+    RemoveSentFile();
+    --shared_.open;
+  }
 
-  bool HostIsOwn(const httplib::Request& req) const {
-    std::string host = AsciiLower(req.get_header_value("Host"));
-    for (auto& own : LoopbackHosts(port))
+  void Start() { ReadHead(); }
+
+ private:
+  const LoopbackOptions& options() const { return shared_.options; }
+
+  // Between requests: idle until the first byte of the next head.
+  void WaitForNext() {
+    if (buffer_.size() > 0) return ReadHead();
+    stream_.expires_after(options().idleTimeout);
+    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](ErrorCode error, std::size_t n) {
+      if (error) return self->Close();
+      self->buffer_.commit(n);
+      self->ReadHead();
+    });
+  }
+
+  void ReadHead() {
+    parser_.emplace();
+    parser_->header_limit(kMaxHeadBytes);
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());  // the cap follows the head
+    stream_.expires_after(options().headTimeout);  // one deadline for the whole head
+    wire::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](ErrorCode error, std::size_t) { self->OnHead(error); });
+  }
+
+  void OnHead(ErrorCode error) {
+    if (error == wire::error::header_limit) return Refuse(431, "431 request header fields too large");
+    if (error) return IsBadRequest(error) ? Refuse(400, "400 bad request") : Close();
+    auto& request = parser_->get();
+    std::size_t cap = shared_.engine.BodyCapFor(std::string(request[wire::field::content_type]));
+    if (auto length = parser_->content_length(); length && *length > cap)
+      return Refuse(413, "413 request body too large");
+    parser_->body_limit(cap);
+    if (parser_->is_done()) return Dispatch();
+    if (beast::iequals(request[wire::field::expect], "100-continue")) {
+      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      asio::async_write(stream_, asio::buffer(kContinue), [self = shared_from_this()](ErrorCode error, std::size_t) {
+        if (error) return self->Close();
+        self->ReadBody();
+      });
+      return;
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
+    stream_.expires_after(options().bodyTimeout);
+    wire::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+      if (error == wire::error::body_limit) return self->Refuse(413, "413 request body too large");
+      if (error) return IsBadRequest(error) ? self->Refuse(400, "400 bad request") : self->Close();
+      self->Dispatch();
+    });
+  }
+
+  bool HostIsOwn() const {
+    std::string host = AsciiLower(std::string(parser_->get()[wire::field::host]));
+    for (auto& own : LoopbackHosts(shared_.port))
       if (host == own) return true;
     return false;
   }
 
   // The embedded pages, answered as the desktop shell answers them.
-  bool ServeEmbedded(const httplib::Request& req, httplib::Response& res) const {
-    if (req.method != "GET" && req.method != "HEAD") return false;
-    std::string path = req.path == "/" ? "index.html" : req.path;
-    auto data = cv::assets::Find(path);
-    if (!data) return false;
-    res.status = 200;
-    res.set_content(data->data(), data->size(), std::string(cv::assets::ContentType(path)));
-    return true;
+  std::optional<Response> Embedded() const {
+    auto& request = parser_->get();
+    if (request.method() != wire::verb::get && request.method() != wire::verb::head) return std::nullopt;
+    std::string_view target(request.target().data(), request.target().size());
+    auto path = PercentDecode(target.substr(0, target.find('?')), false);
+    if (!path) return std::nullopt;
+    std::string name = *path == "/" ? "index.html" : *path;
+    auto data = cv::assets::Find(name);
+    if (!data) return std::nullopt;
+    Response response;
+    response.SetHeader("Content-Type", std::string(cv::assets::ContentType(name)));
+    response.body.assign(data->data(), data->size());
+    return response;
   }
 
-  httplib::Server::HandlerResponse BeforeRouting(const httplib::Request& req, httplib::Response& res) {
-    if (!HostIsOwn(req)) {
-      res.status = 403;
-      res.set_content("403 forbidden: unexpected Host", "text/plain; charset=utf-8");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    // The request object is ours until the reply is written; three library behaviours are
-    // switched off here. Brotli: the library compresses at its slowest setting, seconds for
-    // the pages' main script; gzip stays. Ranges: the library would cut the engine's body
-    // yet keep its status. Multipart: the library would parse the body itself and hand over
-    // no raw bytes; a leading blank hides the type from it, and the engine's parser trims it.
-    auto& mutableReq = const_cast<httplib::Request&>(req);
-    for (auto& [name, value] : mutableReq.headers)
-      if (EqualsIgnoreCase(name, "Accept-Encoding")) value = value.find("gzip") != std::string::npos ? "gzip" : "";
-    if (options.headless && ServeEmbedded(req, res)) return httplib::Server::HandlerResponse::Handled;
-    mutableReq.ranges.clear();
-    for (auto& [name, value] : mutableReq.headers)
-      if (EqualsIgnoreCase(name, "Content-Type") && value.starts_with("multipart/form-data"))
-        value.insert(0, " ");
-    return httplib::Server::HandlerResponse::Unhandled;
+  Request TakeRequest() {
+    auto message = parser_->release();
+    Request request;
+    request.method = std::string(message.method_string());
+    request.target = std::string(message.target());
+    for (auto& field : message) request.headers.push_back({std::string(field.name_string()), std::string(field.value())});
+    request.body = std::move(message.body());
+    request.remoteAddr = remoteAddr_;
+    return request;
   }
 
-  void Answer(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader) {
-    std::string body;
-    if (reader && !(*reader)([&](const char* data, size_t length) {
-          body.append(data, length);
-          return true;
-        }))
-      return;  // the library has set 400 or 413
-    SendResponse(engine.Handle(ToRequest(req, std::move(body))), res);
-  }
-
-  void Configure() {
-    server.set_socket_options([](socket_t sock) {
-      // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second process
-      // bind the same port and receive part of the requests.
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  void Dispatch() {
+    keepAlive_ = parser_->get().keep_alive();
+    head_ = parser_->get().method() == wire::verb::head;
+    version_ = parser_->get().version();
+    if (shared_.stopping) return Close();
+    if (!HostIsOwn()) return Reply(PlainText(403, "403 forbidden: unexpected Host"));
+    if (options().headless)
+      if (auto page = Embedded()) return Reply(std::move(*page));
+    // The engine may take long (exports, backups): a worker runs it, the event thread
+    // goes on serving every other connection.
+    asio::post(*shared_.workers, [self = shared_from_this(), request = TakeRequest()]() mutable {
+      try {
+        Response response = self->shared_.engine.Handle(std::move(request));
+        asio::post(self->stream_.get_executor(),
+                   [self, response = std::move(response)]() mutable { self->Reply(std::move(response)); });
+      } catch (const std::exception&) {  // out of memory: the connection is given up, the worker lives on
+        asio::post(self->stream_.get_executor(), [self] { self->Close(); });
+      }
     });
-    server.set_payload_max_length(engine.MaxBodyBytes());
-    server.set_read_timeout(options.readTimeout);
-    server.set_write_timeout(options.writeTimeout);
-    server.set_pre_routing_handler(
-        [this](const httplib::Request& req, httplib::Response& res) { return BeforeRouting(req, res); });
-    auto plain = [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res, nullptr); };
-    auto withBody = [this](const httplib::Request& req, httplib::Response& res,
-                           const httplib::ContentReader& reader) { Answer(req, res, &reader); };
-    server.Get(".*", plain);  // also HEAD
-    server.Options(".*", plain);
-    server.Post(".*", withBody);
-    server.Put(".*", withBody);
-    server.Patch(".*", withBody);
-    server.Delete(".*", withBody);
+  }
+
+  void Refuse(int status, std::string_view text) {
+    keepAlive_ = false;
+    refused_ = true;
+    head_ = false;
+    Reply(PlainText(status, text));
+  }
+
+  template <class Body>
+  void Fill(wire::response<Body>& message, const Response& response) const {
+    message.version(version_ ? version_ : 11);
+    message.result(static_cast<unsigned>(response.status));
+    for (auto& header : response.headers) {
+      if (EqualsIgnoreCase(header.name, "Content-Length") || EqualsIgnoreCase(header.name, "Transfer-Encoding") ||
+          EqualsIgnoreCase(header.name, "Connection"))
+        continue;
+      if (!SafeHeaderText(header.name) || !SafeHeaderText(header.value)) continue;
+      message.insert(header.name, header.value);
+    }
+    message.keep_alive(keepAlive_);
+  }
+
+  void Reply(Response response) {
+    if (!response.bodyFile.empty()) {
+      if (response.deleteFileAfter) sentFile_ = response.bodyFile;
+      wire::file_body::value_type file;
+      ErrorCode error;
+      file.open(response.bodyFile.c_str(), beast::file_mode::scan, error);
+      if (!error && std::filesystem::is_regular_file(response.bodyFile)) {
+        if (head_) return WriteHead(response, file.size());
+        wire::response<wire::file_body> message;
+        Fill(message, response);
+        message.body() = std::move(file);
+        message.prepare_payload();
+        return Write(std::move(message));
+      }
+      response = PlainText(404, kNotFoundBody);
+    }
+    if (head_) return WriteHead(response, response.body.size());
+    wire::response<wire::string_body> message;
+    Fill(message, response);
+    int status = response.status;
+    if (status < 200 || status == 204 || status == 304) response.body.clear();  // such replies have no body
+    message.body() = std::move(response.body);
+    message.prepare_payload();
+    Write(std::move(message));
+  }
+
+  // HEAD: the length of the body a GET would get, and no body.
+  void WriteHead(const Response& response, std::uint64_t length) {
+    wire::response<wire::empty_body> message;
+    Fill(message, response);
+    message.content_length(length);
+    Write(std::move(message));
+  }
+
+  template <class Body>
+  void Write(wire::response<Body>&& message) {
+    auto reply = std::make_shared<wire::response<Body>>(std::move(message));
+    reply_ = reply;
+    stream_.expires_after(options().writeTimeout);
+    wire::async_write(stream_, *reply, [self = shared_from_this()](ErrorCode error, std::size_t) {
+      self->reply_.reset();
+      self->RemoveSentFile();
+      if (error) return self->Close();
+      if (self->refused_) return self->DrainAndClose();
+      if (!self->keepAlive_) return self->Close();
+      self->WaitForNext();
+    });
+  }
+
+  void RemoveSentFile() {
+    if (sentFile_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(sentFile_, ignored);
+    sentFile_.clear();
+  }
+
+  // The client may still be sending what was refused: reading it away for a moment keeps
+  // the close from resetting the connection before the refusal is read.
+  void DrainAndClose() {
+    ErrorCode ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kDrainTime);
+    Drain();
+  }
+
+  void Drain() {
+    buffer_.consume(buffer_.size());
+    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](ErrorCode error, std::size_t n) {
+      if (error) return self->Close();
+      self->buffer_.commit(n);
+      self->Drain();
+    });
+  }
+
+  void Close() {
+    RemoveSentFile();
+    ErrorCode ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+  }
+
+  beast::tcp_stream stream_;
+  Shared& shared_;
+  std::string remoteAddr_;
+  beast::flat_buffer buffer_;
+  std::optional<wire::request_parser<wire::string_body>> parser_;
+  std::shared_ptr<void> reply_;  // the message being written
+  std::string sentFile_;         // deleted once its reply is written (or abandoned)
+  unsigned version_ = 11;
+  bool keepAlive_ = false, head_ = false, refused_ = false;
+};
+
+}  // namespace
+
+struct LoopbackServer::Impl {
+  Shared shared;
+  // Destroyed by Stop: that ends every connection still open.
+  struct Events {
+    asio::io_context context{1};
+    tcp::acceptor acceptor{context};
+    asio::steady_timer retry{context};
+  };
+  std::optional<Events> loop{std::in_place};
+  tcp::acceptor& acceptor = loop->acceptor;
+  asio::steady_timer& retry = loop->retry;
+  std::thread thread;
+  bool started = false;
+
+  Impl(Engine& engine, LoopbackOptions options) : shared{engine, options} {}
+
+  void Accept() {
+    acceptor.async_accept([this](ErrorCode error, tcp::socket socket) {
+      if (!acceptor.is_open()) return;
+      if (error) {
+        // Out of descriptors, for example: try again shortly instead of spinning.
+        retry.expires_after(std::chrono::milliseconds(50));
+        retry.async_wait([this](ErrorCode) { Accept(); });
+        return;
+      }
+      if (shared.open >= shared.options.maxConnections) {
+        ErrorCode ignored;
+        socket.close(ignored);  // the bound: a flood of connections costs nothing more
+      } else {
+        ErrorCode ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<Connection>(std::move(socket), shared)->Start();
+      }
+      Accept();
+    });
   }
 };
 
@@ -175,32 +353,56 @@ LoopbackServer::~LoopbackServer() { Stop(); }
 Status LoopbackServer::Start() {
   if (impl_->started) return Status::Error("本地服务已经启动过");
   impl_->started = true;
-  impl_->Configure();
   std::string host(kLoopbackHost);
-  int port = impl_->options.port == 0
-                 ? impl_->server.bind_to_any_port(host)
-                 : (impl_->server.bind_to_port(host, impl_->options.port) ? impl_->options.port : -1);
-  if (port <= 0)
-    return Status::Error("无法监听 " + host + ":" + std::to_string(impl_->options.port) +
+  ErrorCode error;
+  tcp::endpoint endpoint(asio::ip::make_address_v4(host), static_cast<unsigned short>(impl_->shared.options.port));
+  auto& acceptor = impl_->acceptor;
+  // SO_REUSEADDR only: SO_REUSEPORT would let a second process bind the same port and
+  // receive part of the requests.
+  acceptor.open(endpoint.protocol(), error);
+  if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    ErrorCode ignored;
+    acceptor.close(ignored);
+    return Status::Error("无法监听 " + host + ":" + std::to_string(impl_->shared.options.port) +
                          "（端口已被占用或无权使用）");
-  impl_->port = port;
-  impl_->listening = true;
+  }
+  impl_->shared.port = acceptor.local_endpoint().port();
+  unsigned workers = impl_->shared.options.workers;
+  if (workers == 0) workers = std::max(4u, std::thread::hardware_concurrency());
+  impl_->shared.workers.emplace(workers);
+  impl_->Accept();
   impl_->thread = std::thread([impl = impl_.get()] {
-    impl->server.listen_after_bind();
-    impl->listening = false;
+    auto keep = asio::make_work_guard(impl->loop->context);
+    // A handler that throws (out of memory while reading a body) ends its connection only.
+    for (;;) {
+      try {
+        impl->loop->context.run();
+        return;
+      } catch (const std::exception& e) {
+        std::cerr << "[loopback] " << e.what() << std::endl;
+      }
+    }
   });
-  // Stop only works once the library has begun listening.
-  while (impl_->listening && !impl_->server.is_running())
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return Status::Ok();
 }
 
 void LoopbackServer::Stop() {
   if (!impl_->thread.joinable()) return;
-  impl_->server.stop();
+  impl_->shared.stopping = true;
+  asio::post(impl_->loop->context, [impl = impl_.get()] {
+    ErrorCode ignored;
+    impl->acceptor.close(ignored);
+    impl->retry.cancel();
+  });
+  impl_->shared.workers->join();  // requests being handled finish
+  impl_->loop->context.stop();
   impl_->thread.join();
+  impl_->loop.reset();
 }
 
-int LoopbackServer::port() const { return impl_->port; }
+int LoopbackServer::port() const { return impl_->shared.port; }
 
 }  // namespace cv::http

@@ -2,6 +2,7 @@
 // The engine served as plain HTTP on 127.0.0.1, for the pages when the shell sends calls
 // there and for a browser in headless mode.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 
 #include "framework/http/origins.h"
@@ -16,14 +17,26 @@ struct LoopbackOptions {
   // Also answer GET and HEAD of the embedded pages ("/" and every embedded file), as the
   // desktop shell does, ahead of the engine.
   bool headless = false;
-  std::chrono::seconds readTimeout{30};
-  std::chrono::seconds writeTimeout{30};
+  // The whole request head must arrive within this, however it trickles in.
+  std::chrono::milliseconds headTimeout{10'000};
+  // The whole body must arrive within this (uploads of the largest allowed body included).
+  std::chrono::milliseconds bodyTimeout{60'000};
+  // A kept-alive connection waiting for its next request is closed after this.
+  std::chrono::milliseconds idleTimeout{30'000};
+  std::chrono::milliseconds writeTimeout{30'000};
+  // Connections open at once; one more is closed as soon as it is accepted.
+  std::size_t maxConnections = 512;
+  // Threads that run Engine::Handle; 0 takes the number of processors (at least 4).
+  unsigned workers = 0;
 };
 
 // Turns each request into a Request, answers it with Engine::Handle and sends the Response
-// back, streaming file bodies from disk. Requests are refused with 403 unless their Host
-// is 127.0.0.1:PORT or localhost:PORT (another site must not reach the listener through a
-// name of its own); bodies over the engine's MaxBodyBytes answer 413.
+// back, streaming file bodies from disk. Connections are served by one event thread: a slow
+// or idle connection holds no worker, only its place among maxConnections. Requests are
+// refused with 403 unless their Host is 127.0.0.1:PORT or localhost:PORT (another site must
+// not reach the listener through a name of its own); bodies over the engine's BodyCapFor
+// answer 413 unread; a request without Content-Length or Transfer-Encoding has an empty
+// body. Every reply leaves in one write (header and body together, TCP_NODELAY).
 class LoopbackServer {
  public:
   // `engine` must outlive the server and be fully registered before Start.
@@ -32,12 +45,12 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  // Binds 127.0.0.1 on the port and serves on a thread of its own. Returns an error, with
+  // Binds 127.0.0.1 on the port and serves on threads of its own. Returns an error, with
   // nothing served, when the port cannot be bound (taken by anyone, or no right) or when
   // Start was called before (a server starts once).
   Status Start();
-  // Stops accepting, lets running requests finish and joins the thread; nothing happens
-  // when the server is not running.
+  // Stops accepting, lets running requests finish, closes every connection and joins the
+  // threads; nothing happens when the server is not running.
   void Stop();
   // The bound port (the chosen one when the options asked for 0); 0 before Start.
   int port() const;

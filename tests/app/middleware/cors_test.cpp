@@ -70,11 +70,6 @@ TEST(CorsTest, OnlyTheSystemsOwnOriginsAreAllowed) {
       {"http://127.0.0.1:3002", true},
       {"http://localhost:3002", true},
       {"", false},
-      {"null", false},
-      {"https://evil.example", false},
-      {"http://127.0.0.1:3003", false},
-      {"http://127.0.0.1:3002.evil.example", false},
-      {"cvapp://app.evil", false},
   };
   for (const Case& c : cases) {
     std::vector<cv::http::Header> headers;
@@ -86,6 +81,32 @@ TEST(CorsTest, OnlyTheSystemsOwnOriginsAreAllowed) {
     if (!c.allowed) expected.erase(expected.begin());
     EXPECT_EQ(HeaderNames(response), expected) << c.origin;  // each once, in order, though Cors ran twice
   }
+}
+
+// A foreign page can post a form to the listener without a preflight: nothing of such a
+// request may run, whatever its method or path.
+TEST(CorsTest, ForeignOriginsAreRefusedBeforeAnyHandler) {
+  CorsEngine cors;
+  for (const char* origin : {"null", "https://evil.example", "http://127.0.0.1:3003",
+                             "http://127.0.0.1:3002.evil.example", "cvapp://app.evil", "HTTP://127.0.0.1:3002"}) {
+    for (const char* method : {"GET", "POST", "OPTIONS"}) {
+      cv::http::Response response = cors.engine.Handle(MakeRequest(method, "/api/getInfo", "", {{"Origin", origin}}));
+      EXPECT_EQ(response.status, 403) << method << " " << origin;
+      EXPECT_EQ(response.body, kForeignOriginBody) << origin;
+      EXPECT_EQ(response.HeaderValue("Access-Control-Allow-Origin"), "") << origin;
+    }
+  }
+  EXPECT_FALSE(cors.handlerRan);
+}
+
+TEST(CorsTest, TheLoopbackOriginFollowsTheListenedPort) {
+  cv::http::Engine engine;
+  engine.Use(Cors(4567));
+  engine.GET("/api/getInfo", [](cv::http::Context& ctx) { ctx.Data(200, "text/plain", "info"); });
+  auto own = engine.Handle(MakeRequest("GET", "/api/getInfo", "", {{"Origin", "http://localhost:4567"}}));
+  EXPECT_EQ(own.status, 200);
+  EXPECT_EQ(own.HeaderValue("Access-Control-Allow-Origin"), "http://localhost:4567");
+  EXPECT_EQ(engine.Handle(MakeRequest("GET", "/api/getInfo", "", {{"Origin", "http://127.0.0.1:3002"}})).status, 403);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/router/router.h"
 
 #include "app/api_fixture.h"
+#include "app/controller/common/utils_controller.h"
 #include "app/router/route_families.h"
 
 namespace cv::router {
@@ -19,12 +20,58 @@ struct Row {
 // The business routes registered so far, as the route table gives them.
 const std::vector<Row> kBusinessRoutes = {
     {"GET", "/files/contract/list", {}},
+    {"GET", "/files/paymentHistory/list", {}},
+    {"GET", "/files/paymentHistory/getSfbhAutoSet", {}},
+    {"GET", "/files/paymentHistory/getSjjeSum", {}},
+    {"GET", "/files/paymentHistory/:id", {}},
+    {"POST", "/files/paymentHistory/addPaymentHistory", {"files:payment:add"}},
+    {"POST", "/files/paymentHistory/updatePaymentHistory", {"files:payment:edit"}},
+    {"POST", "/files/paymentHistory/export", {"files:payment:export"}},
+    {"DELETE", "/files/paymentHistory/:ids", {"files:payment:delete"}},
+    {"GET", "/files/contractExecution/list", {}},
+    {"GET", "/files/contractExecution/:id", {}},
+    {"POST", "/files/contractExecution/addContractExecution", {"files:execution:add"}},
+    {"POST", "/files/contractExecution/updateContractExecution", {"files:execution:edit"}},
+    {"POST", "/files/contractExecution/export", {"files:execution:export"}},
+    {"DELETE", "/files/contractExecution/:ids", {"files:execution:delete"}},
+    {"GET", "/files/contractAmendment/list", {}},
+    {"GET", "/files/contractAmendment/getBgbhAutoSet", {}},
+    {"GET", "/files/contractAmendment/:id", {}},
+    {"POST", "/files/contractAmendment/addContractAmendment", {"files:amendment:add"}},
+    {"POST", "/files/contractAmendment/updateContractAmendment", {"files:amendment:edit"}},
+    {"POST", "/files/contractAmendment/export", {"files:amendment:export"}},
+    {"DELETE", "/files/contractAmendment/:ids", {"files:amendment:delete"}},
+    {"GET", "/files/contractBreach/list", {}},
+    {"GET", "/files/contractBreach/getWybhAutoSet", {}},
+    {"GET", "/files/contractBreach/:id", {}},
+    {"POST", "/files/contractBreach/addContractBreach", {"files:breach:add"}},
+    {"POST", "/files/contractBreach/updateContractBreach", {"files:breach:edit"}},
+    {"POST", "/files/contractBreach/export", {"files:breach:export"}},
+    {"DELETE", "/files/contractBreach/:ids", {"files:breach:delete"}},
+    {"GET", "/files/contractClaim/list", {}},
+    {"GET", "/files/contractClaim/getSpbhAutoSet", {}},
+    {"GET", "/files/contractClaim/:id", {}},
+    {"POST", "/files/contractClaim/addContractClaim", {"files:claim:add"}},
+    {"POST", "/files/contractClaim/updateContractClaim", {"files:claim:edit"}},
+    {"POST", "/files/contractClaim/export", {"files:claim:export"}},
+    {"DELETE", "/files/contractClaim/:ids", {"files:claim:delete"}},
     {"GET", "/common/fileExit", {}},
     {"DELETE", "/common/fileDelete", {"system:user:add", "system:user:edit"}, Templates::kChecked, true},
     {"GET", "/common/download", {}},
     {"GET", "/common/getMenuRoleByUserId", {}},
     {"GET", "/common/getLocationInfo", {}},
     {"GET", "/common/openHelpPdf", {}},
+    {"GET", "/database/backup/getLastBackupDateTime", {}},
+    {"GET", "/database/backup/getBackFiles", {}},
+    {"GET", "/database/backup/getAutoBackupParameters", {}},
+    {"GET", "/database/backup/getBaseSet", {}},
+    {"POST", "/database/backup/startBackup", {}},
+    {"POST", "/database/backup/saveAutoBackupParameters", {"database:databackup:autoset"}},
+    {"GET", "/database/backup/getBackupPathInfo", {}},
+    {"POST", "/database/backup/deleteBackupFiles", {"database:databackup:delete"}},
+    {"PUT", "/database/restore/databaseRestore", {"database:datarestore:restore"}},
+    {"POST", "/database/clear/clearData", {"database:dataclear:clear"}},
+    {"POST", "/database/clear/clearDataByDate", {"database:dataclear:clear"}},
     {"GET", "/system/user/list", {"system:user:list"}},
     {"GET", "/system/user/", {"system:user:add", "system:user:edit", "system:role:list"}},
     {"GET", "/system/user/:userId", {"system:user:edit", "system:user:resetPwd"}, Templates::kChecked, true},
@@ -139,7 +186,7 @@ TEST_F(RouterTest, EveryGuardRefusesAUserWithoutTheStringAndLetsUserOneThrough) 
 }
 
 TEST_F(RouterTest, TheGuardStringsAreOnTheMenuRows) {
-  std::vector<std::string> perms = {kPermDatabaseRestore, kPermDatabaseClear, kPermDeleteBackups};
+  std::vector<std::string> perms = {controller::common::kPermViewBackups};
   for (const auto& route : BusinessRoutes()) perms.insert(perms.end(), route.perms.begin(), route.perms.end());
   for (const auto& perm : perms)
     EXPECT_EQ(Number("SELECT count(*) FROM sys_menu WHERE perms = ? AND menu_type = 'F' AND status = '0'", {perm}), 1)

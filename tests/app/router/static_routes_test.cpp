@@ -68,6 +68,10 @@ TEST_F(StaticRoutesTest, ServesFilesOfBothFoldersUnderBothPrefixes) {
     EXPECT_EQ(response.bodyFile, (root_ / c.file).string()) << c.target;
     EXPECT_FALSE(response.deleteFileAfter);
     EXPECT_EQ(response.HeaderValue("Content-Type"), c.contentType) << c.target;
+    // An uploaded SVG or HTML file must not run script under the pages' origin.
+    EXPECT_EQ(response.HeaderValue("X-Content-Type-Options"), "nosniff") << c.target;
+    EXPECT_NE(response.HeaderValue("Content-Security-Policy").find("script-src 'none'"), std::string::npos)
+        << c.target;
   }
 }
 

@@ -115,6 +115,7 @@ TEST_F(ListQueryDbTest, SelectionsPagingAndTotals) {
       {"a page", [] { Request r; r.PageSize = 10; return r; }(), true, {1, 2, 3, 4}, 4},
       {"second page", [] { Request r; r.PageNum = 2; r.PageSize = 3; return r; }(), true, {4}, 4},
       {"page size 0 reads none", [] { Request r; r.PageSize = 0; return r; }(), true, {}, 4},
+      {"a negative page size reads every row", [] { Request r; r.PageSize = -1; return r; }(), true, {1, 2, 3, 4}, 4},
       {"all pages and counts what it read",
        [] { Request r; r.PageNum = 1; r.PageSize = 3; r.Selections = "all"; return r; }(), true, {1, 2, 3}, 3},
       {"ids, unpaged, with the filters",

@@ -382,6 +382,25 @@ TEST(WorkbookReaderTest, CapsAnswerAClearErrorBeforeMemoryRunsOut) {
   EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(wide)), cells_cap).RowsAt(0).error(),
             TooManyCellsMessage(100000));
 
+  // Cells that all name one long shared string: a small file, a large text held.
+  std::string shared_row;
+  for (int c = 1; c <= 300; ++c) shared_row += "<c t=\"s\"><v>0</v></c>";
+  std::string one_long_string = "<si><t>" + std::string(2000, 'x') + "</t></si>";
+  ReadLimits text_cap;
+  text_cap.max_held_bytes = 1 << 20;
+  std::string rows_of_it;
+  for (int r = 1; r <= 4; ++r) rows_of_it += "<row r=\"" + std::to_string(r) + "\">" + shared_row + "</row>";
+  Workbook shared = OpenOrDie(ZipOf(WorkbookParts(rows_of_it, one_long_string)), text_cap);
+  EXPECT_EQ(shared.RowsAt(0).error(), TooMuchTextMessage(1 << 20));
+  std::size_t streamed = 0;
+  EXPECT_TRUE(shared.ReadRowsAt(0, [&](std::size_t, std::vector<std::string>&) { return ++streamed; }).ok());
+  EXPECT_EQ(streamed, 4u);  // one row at a time stays under the cap
+  std::string wide_row = "<row r=\"1\">" + shared_row + shared_row + "</row>";
+  EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(wide_row, one_long_string)), text_cap)
+                .ReadRowsAt(0, [](std::size_t, std::vector<std::string>&) { return true; })
+                .message(),
+            TooMuchTextMessage(1 << 20));
+
   // A sheet of 8 MiB of blanks inflates past a 1 MiB cap: refused while inflating.
   std::string padding = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + std::string(8 << 20, ' ');
   ReadLimits size_cap;

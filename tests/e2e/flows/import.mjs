@@ -9,7 +9,8 @@ export default async function (t) {
   await t.openMenu('系统管理', '用户管理')
   await page.waitForURL((u) => u.pathname === '/system/user')
 
-  const crafted = '<img src=x onerror="window.__injected=1">'
+  // 30 characters: a user name may not be longer.
+  const crafted = '<img src onerror=__injected=1>'
   const file = t.makeWorkbook(path.join(t.tempDir, 'users.xlsx'), [
     ['用户账号', '用户昵称', '性别'],
     [crafted, '甲', '男'],

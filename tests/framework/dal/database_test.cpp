@@ -95,6 +95,34 @@ TEST_F(DatabaseTest, RecordsInsertQueryUpdateAndDelete) {
   EXPECT_EQ(*db.Run([](Conn& c) { return Query<Item>().Where("id > ?", {int64_t(0)}).Delete(c); }), 2);
 }
 
+struct Tag {
+  int64_t Id = 0;
+  std::string Label, Note;
+  static constexpr const char* kTable = "tag";
+  static const Fields<Tag>& fields() {
+    static const Fields<Tag> f{{"id", "id", &Tag::Id, kKey}, {"label", "tagLabel", &Tag::Label}, {"note", "note", &Tag::Note}};
+    return f;
+  }
+};
+
+TEST_F(DatabaseTest, TextsLongerThanTheirColumnDeclaresAreRefusedNamingTheField) {
+  ASSERT_TRUE(db.Run([](Conn& c) { return c.Exec("CREATE TABLE tag (id INTEGER PRIMARY KEY, label VARCHAR(5), note TEXT)"); }));
+  auto insert = [&](Tag tag) { return db.Run([&](Conn& c) { return Insert(c, tag); }); };
+  auto count = [&] { return db.Run([](Conn& c) { return Query<Tag>().Count(c); }).value(); };
+  const std::string refusal = "tagLabel 的长度不能超过 5 个字符";
+
+  EXPECT_TRUE(insert({0, "五个汉字啊", std::string(100000, 'n')}).ok());  // characters, not bytes; TEXT takes any
+  EXPECT_EQ(insert({0, "abcdef", ""}).error(), refusal);
+  EXPECT_EQ(count(), 1);
+
+  Tag first{1, "toolong", ""};
+  EXPECT_EQ(db.Run([&](Conn& c) { return UpdateColumns(c, first, {"label"}); }).error(), refusal);
+  EXPECT_EQ(db.Run([](Conn& c) { return Query<Tag>().Where("id = ?", {int64_t(1)}).Update(c, {{"label", std::string("123456")}}); })
+                .error(),
+            refusal);
+  EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT label FROM tag WHERE id = 1"); }).value(), Value(std::string("五个汉字啊")));
+}
+
 TEST_F(DatabaseTest, FailedTransactionLeavesNothingBehind) {
   auto s = db.Transaction([](Conn& c) {
     Item a{0, "甲", {}, false};
@@ -140,25 +168,110 @@ TEST_F(DatabaseTest, ClosedDatabaseFailsStatementsAndReopens) {
   EXPECT_TRUE(db.Run([](Conn& c) { return c.Exec("SELECT 1"); }));
 }
 
-TEST_F(DatabaseTest, ReplaceSwapsTheFileAndAlwaysReopens) {
-  auto s = db.Replace([](const std::string& p) {
-    std::filesystem::remove(p);
-    std::filesystem::remove(p + "-wal");
-    std::filesystem::remove(p + "-shm");
-    std::ofstream(p).close();
-    return Status::Error("copy failed");
+// A database file of its own holding one item named `name`.
+std::string ItemFile(const testing::TempDir& dir, const std::string& file, const std::string& name) {
+  std::string path = dir.Write(file, "");
+  Database other;
+  EXPECT_TRUE(other.Open(path));
+  other.Run([&](Conn& c) {
+    c.Exec("CREATE TABLE item (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, amount decimal(18,2), done INTEGER)");
+    return c.Exec("INSERT INTO item (name) VALUES (?)", {name});
   });
+  other.Close();
+  return path;
+}
+
+std::string Names(Database& db) {
+  auto rows = db.Run([](Conn& c) { return Query<Item>().Order("id").Find(c); });
+  if (!rows) return rows.error();
+  std::string out;
+  for (const auto& r : *rows) out += r.Name + ";";
+  return out;
+}
+
+TEST_F(DatabaseTest, ReplaceSwapsTheFileWithEveryCommittedRowInTheOldOne) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
+  std::string replacement = ItemFile(dir, "new.db", "new");
+  std::string snapshot = dir / "snapshot.db";
+  bool before = false;
+  auto s = db.Replace([&](Conn& c) { before = c.Exec("SELECT 1").ok(); return Status::Ok(); },
+                      [&](const std::string& p) {
+                        // The log was folded into the file and removed before the swap.
+                        EXPECT_FALSE(std::filesystem::exists(p + "-wal"));
+                        EXPECT_FALSE(std::filesystem::exists(p + "-shm"));
+                        std::filesystem::copy_file(p, snapshot);
+                        std::filesystem::rename(replacement, p);
+                        return Status::Ok();
+                      });
+  ASSERT_TRUE(s) << s.message();
+  EXPECT_TRUE(before);
+  EXPECT_EQ(Names(db), "new;");
+  Database old;
+  ASSERT_TRUE(old.Open(snapshot));
+  EXPECT_EQ(Names(old), "old;");
+}
+
+TEST_F(DatabaseTest, ReplaceRefusedBeforeTheSwapOrFailingInItKeepsTheFile) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('kept')"); });
+  bool swapped = false;
+  auto s = db.Replace([](Conn&) { return Status::Error("no safety copy"); },
+                      [&](const std::string&) { swapped = true; return Status::Ok(); });
+  EXPECT_EQ(s.message(), "no safety copy");
+  EXPECT_FALSE(swapped);
+  EXPECT_EQ(Names(db), "kept;");
+
+  s = db.Replace([](Conn&) { return Status::Ok(); }, [](const std::string&) { return Status::Error("copy failed"); });
   EXPECT_EQ(s.message(), "copy failed");
   EXPECT_TRUE(db.IsOpen());
-  EXPECT_FALSE(db.Run([](Conn& c) { return c.Exec("SELECT * FROM item"); }));
+  EXPECT_EQ(Names(db), "kept;");
+}
+
+TEST_F(DatabaseTest, AFailedReopenLeavesNoHandleUntilAReopenSucceeds) {
+  auto s = db.Replace([](Conn&) { return Status::Ok(); }, [](const std::string& p) {
+    std::ofstream(p, std::ios::trunc) << "not a database, and long enough to be read as a header";
+    return Status::Ok();
+  });
+  EXPECT_FALSE(s);
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(db.Run([](Conn& c) { return c.Exec("SELECT 1"); }).error(), "数据库未打开");
+  EXPECT_EQ(db.Transaction([](Conn&) { return Status::Ok(); }).message(), "数据库未打开");
+
+  std::filesystem::rename(ItemFile(dir, "good.db", "back"), path);
+  ASSERT_TRUE(db.Reopen());
+  EXPECT_EQ(Names(db), "back;");
 }
 
 TEST(MaintenanceTest, FlagFollowsItsSetter) {
   EXPECT_FALSE(IsMaintenance());
   SetMaintenance(true);
   EXPECT_TRUE(IsMaintenance());
+  EXPECT_FALSE(EnterRequest());
   SetMaintenance(false);
   EXPECT_FALSE(IsMaintenance());
+  EXPECT_TRUE(EnterRequest());
+}
+
+TEST(MaintenanceTest, TheWaitOutlastsOtherRequestsButNotTheCallersOwn) {
+  auto own = EnterRequest();
+  std::atomic<bool> entered{false}, release{false}, left{false};
+  std::thread other([&] {
+    auto request = EnterRequest();
+    entered = true;
+    while (!release) std::this_thread::yield();
+    left = true;
+  });
+  while (!entered) std::this_thread::yield();
+  SetMaintenance(true);
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release = true;
+  });
+  WaitForRequestsInFlight();
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(EnterRequest());  // nobody new while the flag is up
+  SetMaintenance(false);
+  other.join();
+  releaser.join();
 }
 
 }  // namespace

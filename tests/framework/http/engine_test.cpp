@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "framework/http/context.h"
@@ -194,6 +195,22 @@ TEST(EngineRecoveryTest, AnExceptionAnswers500WithoutBodyAndTheEngineKeepsServin
   EXPECT_EQ(engine.Handle(MakeRequest("GET", "/ok")).body, "ok");
 }
 
+TEST(EngineRecoveryTest, RunningOutOfMemoryAnswers500WithAMessage) {
+  Engine engine;
+  engine.GET("/huge", [](Context& ctx) {
+    std::vector<char> cells(size_t{1} << 62);  // more than any machine can give
+    ctx.Data(200, "text/plain", std::string(cells.begin(), cells.begin() + 1));
+  });
+  ::testing::internal::CaptureStderr();
+  Response response = engine.Handle(MakeRequest("GET", "/huge"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(response.status, 500);
+  EXPECT_EQ(response.HeaderValue("Content-Type"), "application/json; charset=utf-8");
+  auto body = nlohmann::json::parse(response.body);
+  EXPECT_EQ(body["code"], 500);
+  EXPECT_EQ(body["msg"], "服务器内存不足，请求未完成");
+}
+
 TEST(EngineInputTest, OversizedBodiesAndUndecodablePathsRunNoHandler) {
   int ran = 0;
   Engine engine;
@@ -210,6 +227,28 @@ TEST(EngineInputTest, OversizedBodiesAndUndecodablePathsRunNoHandler) {
   for (const char* target : {"/a%zz", "/a%0", "/up%00load", "relative", "*", "%2Fupload"})
     EXPECT_EQ(engine.Handle(MakeRequest("GET", target)).status, 400) << target;
   EXPECT_EQ(ran, 1);
+}
+
+TEST(EngineInputTest, JsonAndFormBodiesHaveASmallerCapThanUploads) {
+  int ran = 0;
+  Engine engine;
+  engine.POST("/save", [&](Context& ctx) {
+    ++ran;
+    ctx.Data(200, "text/plain", "saved");
+  });
+  const size_t cap = Engine::kDefaultMaxPlainBodyBytes;
+  std::string json = "[" + std::string(cap - 2, ' ') + "]";
+  const Header jsonType{"Content-Type", "application/json"};
+  const Header formType{"Content-Type", "application/x-www-form-urlencoded"};
+  EXPECT_EQ(engine.Handle(MakeRequest("POST", "/save", json, {jsonType})).status, 200);
+  EXPECT_EQ(engine.Handle(MakeRequest("POST", "/save", json + " ", {jsonType})).status, 413);
+  EXPECT_EQ(engine.Handle(MakeRequest("POST", "/save", std::string(cap + 1, 'x'), {formType})).status, 413);
+  EXPECT_EQ(engine.Handle(MakeRequest("POST", "/save", std::string(cap + 1, 'x'))).status, 413);
+  std::string upload = testing::MultipartBody("remark", "", "file", "a.xlsx", std::string(2 * cap, 'x'));
+  EXPECT_EQ(engine.Handle(MakeRequest("POST", "/save", upload, {testing::kMultipartType})).status, 200);
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(engine.BodyCapFor("Multipart/Form-Data; boundary=XyZ"), Engine::kDefaultMaxBodyBytes);
+  EXPECT_EQ(engine.BodyCapFor("application/json; charset=utf-8"), cap);
 }
 
 TEST(EngineConcurrencyTest, HandleServesManyThreadsAtOnce) {

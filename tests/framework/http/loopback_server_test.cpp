@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app/router/fallback.h"
 #include "support/temp_dir.h"
@@ -14,6 +22,46 @@
 
 namespace cv::http {
 namespace {
+
+// A plain socket to the listener, for what the library's client cannot do: send a head
+// byte by byte, stay idle, send no Content-Length.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{2, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawConnection() { close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+
+  bool connected() const { return connected_; }
+  bool Send(std::string_view bytes) { return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
+  // What arrives until the reply holds `until` or the peer closes or 2 s pass.
+  std::string Receive(std::string_view until = "") {
+    std::string got;
+    char buffer[4096];
+    while (until.empty() || got.find(until) == std::string::npos) {
+      ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      got.append(buffer, size_t(n));
+    }
+    return got;
+  }
+  // Whether the peer has closed the connection (a read gives end of file or an error).
+  bool ClosedByPeer() {
+    char byte;
+    return recv(fd_, &byte, 1, 0) == 0;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
 
 class LoopbackServerTest : public ::testing::Test {
  protected:
@@ -42,7 +90,13 @@ class LoopbackServerTest : public ::testing::Test {
 
   // Starts a server on a free port (after the test has finished registering routes).
   LoopbackServer& Start(bool headless = false) {
-    server_ = std::make_unique<LoopbackServer>(engine_, LoopbackOptions{0, headless});
+    LoopbackOptions options;
+    options.port = 0;
+    options.headless = headless;
+    return Start(options);
+  }
+  LoopbackServer& Start(LoopbackOptions options) {
+    server_ = std::make_unique<LoopbackServer>(engine_, options);
     Status started = server_->Start();
     EXPECT_TRUE(started.ok()) << started.message();
     return *server_;
@@ -120,6 +174,108 @@ TEST_F(LoopbackServerTest, BodiesOverTheCapAnswer413WithoutReachingAHandler) {
   EXPECT_EQ(small->status, 200);
   EXPECT_EQ(large->status, 413);
   EXPECT_EQ(formCalls_, 1);
+}
+
+TEST_F(LoopbackServerTest, AJsonBodyOverThePlainCapIsRefusedUnread) {
+  Start();
+  std::string json = "[" + std::string(Engine::kDefaultMaxPlainBodyBytes, ' ') + "]";
+  auto large = Client().Post("/api/form", json, "application/json");
+  ASSERT_TRUE(large);
+  EXPECT_EQ(large->status, 413);
+  EXPECT_EQ(formCalls_, 0);
+}
+
+TEST_F(LoopbackServerTest, ARequestWithoutLengthHasAnEmptyBody) {
+  Start();
+  RawConnection raw(server_->port());
+  ASSERT_TRUE(raw.connected());
+  std::string host = "Host: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n";
+  ASSERT_TRUE(raw.Send("POST /api/form HTTP/1.1\r\n" + host + "\r\n"));
+  std::string reply = raw.Receive("\r\n\r\n0");
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+  EXPECT_TRUE(reply.ends_with("\r\n\r\n0")) << reply;  // the form's text is empty
+  EXPECT_EQ(formCalls_, 1);
+}
+
+// Replies leave header and body together: no reply on a kept-alive connection waits for
+// the client's delayed acknowledgement (about 40 ms each).
+TEST_F(LoopbackServerTest, AKeptAliveConnectionAnswersEachRequestAtOnce) {
+  Start();
+  httplib::Client client = Client();
+  client.set_keep_alive(true);
+  ASSERT_TRUE(client.Get("/api/echo/0"));
+  auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < 50; ++i) {
+    auto reply = client.Get("/api/echo/" + std::to_string(i));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));  // 2 s and more when they wait
+}
+
+// 200 clients sending a head a byte at a time and 100 idle kept-alive connections do not
+// keep anyone else waiting.
+TEST_F(LoopbackServerTest, SlowAndIdleConnectionsHoldNoWorker) {
+  Start();
+  std::string head = "GET /api/echo/1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n\r\n";
+  std::vector<std::unique_ptr<RawConnection>> idle, slow;
+  for (int i = 0; i < 100; ++i) {
+    idle.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(idle.back()->Send(head));
+    ASSERT_NE(idle.back()->Receive("@127.0.0.1").find("200 OK"), std::string::npos);
+  }
+  for (int i = 0; i < 200; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(slow.back()->connected());
+  }
+  for (size_t sent = 0; sent < 3; ++sent)
+    for (auto& connection : slow) ASSERT_TRUE(connection->Send(head.substr(sent, 1)));
+
+  httplib::Client client = Client();
+  client.set_connection_timeout(1);
+  client.set_read_timeout(1);
+  auto begin = std::chrono::steady_clock::now();
+  auto reply = client.Get("/api/echo/2");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+  for (auto& connection : slow) EXPECT_TRUE(connection->Send(head.substr(3, 1)));  // all still open
+}
+
+TEST_F(LoopbackServerTest, AHeadMustArriveWholeWithinItsDeadline) {
+  LoopbackOptions options;
+  options.port = 0;
+  options.headTimeout = std::chrono::milliseconds(300);
+  Start(options);
+  RawConnection trickle(server_->port());
+  std::string head = "GET /api/echo/1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n\r\n";
+  // A byte every 50 ms would keep a per-read time-out from ever running out.
+  bool closed = false;
+  for (size_t i = 0; i < head.size() - 1 && !closed; ++i) {
+    closed = !trickle.Send(head.substr(i, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(closed || trickle.ClosedByPeer());
+  EXPECT_EQ(Client().Get("/api/echo/1")->status, 200);
+}
+
+TEST_F(LoopbackServerTest, ConnectionsOverTheBoundAreClosedAtOnce) {
+  LoopbackOptions options;
+  options.port = 0;
+  options.maxConnections = 3;
+  Start(options);
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server_->port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the listener accepts them
+  RawConnection extra(server_->port());
+  EXPECT_TRUE(extra.ClosedByPeer());
+  held.clear();
+  for (int i = 0; i < 100; ++i) {
+    auto reply = Client().Get("/api/echo/1");
+    if (reply && reply->status == 200) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "no room after the held connections closed";
 }
 
 TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {

@@ -9,7 +9,8 @@
 #include "app/controller/common/build_upload_file_path.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
-#include "app/service/database/backup_files.h"
+#include "app/middleware/refuse.h"
+#include "app/service/database/backup_service.h"
 #include "common/utils/safe_path.h"
 #include "common/ipaddress/get_address.h"
 #include "common/upload/folder_name.h"
@@ -77,6 +78,10 @@ void UtilsController::DownloadFile(http::Context& ctx) const {
   auto path = checkFileName(ctx);
   if (!path) return Fail(ctx, path.error());
   std::error_code error;
+  int64_t userId = security::GetAuthUserId(ctx);
+  if (utils::IsInside(fs::weakly_canonical(service::database::BackupDir(), error), *path) && userId != 1 &&
+      !security::HasPerm(userId, {kPermViewBackups}))
+    return middleware::Refuse(ctx, 601, "权限不足");
   // A folder is not sent either: the static responder would have nothing to send.
   if (!fs::is_regular_file(*path, error)) return Fail(ctx, "文件不存在");
   ctx.Header("Content-Transfer-Encoding", "binary");

@@ -10,6 +10,9 @@ class Context;
 
 namespace cv::controller::common {
 
+// The backup page's permission string, which a download from the backup folder needs.
+inline constexpr const char* kPermViewBackups = "database:databackup:view";
+
 class UtilsController {
  public:
   // GET ?filename=: "data" true when the stored path names a file or folder. The name is
@@ -18,7 +21,8 @@ class UtilsController {
 
   // GET ?filename=: the file as an attachment (application/octet-stream, its name in
   // Content-Disposition in a form no name can break, Content-Transfer-Encoding binary);
-  // "文件不存在" when it is no file.
+  // "文件不存在" when it is no file. A file of the backup folder (a whole database, password
+  // hashes included) needs kPermViewBackups or user 1; others get code 601 "权限不足".
   void DownloadFile(http::Context& ctx) const;
 
   // DELETE ?filename=: removes the file or empty folder; "data" true, "msg" "文件删除成功".

@@ -7,19 +7,16 @@
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_password.h"
 #include "common/excel/workbook_reader.h"
+#include "common/utils/trim_space.h"
 #include "config/config.h"
+#include "framework/dal/column_lengths.h"
+#include "framework/dal/database.h"
 
 namespace cv::service::system {
 
 using dto::system::SaveUser;
 
-static std::string Trimmed(std::string_view text) {
-  const char* blanks = " \t\r\n\v\f";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
+static std::string Trimmed(std::string_view text) { return std::string(utils::TrimSpace(text)); }
 
 std::string SexFromWord(std::string_view word) {
   std::string w = Trimmed(word);
@@ -41,12 +38,28 @@ struct Columns {
   }
 };
 
+// The first cell of the row longer than its column declares, as "用户账号 的长度不能超过 30
+// 个字符"; empty when every cell fits. Checked before a name goes into a message.
+std::string LengthRefusal(const UserService& users, const Columns& columns, const std::vector<std::string>& row) {
+  static const std::pair<const char*, const char*> kStored[] = {{"用户账号", "user_name"}, {"用户昵称", "nick_name"},
+                                                               {"手机号码", "phonenumber"}, {"用户邮箱", "email"},
+                                                               {"备注", "remark"}};
+  return users.DB.Run([&](dal::Conn& c) {
+    for (auto [header, column] : kStored)
+      if (auto s = dal::CheckDeclaredLength(c, "sys_user", column, columns.Cell(row, header), header); !s)
+        return s.message();
+    return std::string();
+  });
+}
+
 bool IsBlankRow(const std::vector<std::string>& row) {
   return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
 }
 
 }  // namespace
 
+// The first sheet is read twice, a row at a time, so that no import holds more than a row
+// of it: once to check every row, then, when all are sound, to insert them.
 Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName) {
   if (bytes.empty()) return Status::Error("上传的文件内容为空！请确认选择的是有效的 Excel(xlsx) 文件。");
   if (bytes.size() < 2 || bytes.compare(0, 2, "PK") != 0) {
@@ -56,64 +69,77 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
   }
   auto workbook = excel::Workbook::Open(bytes);
   if (!workbook) return Status::Error("读取Excel文件失败: " + workbook.error());
-  auto rows = workbook->RowsAt(0);
-  if (!rows) return Status::Error("读取Excel行数据失败: " + rows.error());
-  if (rows->empty()) return Status::Error("Excel文件为空！");
-  if (rows->size() == 1) return Status::Error("Excel文件只有表头，没有数据！");
 
   static const std::vector<std::string> kHeaders{"用户账号", "用户昵称", "性别", "手机号码", "用户邮箱", "备注"};
   Columns columns;
-  const auto& titles = rows->front();
-  for (size_t i = 0; i < titles.size(); ++i) {
-    std::string title = Trimmed(titles[i]);
-    if (std::find(kHeaders.begin(), kHeaders.end(), title) != kHeaders.end()) columns.at[title] = i;
-  }
-  if (!columns.at.count("用户账号")) return Status::Error("Excel表头中未找到“用户账号”这一列！");
-  if (!columns.at.count("用户昵称")) return Status::Error("Excel表头中未找到“用户昵称”这一列！");
-
+  size_t rowCount = 0;
+  bool headersFound = false;
   std::vector<std::string> messages;
   std::map<std::string, size_t> seen;  // valid names of the file and their row numbers
-  std::vector<SaveUser> valid;
-  for (size_t i = 1; i < rows->size(); ++i) {
-    const auto& row = (*rows)[i];
-    if (IsBlankRow(row)) continue;
-    size_t n = i + 1;
+  auto check = [&](size_t i, std::vector<std::string>& row) {
+    rowCount = i + 1;
+    if (i == 0) {
+      for (size_t k = 0; k < row.size(); ++k) {
+        std::string title = Trimmed(row[k]);
+        if (std::find(kHeaders.begin(), kHeaders.end(), title) != kHeaders.end()) columns.at[title] = k;
+      }
+      headersFound = columns.at.count("用户账号") && columns.at.count("用户昵称");
+      return true;
+    }
+    if (!headersFound) return false;  // the header refusal needs no further row
+    if (IsBlankRow(row)) return true;
     std::string name = columns.Cell(row, "用户账号");
-    std::string nick = columns.Cell(row, "用户昵称");
-    std::string at = std::to_string(n);
+    std::string at = std::to_string(i + 1);
     if (name.empty()) {
       messages.push_back("第 " + at + " 行的用户账号为空！");
-    } else if (nick.empty()) {
+    } else if (columns.Cell(row, "用户昵称").empty()) {
       messages.push_back("第 " + at + " 行的用户昵称为空！");
+    } else if (std::string tooLong = LengthRefusal(users, columns, row); !tooLong.empty()) {
+      messages.push_back("第 " + at + " 行的" + tooLong + "！");
     } else if (users.GetUserByUsername(name).UserId > 0) {
       messages.push_back("第 " + at + " 行的用户账号 " + name + " 已存在！");
     } else if (auto earlier = seen.find(name); earlier != seen.end()) {
       messages.push_back("第 " + at + " 行的用户账号 " + name + " 与第 " + std::to_string(earlier->second) + " 行重复！");
     } else {
-      seen[name] = n;
-      SaveUser user;
-      user.UserName = name;
-      user.NickName = nick;
-      user.Sex = SexFromWord(columns.Cell(row, "性别"));
-      user.Email = columns.Cell(row, "用户邮箱");
-      user.Phonenumber = columns.Cell(row, "手机号码");
-      user.Status = "0";
-      user.CreateBy = operatorName;
-      user.Remark = columns.Cell(row, "备注");
-      valid.push_back(std::move(user));
+      seen.emplace(std::move(name), i + 1);
     }
-  }
+    return true;
+  };
+  if (auto read = workbook->ReadRowsAt(0, check); !read) return Status::Error("读取Excel行数据失败: " + read.message());
+  if (rowCount == 0) return Status::Error("Excel文件为空！");
+  if (rowCount == 1) return Status::Error("Excel文件只有表头，没有数据！");
+  if (!columns.at.count("用户账号")) return Status::Error("Excel表头中未找到“用户账号”这一列！");
+  if (!columns.at.count("用户昵称")) return Status::Error("Excel表头中未找到“用户昵称”这一列！");
   if (!messages.empty()) {
     std::string joined;
     for (size_t k = 0; k < messages.size(); ++k)
       joined += (k ? "<br/>" : "") + std::to_string(k + 1) + "、" + messages[k];
     return Status::Error("导入失败，共 " + std::to_string(messages.size()) + " 条数据错误：<br/>" + joined);
   }
-  if (valid.empty()) return Status::Error("没有有效数据需要导入！");
+  if (seen.empty()) return Status::Error("没有有效数据需要导入！");
+  seen.clear();
+
   auto hash = HashNewPassword(config::AppConfig().Settings.InitialUserPassword);
   if (!hash) return Status::Error("导入失败：" + hash.error());
-  for (auto& user : valid) user.Password = *hash;
-  auto inserted = users.BatchImportUsers(valid);
+  auto inserted = users.BatchImportUsers([&](const UserService::InsertUser& insert) -> Status {
+    Status failed = Status::Ok();
+    Status read = workbook->ReadRowsAt(0, [&](size_t i, std::vector<std::string>& row) {
+      if (i == 0 || IsBlankRow(row)) return true;
+      SaveUser user;
+      user.UserName = columns.Cell(row, "用户账号");
+      user.NickName = columns.Cell(row, "用户昵称");
+      user.Sex = SexFromWord(columns.Cell(row, "性别"));
+      user.Email = columns.Cell(row, "用户邮箱");
+      user.Phonenumber = columns.Cell(row, "手机号码");
+      user.Status = "0";
+      user.CreateBy = operatorName;
+      user.Remark = columns.Cell(row, "备注");
+      user.Password = *hash;
+      failed = insert(user);
+      return failed.ok();
+    });
+    return read ? failed : read;
+  });
   if (!inserted) return Status::Error("导入失败：" + inserted.error());
   return *inserted;
 }

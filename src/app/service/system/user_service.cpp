@@ -165,16 +165,16 @@ Status UserService::DeleteUser(const std::vector<int64_t>& ids) const {
   });
 }
 
-Result<int64_t> UserService::BatchImportUsers(const std::vector<SaveUser>& users) const {
+Result<int64_t> UserService::BatchImportUsers(const std::function<Status(const InsertUser&)>& produce) const {
   int64_t inserted = 0;
   auto s = DB.Transaction([&](dal::Conn& c) -> Status {
-    for (const auto& user : users) {
+    return produce([&](const SaveUser& user) -> Status {
       SysUser row = NewRow(user);
       row.Avatar.clear();
       if (auto r = dal::Insert(c, row); !r) return r.status();
       ++inserted;
-    }
-    return Status::Ok();
+      return Status::Ok();
+    });
   });
   if (!s) return s;
   return inserted;

@@ -2,6 +2,7 @@
 // The users: their list and maintenance, look-ups by id and by name, role grants, the bulk
 // insert of the workbook import, and the permission test every route check ends in.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +65,11 @@ class UserService {
   // One transaction: the users and their role links.
   Status DeleteUser(const std::vector<int64_t>& ids) const;
 
-  // One transaction: every user in order, or none; the count inserted before the first
-  // failure (rolled back) and that failure.
-  Result<int64_t> BatchImportUsers(const std::vector<dto::system::SaveUser>& users) const;
+  // One transaction: every user that `produce` hands to the insert function it is given,
+  // in order, or none; the count inserted, or the first failure of an insert or of
+  // `produce` (rolled back). Users are inserted as they come, so none need be held.
+  using InsertUser = std::function<Status(const dto::system::SaveUser&)>;
+  Result<int64_t> BatchImportUsers(const std::function<Status(const InsertUser&)>& produce) const;
 
   // One transaction: the user's role links replaced by these roles, in order; an id that
   // names no role fails as in CreateUser.

@@ -2,6 +2,8 @@
 
 #include "app/api_fixture.h"
 #include "app/controller/system/workbook_files.h"
+#include "common/excel/read_limits.h"
+#include "common/excel/workbook_files.h"
 #include "framework/http/test_requests.h"
 
 namespace cv::service::system {
@@ -70,10 +72,15 @@ TEST_F(UserImportTest, AnyBadRowRefusesTheWholeSheetWithNumberedMessages) {
                            {"old", "旧"},
                            {"nonick", ""},
                            {"<b>x</b>", "标"},
-                           {"<b>x</b>", "标"}});
-  EXPECT_EQ(reply, Fails("导入失败，共 5 条数据错误：<br/>1、第 3 行的用户账号为空！<br/>2、第 5 行的用户账号 dup 与第 4 行重复！"
+                           {"<b>x</b>", "标"},
+                           {std::string(31, 'l'), "长"},
+                           {std::string(31, 'l'), "长"},
+                           {"long", std::string(31, 'n')}});
+  EXPECT_EQ(reply, Fails("导入失败，共 8 条数据错误：<br/>1、第 3 行的用户账号为空！<br/>2、第 5 行的用户账号 dup 与第 4 行重复！"
                          "<br/>3、第 6 行的用户账号 old 已存在！<br/>4、第 7 行的用户昵称为空！"
-                         "<br/>5、第 9 行的用户账号 <b>x</b> 与第 8 行重复！"));
+                         "<br/>5、第 9 行的用户账号 <b>x</b> 与第 8 行重复！"
+                         "<br/>6、第 10 行的用户账号 的长度不能超过 30 个字符！<br/>7、第 11 行的用户账号 的长度不能超过 30 个字符！"
+                         "<br/>8、第 12 行的用户昵称 的长度不能超过 30 个字符！"));
   EXPECT_EQ(Users(), before);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
 }
@@ -93,6 +100,22 @@ TEST_F(UserImportTest, FilesThatAreNoUsableWorkbook) {
   EXPECT_EQ(ImportRows({{"用户账号", "昵称"}, {"a", "b"}}), Fails("Excel表头中未找到“用户昵称”这一列！"));
   EXPECT_EQ(ImportRows({{"用户账号", "用户昵称"}, {" ", ""}, {"", "  "}}), Fails("没有有效数据需要导入！"));
   EXPECT_EQ(Users(), 1);
+}
+
+// Rows are checked and inserted as they are read: a sheet whose texts, held whole, would
+// pass the reader's cap imports all the same.
+TEST_F(UserImportTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
+  const std::string note(200 * 1024, 'n');  // one shared string, named by every row
+  const size_t users = excel::ReadLimits{}.max_held_bytes / note.size() + 100;
+  std::string rows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
+                     "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c><c t=\"inlineStr\"><is><t>说明</t></is></c></row>";
+  for (size_t i = 0; i < users; ++i)
+    rows += "<row><c t=\"inlineStr\"><is><t>u" + std::to_string(i) + "</t></is></c><c t=\"inlineStr\"><is><t>用户" +
+            std::to_string(i) + "</t></is></c><c t=\"s\"><v>0</v></c></row>";
+  std::string bytes = excel::testing::ZipOf(excel::testing::WorkbookParts(rows, "<si><t>" + note + "</t></si>"));
+  auto reply = Import(bytes);
+  EXPECT_EQ(reply, json({{"code", 200}, {"msg", "导入成功，共 " + std::to_string(users) + " 条数据"}}));
+  EXPECT_EQ(Users(), int64_t(users) + 1);
 }
 
 TEST_F(UserImportTest, SexWords) {
