@@ -1,6 +1,8 @@
 -- First rows of cvcontract.db: the administrator, the administrator role, the menu tree with
 -- every permission string, the tree roots, the custom-field labels, the contract column layout
 -- and the settings row. Runs once, right after schema.sql.
+-- The first rows carry no time here: the build machine's clock means nothing to the user.
+-- scripts/lay_database.sh dates them when it lays the database beside the program.
 
 BEGIN;
 
@@ -9,13 +11,12 @@ INSERT INTO sys_user (user_id, user_name, nick_name, email, phonenumber, sex, av
                       login_date, status, create_by, create_time, update_by, update_time, remark)
 VALUES (1, 'admin', '管理员', '', '', '0', '',
         '$2b$10$F6NdgZQbzus8tFosg6MRBOM81xRBD9z90szl66p4BUsw1i9adNykm',
-        NULL, '0', 'admin', datetime('now', 'localtime'), 'admin', datetime('now', 'localtime'),
+        NULL, '0', 'admin', NULL, 'admin', NULL,
         '超级管理员');
 
 INSERT INTO sys_role (role_id, role_name, role_sort, menu_check_strictly, status,
                       create_by, create_time, update_by, update_time, remark)
-VALUES (1, '超级管理员', 1, 1, '0', 'admin', datetime('now', 'localtime'), 'admin',
-        datetime('now', 'localtime'), '系统内置的管理员角色');
+VALUES (1, '超级管理员', 1, 1, '0', 'admin', NULL, 'admin', NULL, '系统内置的管理员角色');
 
 INSERT INTO sys_user_role (user_id, role_id) VALUES (1, 1);
 
@@ -82,7 +83,7 @@ INSERT INTO sys_menu (menu_id, menu_name, parent_id, order_num, path, component,
                       create_by, create_time, update_by, update_time, remark)
 SELECT menu_id, menu_name, parent_id, order_num, path, component, '', '',
        1, 0, menu_type, visible, '', icon, '0',
-       'admin', datetime('now', 'localtime'), 'admin', datetime('now', 'localtime'), ''
+       'admin', NULL, 'admin', NULL, ''
 FROM temp.seed_menu ORDER BY menu_id;
 
 -- Buttons: one row per permission string that a route or a page button asks for.
@@ -194,6 +195,7 @@ INSERT INTO temp.seed_button VALUES
   (40401, 404, '操作日志查询', 'system:operlog:list'),
   (40402, 404, '操作日志删除', 'system:operlog:remove'),
   (40403, 404, '操作日志导出', 'system:operlog:export'),
+  (40501, 405, '参数保存',     'system:setting:edit'),
 
   -- The destructive maintenance routes are guarded too: restore, both clears, backup removal.
   (50101, 501, '查看备份文件', 'database:databackup:view'),
@@ -209,7 +211,7 @@ INSERT INTO sys_menu (menu_id, menu_name, parent_id, order_num, path, component,
 SELECT menu_id, menu_name, parent_id, CASE WHEN parent_id < 100 THEN 90 + menu_id % 100 ELSE menu_id % 100 END,
        '', '', '', '',
        1, 0, 'F', '0', perms, '#', '0',
-       'admin', datetime('now', 'localtime'), 'admin', datetime('now', 'localtime'), ''
+       'admin', NULL, 'admin', NULL, ''
 FROM temp.seed_button ORDER BY menu_id;
 
 DROP TABLE temp.seed_menu;

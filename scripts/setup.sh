@@ -13,6 +13,7 @@ packages=(
   nodejs npm
   xvfb xauth x11-utils fonts-noto-cjk
   chromium python3-openpyxl
+  weasyprint poppler-utils  # help.pdf is made by the one and read back in the tests by the other
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

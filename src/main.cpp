@@ -2,10 +2,13 @@
 // loopback listener alone, which then also serves the pages to a browser.
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "config/command_line.h"
 #include "config/config.h"
 #include "framework/http/engine.h"
 #include "framework/http/origins.h"
@@ -15,20 +18,11 @@
 
 namespace {
 
-bool Headless(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--headless") == 0) return true;
+bool Headless(const cv::config::CommandLine& options) {
+  if (options.headless) return true;
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return !(x11 && *x11) && !(wayland && *wayland);
-}
-
-// "--port N" moves the headless listener (tests run several programs side by side); the
-// desktop program always uses 3002, where its pages send their calls.
-int HeadlessPort(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--port") == 0) return std::atoi(argv[i + 1]);
-  return cv::http::kLoopbackPort;
 }
 
 int RunHeadless(int port) {
@@ -75,7 +69,19 @@ int RunDesktop() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto options = cv::config::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "cvcontract";
+  if (!options) {
+    std::cerr << options.error() << "\n" << cv::config::Usage(program);
+    return 2;
+  }
+  if (options->help) {
+    std::cout << cv::config::Usage(program);
+    return 0;
+  }
   cv::config::InitConfig();
-  if (!Headless(argc, argv) && cv::shell::HasDisplay()) return RunDesktop();
-  return RunHeadless(HeadlessPort(argc, argv));
+  if (!Headless(*options) && cv::shell::HasDisplay()) return RunDesktop();
+  // "--port N" moves the headless listener (tests run several programs side by side); the
+  // desktop program always uses 3002, where its pages send their calls.
+  return RunHeadless(options->port ? options->port : cv::http::kLoopbackPort);
 }

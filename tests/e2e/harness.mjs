@@ -51,7 +51,8 @@ async function waitForPort(port, child, deadline) {
 
 async function startProgram() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cv-e2e-'))
-  fs.copyFileSync(env.seed, path.join(dir, 'cvcontract.db'))
+  // Laid as the program's own set-up lays it: the first rows dated now.
+  execFileSync(path.join(source, 'scripts/lay_database.sh'), [env.seed, dir])
   // The program prefers a database beside its own file; run a link to it from the test's
   // folder so that one left beside the built program is never used.
   const app = path.join(dir, 'cvcontract')
@@ -152,7 +153,9 @@ function makeContext(page, base, prog, browser) {
     async openMenu(directory, entry) {
       const sub = page.locator('.sidebar .el-sub-menu', { has: page.locator('.el-sub-menu__title', { hasText: directory }) })
       const item = sub.locator('.el-menu-item', { hasText: entry })
-      if (!(await item.isVisible())) await sub.locator('.el-sub-menu__title').click()
+      // A directory still folding open or shut (after a page change) is let settle first.
+      await sub.evaluate((el) => Promise.allSettled(el.getAnimations({ subtree: true }).map((a) => a.finished)))
+      if (!(await sub.evaluate((el) => el.classList.contains('is-opened')))) await sub.locator('.el-sub-menu__title').click()
       await item.click()
     },
     // Straight to the API, as a second client would (no page state involved).

@@ -8,7 +8,7 @@ set(E2E_ENV
   "CV_SHOTS=${CMAKE_BINARY_DIR}/e2e-screenshots")
 
 # Flows whose server routes are all in place.
-set(E2E_FLOWS startup login_nav logs users roles settings import guard_401)
+set(E2E_FLOWS startup login_nav logs users roles settings import guard_401 pictures tags passwords page_strings)
 
 # Flows written ahead of their server routes, each with what it waits for; a flow moves up
 # into E2E_FLOWS once its routes land.

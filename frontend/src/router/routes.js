@@ -27,14 +27,15 @@ export const dynamicRoutes = [
     path: '/system/user-auth',
     component: Layout,
     hidden: true,
-    permissions: ['system:user:edit'],
+    // The grant pages open for the strings of the buttons that lead there.
+    permissions: ['system:user:role'],
     children: [{ path: 'role/:userId(\\d+)', name: 'AuthRole', component: () => import('@/views/system/user/authRole.vue'), meta: { title: '分配角色', activeMenu: '/system/user' } }],
   },
   {
     path: '/system/role-auth',
     component: Layout,
     hidden: true,
-    permissions: ['system:role:edit'],
+    permissions: ['system:role:user'],
     children: [{ path: 'user/:roleId(\\d+)', name: 'AuthUser', component: () => import('@/views/system/role/authUser.vue'), meta: { title: '分配用户', activeMenu: '/system/role' } }],
   },
 ]

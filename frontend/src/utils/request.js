@@ -72,6 +72,9 @@ service.interceptors.request.use((config) => {
   const repeatSubmit = headerFlag(headers, 'repeatSubmit')
   const interval = Number(headerFlag(headers, 'interval')) || 1000
   config.url = normalizePath(config.url || '')
+  // A form with files goes out as multipart: the default JSON type would make the client
+  // serialise it as JSON. Without a type the browser writes the multipart one and its boundary.
+  if (config.data instanceof FormData) headers.delete('Content-Type')
   if (getToken() && !isToken) {
     headers.Authorization = 'Bearer ' + getToken()
   }

@@ -2,6 +2,7 @@
 
 #include "app/dto/login_request.h"
 #include "app/model/system/sys_user.h"
+#include "app/security/administrator.h"
 #include "app/security/security.h"
 #include "app/service/system/menu_service.h"
 #include "app/service/system/menu_tree.h"
@@ -74,9 +75,11 @@ void AuthController::Login(http::Context& ctx) const {
 
 void AuthController::GetInfo(http::Context& ctx) const {
   int64_t userId = security::GetAuthUserId(ctx);
+  auto user = sys::NewUserService().GetUserByUserId(userId);
+  if (!user) return response::NewError().SetMsg(user.error()).Json(ctx);
   dto::system::AuthUserInfoResponse info;
-  static_cast<dto::system::UserDetailResponse&>(info) = sys::NewUserService().GetUserByUserId(userId);
-  info.Admin = info.UserId == 1;
+  static_cast<dto::system::UserDetailResponse&>(info) = *user;
+  info.Admin = info.UserId == security::kAdministratorUserId;
   info.Roles = sys::NewRoleService().GetRoleListByUserId(userId);
   response::NewSuccess()
       .SetData("user", dto::system::ToJson(info))

@@ -14,4 +14,9 @@ void AnswerStatus(http::Context& ctx, const Status& s) {
   }
 }
 
+bool Allowed(http::Context& ctx, const Status& s) {
+  if (!s) Fail(ctx, s.message());
+  return s.ok();
+}
+
 }  // namespace cv::controller

@@ -16,4 +16,7 @@ void Fail(http::Context& ctx, std::string msg);
 // Code 200 "成功" when `s` is ok, else code 500 with its message.
 void AnswerStatus(http::Context& ctx, const Status& s);
 
+// Whether `s` is ok; when not, code 500 with its message has been answered.
+bool Allowed(http::Context& ctx, const Status& s);
+
 }  // namespace cv::controller

@@ -19,8 +19,10 @@ http::HandlerFunc AuthMiddleware() {
     }
     // The stored status counts as well as the one at login, so disabling a user (or
     // restoring a database in which it is disabled) takes effect at once.
-    if (user->Status != "0" || service::system::NewUserService().GetUserByUserId(user->UserId).Status != "0")
-      Refuse(ctx, 601, "用户被禁用");
+    if (user->Status != "0") return Refuse(ctx, 601, "用户被禁用");
+    auto stored = service::system::NewUserService().GetUserByUserId(user->UserId);
+    if (!stored) return Refuse(ctx, 500, stored.error());
+    if (stored->Status != "0") Refuse(ctx, 601, "用户被禁用");
   };
 }
 

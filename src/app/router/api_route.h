@@ -18,6 +18,7 @@ struct ApiRoute {
   std::vector<std::string> perms;  // the guard: a user holding any one passes; empty: none
   middleware::Templates templates = middleware::Templates::kChecked;
   http::HandlerFunc handler;
+  middleware::OwnRequest own = nullptr;  // a request it accepts passes without the strings
 };
 
 // The handler that runs `method` on a value of the (stateless) controller C.
@@ -27,7 +28,7 @@ http::HandlerFunc Handler(void (C::*method)(http::Context&) const) {
 }
 
 // Registers each route on the group, in order: the permission middleware of its strings
-// ahead of the handler when it has any.
+// (and its own-request test) ahead of the handler when it has any.
 void AddRoutes(http::RouterGroup& group, const std::vector<ApiRoute>& routes);
 
 }  // namespace cv::router

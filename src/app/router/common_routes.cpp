@@ -8,7 +8,9 @@ using controller::common::UtilsController;
 std::vector<ApiRoute> CommonRoutes() {
   return {
       {"GET", "/common/fileExit", {}, {}, Handler(&UtilsController::FileExit)},
-      {"DELETE", "/common/fileDelete", {}, {}, Handler(&UtilsController::DelFile)},
+      // The user dialog removes an avatar it uploaded but did not save; anyone their own avatar.
+      {"DELETE", "/common/fileDelete", {"system:user:add", "system:user:edit"}, {}, Handler(&UtilsController::DelFile),
+       middleware::OwnAvatarFile},
       {"GET", "/common/download", {}, {}, Handler(&UtilsController::DownloadFile)},
       {"GET", "/common/getMenuRoleByUserId", {}, {}, Handler(&UtilsController::GetMenuRoleByUserId)},
       {"GET", "/common/getLocationInfo", {}, {}, Handler(&UtilsController::GetLocationInfo)},

@@ -19,10 +19,14 @@ using middleware::Templates;
 std::vector<ApiRoute> SystemRoutes() {
   return {
       {"GET", "/system/user/list", {"system:user:list"}, {}, Handler(&UserController::List)},
-      {"GET", "/system/user/", {}, {}, Handler(&UserController::Detail)},
-      {"GET", "/system/user/:userId", {}, {}, Handler(&UserController::Detail)},
+      // The empty form: the user dialog and the role page ask for the roles on offer.
+      {"GET", "/system/user/", {"system:user:add", "system:user:edit", "system:role:list"}, {},
+       Handler(&UserController::Detail)},
+      {"GET", "/system/user/:userId", {"system:user:edit", "system:user:resetPwd"}, {}, Handler(&UserController::Detail),
+       middleware::OwnUserInPath},
       {"POST", "/system/user/userAvatar", {}, {}, Handler(&UserController::UserAvatar)},
-      {"PUT", "/system/user/deleteUserAvatar", {}, {}, Handler(&UserController::DeleteUserAvatar)},
+      {"PUT", "/system/user/deleteUserAvatar", {"system:user:edit"}, {}, Handler(&UserController::DeleteUserAvatar),
+       middleware::OwnUserInBody},
       {"POST", "/system/user", {"system:user:add"}, {}, Handler(&UserController::Create)},
       {"PUT", "/system/user", {"system:user:edit"}, {}, Handler(&UserController::Update)},
       {"DELETE", "/system/user/:userIds", {"system:user:remove"}, {}, Handler(&UserController::Remove)},
@@ -33,7 +37,8 @@ std::vector<ApiRoute> SystemRoutes() {
       {"PUT", "/system/user/resetPwdBatchByIds", {"system:user:resetPwd"}, {},
        Handler(&UserController::ResetPwdBatchByIds)},
       {"PUT", "/system/user/changeStatus", {"system:user:edit"}, {}, Handler(&UserController::ChangeStatus)},
-      {"GET", "/system/user/authRole/:userId", {}, {}, Handler(&UserController::AuthRole)},
+      {"GET", "/system/user/authRole/:userId", {"system:user:role"}, {}, Handler(&UserController::AuthRole),
+       middleware::OwnUserInPath},
       {"PUT", "/system/user/authRole", {"system:user:role"}, {}, Handler(&UserController::AddAuthRole)},
       {"GET", "/system/user/profile", {}, {}, Handler(&UserController::GetProfile)},
       {"POST", "/system/user/profile/avatar", {}, {}, Handler(&UserController::UserProfileUpdateAvatar)},
@@ -42,8 +47,10 @@ std::vector<ApiRoute> SystemRoutes() {
 
       {"GET", "/system/role/list", {"system:role:list"}, {}, Handler(&RoleController::List)},
       {"GET", "/system/role/:roleId", {}, {}, Handler(&RoleController::Detail)},
-      {"GET", "/system/role/authUser/allocatedList", {}, {}, Handler(&RoleController::RoleAuthUserAllocatedList)},
-      {"GET", "/system/role/authUser/unallocatedList", {}, {}, Handler(&RoleController::RoleAuthUserUnallocatedList)},
+      {"GET", "/system/role/authUser/allocatedList", {"system:role:user"}, {},
+       Handler(&RoleController::RoleAuthUserAllocatedList)},
+      {"GET", "/system/role/authUser/unallocatedList", {"system:role:user"}, {},
+       Handler(&RoleController::RoleAuthUserUnallocatedList)},
       {"POST", "/system/role", {"system:role:add"}, {}, Handler(&RoleController::Create)},
       {"PUT", "/system/role", {"system:role:edit"}, {}, Handler(&RoleController::Update)},
       {"DELETE", "/system/role/:roleIds", {"system:role:remove"}, {}, Handler(&RoleController::Remove)},
@@ -76,9 +83,11 @@ std::vector<ApiRoute> SystemRoutes() {
       {"POST", "/system/operlog/export", {"system:operlog:export"}, {}, Handler(&OperlogController::Export)},
 
       {"GET", "/system/setting/info", {}, {}, Handler(&SystemSettingController::GetInfo)},
-      {"POST", "/system/setting/save", {}, {}, Handler(&SystemSettingController::Save)},
-      {"POST", "/system/setting/uploadBackground", {}, {}, Handler(&SystemSettingController::UploadBackgroundImage)},
-      {"POST", "/system/setting/clearBackground", {}, {}, Handler(&SystemSettingController::ClearBackgroundImage)},
+      {"POST", "/system/setting/save", {"system:setting:edit"}, {}, Handler(&SystemSettingController::Save)},
+      {"POST", "/system/setting/uploadBackground", {"system:setting:edit"}, {},
+       Handler(&SystemSettingController::UploadBackgroundImage)},
+      {"POST", "/system/setting/clearBackground", {"system:setting:edit"}, {},
+       Handler(&SystemSettingController::ClearBackgroundImage)},
   };
 }
 

@@ -14,6 +14,7 @@ struct Row {
   std::string method, path;
   std::vector<std::string> perms;
   Templates templates = Templates::kChecked;
+  bool own = false;  // the route lets the user's own data through
 };
 
 // "/baseset": each name and people list has eight routes, each tree eight (the partner
@@ -163,7 +164,7 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"GET", "/chart/contractRemind/list", {}},
     {"POST", "/chart/contractRemind/export", {"chart:contractRemind:export"}},
     {"GET", "/common/fileExit", {}},
-    {"DELETE", "/common/fileDelete", {}},
+    {"DELETE", "/common/fileDelete", {"system:user:add", "system:user:edit"}, Templates::kChecked, true},
     {"GET", "/common/download", {}},
     {"GET", "/common/getMenuRoleByUserId", {}},
     {"GET", "/common/getLocationInfo", {}},
@@ -180,10 +181,10 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"POST", "/database/clear/clearData", {"database:dataclear:clear"}},
     {"POST", "/database/clear/clearDataByDate", {"database:dataclear:clear"}},
     {"GET", "/system/user/list", {"system:user:list"}},
-    {"GET", "/system/user/", {}},
-    {"GET", "/system/user/:userId", {}},
+    {"GET", "/system/user/", {"system:user:add", "system:user:edit", "system:role:list"}},
+    {"GET", "/system/user/:userId", {"system:user:edit", "system:user:resetPwd"}, Templates::kChecked, true},
     {"POST", "/system/user/userAvatar", {}},
-    {"PUT", "/system/user/deleteUserAvatar", {}},
+    {"PUT", "/system/user/deleteUserAvatar", {"system:user:edit"}, Templates::kChecked, true},
     {"POST", "/system/user", {"system:user:add"}},
     {"PUT", "/system/user", {"system:user:edit"}},
     {"DELETE", "/system/user/:userIds", {"system:user:remove"}},
@@ -193,7 +194,7 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"PUT", "/system/user/editUserPwdById", {"system:user:resetPwd"}},
     {"PUT", "/system/user/resetPwdBatchByIds", {"system:user:resetPwd"}},
     {"PUT", "/system/user/changeStatus", {"system:user:edit"}},
-    {"GET", "/system/user/authRole/:userId", {}},
+    {"GET", "/system/user/authRole/:userId", {"system:user:role"}, Templates::kChecked, true},
     {"PUT", "/system/user/authRole", {"system:user:role"}},
     {"GET", "/system/user/profile", {}},
     {"POST", "/system/user/profile/avatar", {}},
@@ -201,8 +202,8 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"PUT", "/system/user/profile/updatePwd", {}},
     {"GET", "/system/role/list", {"system:role:list"}},
     {"GET", "/system/role/:roleId", {}},
-    {"GET", "/system/role/authUser/allocatedList", {}},
-    {"GET", "/system/role/authUser/unallocatedList", {}},
+    {"GET", "/system/role/authUser/allocatedList", {"system:role:user"}},
+    {"GET", "/system/role/authUser/unallocatedList", {"system:role:user"}},
     {"POST", "/system/role", {"system:role:add"}},
     {"PUT", "/system/role", {"system:role:edit"}},
     {"DELETE", "/system/role/:roleIds", {"system:role:remove"}},
@@ -229,9 +230,9 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"DELETE", "/system/operlog/:operIds", {"system:operlog:remove"}},
     {"POST", "/system/operlog/export", {"system:operlog:export"}},
     {"GET", "/system/setting/info", {}},
-    {"POST", "/system/setting/save", {}},
-    {"POST", "/system/setting/uploadBackground", {}},
-    {"POST", "/system/setting/clearBackground", {}},
+    {"POST", "/system/setting/save", {"system:setting:edit"}},
+    {"POST", "/system/setting/uploadBackground", {"system:setting:edit"}},
+    {"POST", "/system/setting/clearBackground", {"system:setting:edit"}},
 });
 
 // A request path for a route pattern: parameters become ids no row has.
@@ -257,6 +258,7 @@ TEST_F(RouterTest, TheRegisteredTableIsTheRouteTable) {
     EXPECT_EQ(routes[i].method + " " + routes[i].path, want.method + " " + want.path) << i;
     EXPECT_EQ(routes[i].perms, want.perms) << want.path;
     EXPECT_EQ(routes[i].templates, want.templates) << want.path;
+    EXPECT_EQ(routes[i].own != nullptr, want.own) << want.path;
     EXPECT_TRUE(routes[i].handler) << want.path;
   }
 }

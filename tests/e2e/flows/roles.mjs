@@ -14,6 +14,12 @@ export default async function (t) {
   await t.openMenu('系统管理', '角色管理')
   await page.waitForURL((u) => u.pathname === '/system/role')
   await page.locator('.el-table__row', { hasText: '超级管理员' }).waitFor()
+  // The administrator's role offers no delete, alone or among the selected.
+  const adminRow = page.locator('.el-table__row', { hasText: '超级管理员' })
+  assertEqual(await adminRow.getByRole('button', { name: '删除' }).count(), 0, 'no delete on role 1')
+  await adminRow.locator('.el-checkbox').click()
+  assert(await page.locator('.toolbar').getByRole('button', { name: '删除' }).isDisabled(), 'no delete of a selection with role 1')
+  await adminRow.locator('.el-checkbox').click()
 
   await page.locator('.toolbar').getByRole('button', { name: '新增' }).click()
   const dlg = t.dialog('新增角色')

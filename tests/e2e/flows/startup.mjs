@@ -24,15 +24,17 @@ export default async function (t) {
   await page.locator('.el-form-item__error', { hasText: '请输入您的登陆账号' }).waitFor()
   await page.locator('.el-form-item__error', { hasText: '请输入您的账号密码' }).waitFor()
 
-  // The password shows one "●" per character, also after edits in the middle.
+  // The password is a real password field (the browser masks it; input methods and form
+  // history leave it alone), also after edits in the middle.
   const pwd = page.locator('.password input')
+  assertEqual(await pwd.getAttribute('type'), 'password', 'a password field')
   await pwd.click()
   await page.keyboard.type('abcd')
-  assertEqual(await pwd.inputValue(), '●●●●', 'masked while typing')
   await page.keyboard.press('ArrowLeft')
   await page.keyboard.press('Backspace')
   await page.keyboard.type('XY')
-  assertEqual(await pwd.inputValue(), '●●●●●', 'masked after an edit')
+  assertEqual(await pwd.inputValue(), 'abXYd', 'edited in place')
+  assertEqual(await pwd.getAttribute('type'), 'password', 'still a password field')
 
   // Unknown paths without a login lead to the login page too.
   await page.goto(t.base + '/no/such/page')

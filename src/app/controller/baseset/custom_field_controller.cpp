@@ -2,7 +2,7 @@
 
 #include "app/controller/replies.h"
 #include "app/service/baseset/custom_field_service.h"
-#include "common/utils/oper_log_writer.h"
+#include "app/service/system/oper_log_writer.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -26,15 +26,15 @@ void CustomFieldController::Update(http::Context& ctx) const {
   auto s = service.UpdateNewName(request.Id, request.NewName);
   // The title names the field by its default label, whatever label it showed before.
   if (s) {
-    utils::WriteOperLog(ctx, "修改自定义字段[" + field->OldName + "]现字段名称为[" + request.NewName + "]",
-                        utils::kBusinessUpdate);
+    service::system::WriteOperLog(ctx, "修改自定义字段[" + field->OldName + "]现字段名称为[" + request.NewName + "]",
+                        service::system::kBusinessUpdate);
   }
   AnswerStatus(ctx, s);
 }
 
 void CustomFieldController::ResetAll(http::Context& ctx) const {
   auto s = NewCustomFieldService().ResetAll();
-  if (s) utils::WriteOperLog(ctx, "恢复自定义字段默认值", utils::kBusinessUpdate);
+  if (s) service::system::WriteOperLog(ctx, "恢复自定义字段默认值", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 

@@ -14,7 +14,7 @@
 #include "app/service/baseset/name_list_service.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
+#include "app/service/system/oper_log_writer.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -52,7 +52,7 @@ class NameListController {
     if (!taken) return Fail(ctx, taken.error());
     if (taken->Id > 0) return Fail(ctx, Around(kind_.addTakenBefore, name, kind_.addTakenAfter));
     auto s = service.Create(name);
-    if (s) utils::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", utils::kBusinessAdd);
+    if (s) service::system::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
     AnswerStatus(ctx, s);
   }
 
@@ -72,7 +72,7 @@ class NameListController {
       if (taken->Id > 0) return Fail(ctx, Around(kind_.renameTakenBefore, name, kind_.renameTakenAfter));
     }
     auto s = service.Update(request.Id, name);
-    if (s) utils::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", utils::kBusinessUpdate);
+    if (s) service::system::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", service::system::kBusinessUpdate);
     AnswerStatus(ctx, s);
   }
 
@@ -89,7 +89,7 @@ class NameListController {
       if (row->Id > 0) names += (names.empty() ? "[" : ", [") + (*row).*kind_.name + "]";
     }
     auto s = service.Delete(*ids);
-    if (s) utils::WriteOperLog(ctx, "删除" + Noun() + names, utils::kBusinessDelete);
+    if (s) service::system::WriteOperLog(ctx, "删除" + Noun() + names, service::system::kBusinessDelete);
     AnswerStatus(ctx, s);
   }
 
@@ -134,7 +134,7 @@ class NameListController {
     auto count = service.BatchCreate(*accepted);
     if (!count) return Fail(ctx, "导入失败：" + count.error());
     std::string n = std::to_string(*count);
-    utils::WriteOperLog(ctx, "批量导入" + Noun() + "，共 " + n + " 条", utils::kBusinessImport);
+    service::system::WriteOperLog(ctx, "批量导入" + Noun() + "，共 " + n + " 条", service::system::kBusinessImport);
     response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
   }
 

@@ -10,7 +10,7 @@
 #include "app/controller/replies.h"
 #include "app/service/baseset/tree_service.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
+#include "app/service/system/oper_log_writer.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -68,7 +68,7 @@ class TreeController {
     if (!sibling) return Fail(ctx, sibling.error());
     if (sibling->Id > 0) return Fail(ctx, "新增" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在");
     auto s = service.CreateNode(name, request.Pid);
-    if (s) utils::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", utils::kBusinessAdd);
+    if (s) service::system::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
     AnswerStatus(ctx, s);
   }
 
@@ -91,7 +91,7 @@ class TreeController {
       }
     }
     auto s = service.UpdateNode(request.Id, name);
-    if (s) utils::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", utils::kBusinessUpdate);
+    if (s) service::system::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", service::system::kBusinessUpdate);
     AnswerStatus(ctx, s);
   }
 
@@ -106,14 +106,14 @@ class TreeController {
     if (!node) return Fail(ctx, node.error());
     if (node->Id == 0) return Fail(ctx, "删除失败，节点不存在");
     auto s = service.DeleteNode(id);
-    if (s) utils::WriteOperLog(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", utils::kBusinessDelete);
+    if (s) service::system::WriteOperLog(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", service::system::kBusinessDelete);
     AnswerStatus(ctx, s);
   }
 
   // DELETE …/clearAll/all: every node but the root.
   void ClearAll(http::Context& ctx) const {
     auto s = Service().ClearAll();
-    if (s) utils::WriteOperLog(ctx, "清除所有" + Noun() + "节点", utils::kBusinessDelete);
+    if (s) service::system::WriteOperLog(ctx, "清除所有" + Noun() + "节点", service::system::kBusinessDelete);
     AnswerStatus(ctx, s);
   }
 

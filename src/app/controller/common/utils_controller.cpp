@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/controller/common/build_upload_file_path.h"
+#include "app/security/administrator.h"
 #include "app/security/security.h"
 #include "app/middleware/refuse.h"
 #include "app/service/database/backup_service.h"
@@ -106,7 +107,7 @@ void UtilsController::GetMenuRoleByUserId(http::Context& ctx) const {
   if (perm.empty()) return Fail(ctx, "权限字符串不能为空");
   int64_t userId = security::GetAuthUserId(ctx);
   if (userId == 0) return Fail(ctx, "用户未登录");
-  Succeed(ctx, "success", userId == 1 || security::HasPerm(userId, {perm}));
+  Succeed(ctx, "success", userId == security::kAdministratorUserId || security::HasPerm(userId, {perm}));
 }
 
 void UtilsController::GetLocationInfo(http::Context& ctx) const {

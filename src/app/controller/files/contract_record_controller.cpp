@@ -14,10 +14,10 @@
 #include "app/service/files/contract_record_kind.h"
 #include "app/service/files/contract_record_service.h"
 #include "app/service/files/payment_history_ceiling.h"
+#include "app/service/system/oper_log_writer.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
 #include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/decimal/decimal_json.h"
@@ -74,7 +74,7 @@ void ContractRecordController<R>::Create(http::Context& ctx) const {
   if (auto s = http::Bind(ctx, record); !s) return Fail(ctx, s.message());
   auto id = NewContractRecordService<R>().Create(record);
   if (!id) return Fail(ctx, id.error());
-  utils::WriteOperLog(ctx, "新增" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", utils::kBusinessAdd);
+  service::system::WriteOperLog(ctx, "新增" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, Status::Ok());
 }
 
@@ -86,7 +86,7 @@ void ContractRecordController<R>::Update(http::Context& ctx) const {
   record.Xgr = security::GetAuthUserName(ctx);
   record.Xgrq = datetime::Date::Today();
   auto s = NewContractRecordService<R>().Update(record);
-  if (s) utils::WriteOperLog(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", utils::kBusinessUpdate);
+  if (s) service::system::WriteOperLog(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
@@ -96,7 +96,7 @@ void ContractRecordController<R>::Delete(http::Context& ctx) const {
   auto ids = ReadPathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, std::string(kind.badId));
   auto s = NewContractRecordService<R>().Delete(ids);
-  if (s) utils::WriteOperLog(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), utils::kBusinessDelete);
+  if (s) service::system::WriteOperLog(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 

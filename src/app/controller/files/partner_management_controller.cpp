@@ -7,7 +7,7 @@
 #include "app/service/files/partner_management_service.h"
 #include "app/service/files/partner_workbook.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
+#include "app/service/system/oper_log_writer.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -55,7 +55,7 @@ void PartnerManagementController::Create(http::Context& ctx) const {
     return Fail(ctx, "新增往来单位信息失败！该单位编号：" + request.Dwbh + " 已经存在！");
   auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::CreatePartner(c, request); });
   if (!s) return Fail(ctx, s.message());
-  utils::WriteOperLog(ctx, "新增往来单位记录[" + request.Dwmc + "]", utils::kBusinessAdd);
+  service::system::WriteOperLog(ctx, "新增往来单位记录[" + request.Dwmc + "]", service::system::kBusinessAdd);
   response::NewSuccess().Json(ctx);
 }
 
@@ -73,7 +73,7 @@ void PartnerManagementController::Update(http::Context& ctx) const {
     return Fail(ctx, "修改的单位编号：" + request.Dwbh + " 重复，该编号已经存在！");
   auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::UpdatePartner(c, request); });
   if (!s) return Fail(ctx, s.message());
-  utils::WriteOperLog(ctx, "修改往来单位记录[" + request.Dwmc + "]", utils::kBusinessUpdate);
+  service::system::WriteOperLog(ctx, "修改往来单位记录[" + request.Dwmc + "]", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -88,7 +88,7 @@ void PartnerManagementController::Remove(http::Context& ctx) const {
   }
   auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::DeletePartner(c, *ids); });
   if (!s) return Fail(ctx, s.message());
-  utils::WriteOperLog(ctx, "删除往来单位记录" + names, utils::kBusinessDelete);
+  service::system::WriteOperLog(ctx, "删除往来单位记录" + names, service::system::kBusinessDelete);
   response::NewSuccess().Json(ctx);
 }
 
@@ -117,7 +117,7 @@ void PartnerManagementController::ImportData(http::Context& ctx) const {
   auto count = service::files::ImportPartners(NewPartnerManagementService(), file->content);
   if (!count) return Fail(ctx, count.error());
   std::string n = std::to_string(*count);
-  utils::WriteOperLog(ctx, "批量导入往来单位资料，共 " + n + " 条", utils::kBusinessImport);
+  service::system::WriteOperLog(ctx, "批量导入往来单位资料，共 " + n + " 条", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
 }
 

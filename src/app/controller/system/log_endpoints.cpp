@@ -2,8 +2,8 @@
 
 #include "app/controller/replies.h"
 #include "app/service/system/log_history.h"
+#include "app/service/system/oper_log_writer.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
 #include "framework/http/context.h"
 
 namespace cv::controller::system {
@@ -21,8 +21,8 @@ void CleanHistoryByDays(http::Context& ctx, std::string_view logName,
   if (!days) return Fail(ctx, days.error());
   auto s = clean(service::system::HistoryCutoff(*days));
   if (s) {
-    utils::WriteOperLog(ctx, "清理" + std::string(logName) + "[保留" + std::to_string(*days) + "天内]",
-                        utils::kBusinessClean);
+    service::system::WriteOperLog(ctx, "清理" + std::string(logName) + "[保留" + std::to_string(*days) + "天内]",
+                        service::system::kBusinessClean);
   }
   AnswerStatus(ctx, s);
 }

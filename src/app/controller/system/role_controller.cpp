@@ -6,12 +6,14 @@
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
+#include "app/security/administrator.h"
 #include "app/security/security.h"
+#include "app/service/system/administrator_rules.h"
+#include "app/service/system/oper_log_writer.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/user_service.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
 #include "common/utils/slices.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -29,13 +31,27 @@ static Status BindRole(const http::Context& ctx, R& request) {
   return dto::system::FromJsonWithIds(*body, request, "menuIds", request.MenuIds);
 }
 
+// The stored role of that id, or the failure answered: the read's error, else "角色不存在".
+static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& role) {
+  auto found = NewRoleService().GetRoleByRoleId(roleId);
+  if (!found) {
+    Fail(ctx, found.error());
+    return false;
+  }
+  role = *found;
+  if (role.RoleId > 0) return true;
+  Fail(ctx, "角色不存在");
+  return false;
+}
+
 void RoleController::List(http::Context& ctx) const {
   AnswerList<dto::system::RoleListRequest>(ctx, [](const auto& request) { return NewRoleService().GetRoleList(request, true); });
 }
 
 void RoleController::Detail(http::Context& ctx) const {
   auto role = NewRoleService().GetRoleByRoleId(PathId(ctx.Param("roleId")));
-  response::NewSuccess().SetData("data", dal::ToJson(role)).Json(ctx);
+  if (!role) return Fail(ctx, role.error());
+  response::NewSuccess().SetData("data", dal::ToJson(*role)).Json(ctx);
 }
 
 static void AuthUserList(http::Context& ctx, bool allocated) {
@@ -64,59 +80,45 @@ void RoleController::Create(http::Context& ctx) const {
   dto::system::CreateRoleRequest request;
   if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewRoleService();
-  if (service.GetRoleByRoleName(request.RoleName).RoleId > 0)
-    return Fail(ctx, "新增角色" + request.RoleName + "失败，该角色名称已经存在！");
+  if (!Allowed(ctx, service.MayTakeRoleName(request.RoleName, 0))) return;
   auto role = FormRole(request);
   role.CreateBy = security::GetAuthUserName(ctx);
   auto s = service.CreateRole(role, request.MenuIds.value_or(std::vector<int64_t>{}));
-  if (s) utils::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", utils::kBusinessAdd);
+  if (s) service::system::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
 void RoleController::Update(http::Context& ctx) const {
   dto::system::UpdateRoleRequest request;
   if (auto s = BindRole(ctx, request); !s) return Fail(ctx, s.message());
+  if (!Allowed(ctx, service::system::MayChangeRole(security::GetAuthUserId(ctx), request.RoleId))) return;
   auto service = NewRoleService();
-  auto same = service.GetRoleByRoleName(request.RoleName);
-  if (same.RoleId >= 1 && same.RoleId != request.RoleId)
-    return Fail(ctx, "修改成角色 " + request.RoleName + " 失败，该角色名已经存在！");
+  if (!Allowed(ctx, service.MayTakeRoleName(request.RoleName, request.RoleId))) return;
   auto role = FormRole(request);
   role.RoleId = request.RoleId;
   role.UpdateBy = security::GetAuthUserName(ctx);
   auto s = service.UpdateRole(role, request.MenuIds);
-  if (s) utils::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", utils::kBusinessUpdate);
+  if (s) service::system::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
-}
-
-// The first of `roleIds` that the logged-in operator holds (any status); none for user 1.
-static RoleDetailResponse OwnRoleAmong(const http::Context& ctx, const std::vector<int64_t>& roleIds) {
-  int64_t operatorId = security::GetAuthUserId(ctx);
-  if (operatorId == 1) return {};
-  auto service = NewRoleService();
-  auto held = service.GetRoleIdsByUserId(operatorId);
-  for (int64_t roleId : roleIds) {
-    if (utils::Contains(held, roleId)) {
-      auto role = service.GetRoleByRoleId(roleId);
-      role.RoleId = roleId;
-      return role;
-    }
-  }
-  return {};
 }
 
 void RoleController::Remove(http::Context& ctx) const {
   auto ids = utils::StringToIntSlice(ctx.Param("roleIds"), ",");
   if (!ids) return Fail(ctx, ids.error());
-  if (auto own = OwnRoleAmong(ctx, *ids); own.RoleId != 0)
-    return Fail(ctx, "不能删除当前登录操作员所属的角色【" + own.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  if (!Allowed(ctx, service::system::MayDeleteRoles(*ids))) return;
   auto service = NewRoleService();
+  auto own = service.FirstRoleHeldBy(security::GetAuthUserId(ctx), *ids);
+  if (!own) return Fail(ctx, own.error());
+  if (own->RoleId != 0)
+    return Fail(ctx, "不能删除当前登录操作员所属的角色【" + own->RoleName + "】，否则该操作员将失去全部菜单权限！");
   std::vector<std::string> names;
   for (int64_t id : *ids) {
     auto role = service.GetRoleByRoleId(id);
-    if (role.RoleId > 0) names.push_back(role.RoleName);
+    if (!role) return Fail(ctx, role.error());
+    if (role->RoleId > 0) names.push_back(role->RoleName);
   }
   auto s = service.DeleteRole(*ids);
-  if (s) utils::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(names) + "]", utils::kBusinessDelete);
+  if (s) service::system::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(names) + "]", service::system::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 
@@ -124,18 +126,24 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   dto::system::UpdateRoleRequest request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewRoleService();
-  auto role = service.GetRoleByRoleId(request.RoleId);
-  if (role.RoleId <= 0) return Fail(ctx, "角色不存在");
-  if (request.Status != "0" && OwnRoleAmong(ctx, {role.RoleId}).RoleId != 0)
-    return Fail(ctx, "不能停用当前登录操作员所属的角色【" + role.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  RoleDetailResponse role;
+  if (!FindRole(ctx, request.RoleId, role)) return;
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  if (!Allowed(ctx, service::system::MayChangeRole(operatorId, role.RoleId))) return;
+  if (request.Status != "0") {
+    auto own = service.FirstRoleHeldBy(operatorId, {role.RoleId});
+    if (!own) return Fail(ctx, own.error());
+    if (own->RoleId != 0)
+      return Fail(ctx, "不能停用当前登录操作员所属的角色【" + role.RoleName + "】，否则该操作员将失去全部菜单权限！");
+  }
   dto::system::SaveRole change;
   change.RoleId = role.RoleId;
   change.Status = request.Status;
   change.UpdateBy = security::GetAuthUserName(ctx);
   auto s = service.UpdateRole(change, std::nullopt);
   if (s) {
-    utils::WriteOperLog(ctx, "设置角色[" + role.RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
-                        utils::kBusinessUpdate);
+    service::system::WriteOperLog(ctx, "设置角色[" + role.RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
+                        service::system::kBusinessUpdate);
   }
   AnswerStatus(ctx, s);
 }
@@ -160,12 +168,16 @@ void RoleController::Export(http::Context& ctx) const {
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 
-// The role of the request, or "角色不存在" answered.
-static bool FindRole(http::Context& ctx, int64_t roleId, RoleDetailResponse& role) {
-  role = NewRoleService().GetRoleByRoleId(roleId);
-  if (role.RoleId > 0) return true;
-  Fail(ctx, "角色不存在");
-  return false;
+
+// Whether the operator may link the role to these users (`grant`) or unlink it: the same
+// rules as on the user side, where user 1's links and role 1's members are the administrator's.
+static Status MayRelinkMembers(const http::Context& ctx, int64_t roleId, const std::vector<int64_t>& userIds, bool grant) {
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  for (int64_t userId : userIds) {
+    if (auto s = service::system::MayChangeUser(operatorId, userId); !s) return s;
+  }
+  std::vector<int64_t> none, role = {roleId};
+  return service::system::MayRelinkRoles(operatorId, grant ? none : role, grant ? role : none);
 }
 
 void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
@@ -175,16 +187,18 @@ void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
   if (!userIds) return Fail(ctx, userIds.error());
   RoleDetailResponse role;
   if (!FindRole(ctx, request.RoleId, role)) return;
+  if (!Allowed(ctx, MayRelinkMembers(ctx, role.RoleId, *userIds, true))) return;
   auto s = NewRoleService().AuthUserSelectAll(role.RoleId, *userIds);
-  if (s) utils::WriteOperLog(ctx, "给角色[" + role.RoleName + "]分配用户", utils::kBusinessGrant);
+  if (s) service::system::WriteOperLog(ctx, "给角色[" + role.RoleName + "]分配用户", service::system::kBusinessGrant);
   AnswerStatus(ctx, s);
 }
 
 static void Withdraw(http::Context& ctx, int64_t roleId, const std::vector<int64_t>& userIds) {
   RoleDetailResponse role;
   if (!FindRole(ctx, roleId, role)) return;
+  if (!Allowed(ctx, MayRelinkMembers(ctx, role.RoleId, userIds, false))) return;
   auto s = NewRoleService().AuthUserDelete(role.RoleId, userIds);
-  if (s) utils::WriteOperLog(ctx, "给角色[" + role.RoleName + "]取消授权", utils::kBusinessGrant);
+  if (s) service::system::WriteOperLog(ctx, "给角色[" + role.RoleName + "]取消授权", service::system::kBusinessGrant);
   AnswerStatus(ctx, s);
 }
 

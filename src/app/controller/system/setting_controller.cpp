@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/replies.h"
+#include "app/service/system/oper_log_writer.h"
 #include "app/service/system/setting_service.h"
 #include "app/service/system/user_service_avatar.h"
 #include "common/upload/upload.h"
-#include "common/utils/oper_log_writer.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -24,7 +24,7 @@ void SystemSettingController::Save(http::Context& ctx) const {
   dto::system::SaveRequest request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, "参数错误：" + s.message());
   if (auto s = NewSystemSettingService().Save(request); !s) return Fail(ctx, s.message());
-  utils::WriteOperLog(ctx, "修改保存其它参数设置", utils::kBusinessUpdate);
+  service::system::WriteOperLog(ctx, "修改保存其它参数设置", service::system::kBusinessUpdate);
   response::NewSuccess().SetMsg("系统设置保存成功").Json(ctx);
 }
 

@@ -8,7 +8,10 @@
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
+#include "app/security/administrator.h"
 #include "app/security/security.h"
+#include "app/service/system/administrator_rules.h"
+#include "app/service/system/oper_log_writer.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/user_import.h"
 #include "app/service/system/user_service.h"
@@ -18,7 +21,6 @@
 #include "common/upload/upload.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
-#include "common/utils/oper_log_writer.h"
 #include "common/utils/slices.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -29,6 +31,8 @@ using dto::system::AuthUserInfoResponse;
 using dto::system::RoleListResponse;
 using dto::system::SaveUser;
 using nlohmann::json;
+using security::kAdministratorRoleId;
+using security::kAdministratorUserId;
 using service::system::NewRoleService;
 using service::system::NewUserService;
 
@@ -41,34 +45,41 @@ static Status BindUser(const http::Context& ctx, R& request) {
 }
 
 // The user with its enabled roles; "admin" for user 1.
-static AuthUserInfoResponse UserWithRoles(int64_t userId) {
+static Result<AuthUserInfoResponse> UserWithRoles(int64_t userId) {
+  auto user = NewUserService().GetUserByUserId(userId);
+  if (!user) return user.status();
   AuthUserInfoResponse info;
-  static_cast<dto::system::UserDetailResponse&>(info) = NewUserService().GetUserByUserId(userId);
-  info.Admin = info.UserId == 1;
+  static_cast<dto::system::UserDetailResponse&>(info) = *user;
+  info.Admin = info.UserId == kAdministratorUserId;
   if (info.UserId > 0) info.Roles = NewRoleService().GetRoleListByUserId(info.UserId);
   return info;
+}
+
+// The stored user of that id, or the failure answered: the read's error, else "用户不存在".
+static std::optional<dto::system::UserDetailResponse> FindUser(http::Context& ctx, int64_t userId) {
+  auto user = NewUserService().GetUserByUserId(userId);
+  if (!user) {
+    Fail(ctx, user.error());
+    return std::nullopt;
+  }
+  if (user->UserId <= 0) {
+    Fail(ctx, "用户不存在");
+    return std::nullopt;
+  }
+  return *user;
 }
 
 // Every role, without role 1 unless the form is user 1's.
 static std::vector<RoleListResponse> OfferedRoles(int64_t userId) {
   auto roles = NewRoleService().GetAllRoles();
-  if (userId == 1) return roles;
-  return utils::Filter(roles, [](const RoleListResponse& role) { return role.RoleId != 1; });
+  if (userId == kAdministratorUserId) return roles;
+  return utils::Filter(roles, [](const RoleListResponse& role) { return role.RoleId != kAdministratorRoleId; });
 }
 
-// Decision of the system: user 1 and the logged-in user stay enabled. Empty when the
-// status may be set.
-static std::string RefusedStatus(const http::Context& ctx, int64_t userId, const std::string& status) {
-  if (status == "0") return {};
-  if (userId == 1) return "超级管理员账号不能停用！";
-  if (userId == security::GetAuthUserId(ctx)) return "不能停用当前登录的账号！";
-  return {};
-}
-
-// Only user 1 sets user 1's password. Empty when allowed.
-static std::string RefusedPasswordOf(const http::Context& ctx, int64_t userId) {
-  if (userId == 1 && security::GetAuthUserId(ctx) != 1) return "只有超级管理员本人可以重置超级管理员的密码！";
-  return {};
+// Whether the operator may replace the user's role links (none for a new user) by these.
+static Status MayRelink(const http::Context& ctx, int64_t userId, const std::vector<int64_t>& roleIds) {
+  auto held = userId > 0 ? NewRoleService().GetRoleIdsByUserId(userId) : std::vector<int64_t>{};
+  return service::system::MayRelinkRoles(security::GetAuthUserId(ctx), held, roleIds);
 }
 
 void UserController::List(http::Context& ctx) const {
@@ -80,9 +91,10 @@ void UserController::Detail(http::Context& ctx) const {
   auto reply = response::NewSuccess();
   if (userId > 0) {
     auto info = UserWithRoles(userId);
+    if (!info) return Fail(ctx, info.error());
     std::vector<int64_t> roleIds;
-    for (const auto& role : info.Roles) roleIds.push_back(role.RoleId);
-    reply.SetData("data", dto::system::ToJson(info)).SetData("roleIds", roleIds);
+    for (const auto& role : info->Roles) roleIds.push_back(role.RoleId);
+    reply.SetData("data", dto::system::ToJson(*info)).SetData("roleIds", roleIds);
   }
   reply.SetData("roles", dal::ToJson(OfferedRoles(userId))).Json(ctx);
 }
@@ -102,56 +114,48 @@ static SaveUser FormUser(const dto::system::CreateUserRequest& request) {
   return user;
 }
 
-// Role 1 holds every menu: only user 1 may hand it out, or anyone allowed to grant roles
-// could make themselves an administrator.
-static bool GrantsAdministratorRole(http::Context& ctx, const std::vector<int64_t>& roleIds) {
-  return security::GetAuthUserId(ctx) != 1 && utils::Contains(roleIds, int64_t(1));
-}
-constexpr const char* kAdministratorRoleRefused = "只有超级管理员可以分配超级管理员角色";
-
 void UserController::Create(http::Context& ctx) const {
   dto::system::CreateUserRequest request;
   if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewUserService();
-  if (service.GetUserByUsername(request.UserName).UserId > 0)
-    return Fail(ctx, "新增用户 " + request.UserName + " 失败，该用户名已经存在！");
+  if (!Allowed(ctx, service.MayTakeUserName(request.UserName, 0))) return;
   auto hash = service::system::HashNewPassword(request.Password);
   if (!hash) return Fail(ctx, hash.error());
-  if (GrantsAdministratorRole(ctx, request.RoleIds.value_or(std::vector<int64_t>{})))
-    return Fail(ctx, kAdministratorRoleRefused);
+  if (!Allowed(ctx, MayRelink(ctx, 0, request.RoleIds.value_or(std::vector<int64_t>{})))) return;
   SaveUser user = FormUser(request);
   user.Password = *hash;
   user.CreateBy = security::GetAuthUserName(ctx);
   auto s = service.CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}));
-  if (s) utils::WriteOperLog(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", utils::kBusinessAdd);
+  if (s) service::system::WriteOperLog(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
 void UserController::Update(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  if (!Allowed(ctx, service::system::MayChangeUser(operatorId, request.UserId))) return;
   auto service = NewUserService();
-  auto stored = service.GetUserByUserId(request.UserId);
-  if (stored.UserId <= 0) return Fail(ctx, "用户不存在");
-  if (stored.UserName != request.UserName) {
-    auto holder = service.GetUserByUsername(request.UserName);
-    if (holder.UserId > 0 && holder.UserId != request.UserId)
-      return Fail(ctx, "修改用户 " + request.UserName + " 失败，该用户名已经存在！");
-  }
-  if (auto refused = RefusedStatus(ctx, request.UserId, request.Status); !refused.empty()) return Fail(ctx, refused);
-  if (request.RoleIds && GrantsAdministratorRole(ctx, *request.RoleIds)) return Fail(ctx, kAdministratorRoleRefused);
+  auto stored = FindUser(ctx, request.UserId);
+  if (!stored) return;
+  if (stored->UserName != request.UserName && !Allowed(ctx, service.MayTakeUserName(request.UserName, request.UserId)))
+    return;
+  // An update without a status keeps the stored one.
+  if (!request.Status.empty() && !Allowed(ctx, service::system::MaySetStatus(operatorId, request.UserId, request.Status)))
+    return;
+  if (request.RoleIds && !Allowed(ctx, MayRelink(ctx, request.UserId, *request.RoleIds))) return;
   SaveUser user = FormUser(request);
   user.UserId = request.UserId;
   user.UpdateBy = security::GetAuthUserName(ctx);
   auto s = service.UpdateUser(user, request.RoleIds);
-  if (s) utils::WriteOperLog(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", utils::kBusinessUpdate);
+  if (s) service::system::WriteOperLog(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
 void UserController::Remove(http::Context& ctx) const {
   auto ids = utils::StringToIntSlice(ctx.Param("userIds"), ",");
   if (!ids) return Fail(ctx, ids.error());
-  if (utils::Contains(*ids, 1)) return Fail(ctx, "超级管理员无法删除！");
+  if (utils::Contains(*ids, kAdministratorUserId)) return Fail(ctx, "超级管理员无法删除！");
   if (utils::Contains(*ids, security::GetAuthUserId(ctx))) return Fail(ctx, "当前登陆用户无法删除！");
   auto service = NewUserService();
   auto names = service.GetUserNames(*ids);
@@ -160,7 +164,7 @@ void UserController::Remove(http::Context& ctx) const {
   if (!avatars) return Fail(ctx, "获取用户头像失败: " + avatars.error());
   auto s = service.DeleteUser(*ids);
   if (!s) return Fail(ctx, s.message());
-  utils::WriteOperLog(ctx, "删除用户[" + service::system::JoinNames(*names) + "]", utils::kBusinessDelete);
+  service::system::WriteOperLog(ctx, "删除用户[" + service::system::JoinNames(*names) + "]", service::system::kBusinessDelete);
   for (const auto& avatar : *avatars) service::system::RemoveAvatarFile(avatar);
   AnswerStatus(ctx, s);
 }
@@ -171,7 +175,7 @@ void UserController::ImportData(http::Context& ctx) const {
   auto count = service::system::ImportUsers(NewUserService(), file->content, security::GetAuthUserName(ctx));
   if (!count) return Fail(ctx, count.error());
   std::string n = std::to_string(*count);
-  utils::WriteOperLog(ctx, "批量导入用户资料[共" + n + "条数据]", utils::kBusinessImport);
+  service::system::WriteOperLog(ctx, "批量导入用户资料[共" + n + "条数据]", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
 }
 
@@ -227,25 +231,27 @@ static void SetPassword(http::Context& ctx, const dto::system::UserDetailRespons
   change.Password = *hash;
   change.UpdateBy = security::GetAuthUserName(ctx);
   auto s = NewUserService().UpdateUser(change, std::nullopt);
-  if (s) utils::WriteOperLog(ctx, verb + "用户[" + user.UserName + "_" + user.NickName + "]的密码", utils::kBusinessUpdate);
+  if (s) service::system::WriteOperLog(ctx, verb + "用户[" + user.UserName + "_" + user.NickName + "]的密码", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
 void UserController::ResetPwd(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto user = NewUserService().GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
-  if (auto refused = RefusedPasswordOf(ctx, user.UserId); !refused.empty()) return Fail(ctx, refused);
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
+  if (!Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), user.UserId))) return;
   SetPassword(ctx, user, request.Password, "重置");
 }
 
 void UserController::EditUserPwdById(http::Context& ctx) const {
   dto::system::EditUserPwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto user = NewUserService().GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
-  if (auto refused = RefusedPasswordOf(ctx, user.UserId); !refused.empty()) return Fail(ctx, refused);
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
+  if (!Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), user.UserId))) return;
   if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
   SetPassword(ctx, user, request.NewPassword, "修改");
 }
@@ -260,14 +266,14 @@ void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
     if (auto s = dal::detail::FromJsonValue((*body)["password"], newPassword); !s) return Fail(ctx, s.message());
   }
   auto list = ids->value_or(std::vector<int64_t>{});
-  if (utils::Contains(list, 1)) {
-    if (auto refused = RefusedPasswordOf(ctx, 1); !refused.empty()) return Fail(ctx, refused);
-  }
+  if (utils::Contains(list, kAdministratorUserId) &&
+      !Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), kAdministratorUserId)))
+    return;
   auto hash = service::system::HashNewPassword(newPassword);
   if (!hash) return Fail(ctx, hash.error());
   auto names = NewUserService().BatchResetPwd(list, *hash, security::GetAuthUserName(ctx));
   if (!names) return Fail(ctx, names.error());
-  utils::WriteOperLog(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", utils::kBusinessUpdate);
+  service::system::WriteOperLog(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -275,19 +281,22 @@ void UserController::ChangeStatus(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewUserService();
-  auto user = service.GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
-  if (auto refused = RefusedStatus(ctx, user.UserId, request.Status); !refused.empty()) return Fail(ctx, refused);
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
+  int64_t operatorId = security::GetAuthUserId(ctx);
+  if (!Allowed(ctx, service::system::MayChangeUser(operatorId, user.UserId))) return;
+  if (!Allowed(ctx, service::system::MaySetStatus(operatorId, user.UserId, request.Status))) return;
   SaveUser change;
   change.UserId = user.UserId;
   change.Status = request.Status;
   change.UpdateBy = security::GetAuthUserName(ctx);
   auto s = service.UpdateUser(change, std::nullopt);
   if (s) {
-    utils::WriteOperLog(ctx,
+    service::system::WriteOperLog(ctx,
                         "设置用户[" + user.UserName + "_" + user.NickName + "]的账号状态为：" +
                             service::system::StatusChangeWord(request.Status),
-                        utils::kBusinessUpdate);
+                        service::system::kBusinessUpdate);
   }
   AnswerStatus(ctx, s);
 }
@@ -298,11 +307,12 @@ void UserController::AuthRole(http::Context& ctx) const {
   std::vector<int64_t> held;
   if (userId > 0) {
     auto info = UserWithRoles(userId);
-    for (const auto& role : info.Roles) held.push_back(role.RoleId);
-    reply.SetData("user", dto::system::ToJson(info));
+    if (!info) return Fail(ctx, info.error());
+    for (const auto& role : info->Roles) held.push_back(role.RoleId);
+    reply.SetData("user", dto::system::ToJson(*info));
   }
   auto roles = OfferedRoles(userId);
-  if (userId != 1) {
+  if (userId != kAdministratorUserId) {
     for (auto& role : roles) role.Flag = utils::Contains(held, role.RoleId);
   }
   reply.SetData("roles", dal::ToJson(roles)).Json(ctx);
@@ -314,19 +324,22 @@ void UserController::AddAuthRole(http::Context& ctx) const {
   auto roleIds = utils::StringToIntSlice(request.RoleIds, ",");
   if (!roleIds) return Fail(ctx, roleIds.error());
   auto service = NewUserService();
-  auto user = service.GetUserByUserId(request.UserId);
-  if (user.UserId <= 0) return Fail(ctx, "用户不存在");
-  if (GrantsAdministratorRole(ctx, *roleIds)) return Fail(ctx, kAdministratorRoleRefused);
+  auto found = FindUser(ctx, request.UserId);
+  if (!found) return;
+  const auto& user = *found;
+  if (!Allowed(ctx, service::system::MayChangeUser(security::GetAuthUserId(ctx), user.UserId))) return;
+  if (!Allowed(ctx, MayRelink(ctx, user.UserId, *roleIds))) return;
   auto s = service.AddAuthRole(user.UserId, *roleIds);
-  if (s) utils::WriteOperLog(ctx, "给用户[" + user.UserName + "_" + user.NickName + "]分配角色", utils::kBusinessGrant);
+  if (s) service::system::WriteOperLog(ctx, "给用户[" + user.UserName + "_" + user.NickName + "]分配角色", service::system::kBusinessGrant);
   AnswerStatus(ctx, s);
 }
 
 void UserController::GetProfile(http::Context& ctx) const {
   auto info = UserWithRoles(security::GetAuthUserId(ctx));
+  if (!info) return Fail(ctx, info.error());
   std::string group;
-  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info.UserId)) group += (group.empty() ? "" : ",") + name;
-  response::NewSuccess().SetData("data", dto::system::ToJson(info)).SetData("roleGroup", group).Json(ctx);
+  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info->UserId)) group += (group.empty() ? "" : ",") + name;
+  response::NewSuccess().SetData("data", dto::system::ToJson(*info)).SetData("roleGroup", group).Json(ctx);
 }
 
 void UserController::UpdateProfile(http::Context& ctx) const {
@@ -345,7 +358,9 @@ void UserController::UserProfileUpdatePwd(http::Context& ctx) const {
   dto::system::UserProfileUpdatePwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewUserService();
-  auto user = service.GetUserByUserId(security::GetAuthUserId(ctx));
+  auto found = FindUser(ctx, security::GetAuthUserId(ctx));
+  if (!found) return;
+  const auto& user = *found;
   if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
   auto hash = service::system::HashNewPassword(request.NewPassword);
   if (!hash) return Fail(ctx, hash.error());
@@ -375,14 +390,14 @@ void UserController::UserProfileUpdateAvatar(http::Context& ctx) const {
   if (!avatar) return;
   // The stored name, not the one copied at login: the user may have renamed the account.
   auto service = NewUserService();
-  auto self = service.GetUserByUserId(security::GetAuthUserId(ctx));
-  if (self.UserId <= 0) return Fail(ctx, "用户不存在");
+  auto self = FindUser(ctx, security::GetAuthUserId(ctx));
+  if (!self) return;
   SaveUser change;
-  change.UserId = self.UserId;
-  change.UserName = self.UserName;
+  change.UserId = self->UserId;
+  change.UserName = self->UserName;
   change.Avatar = *avatar;
   if (auto s = service.UpdateUser(change, std::nullopt); !s) return Fail(ctx, s.message());
-  response::NewSuccess().SetData("imgUrl", service.GetUserByUserId(change.UserId).Avatar).Json(ctx);
+  if (auto saved = FindUser(ctx, change.UserId)) response::NewSuccess().SetData("imgUrl", saved->Avatar).Json(ctx);
 }
 
 void UserController::UserAvatar(http::Context& ctx) const {
@@ -393,6 +408,7 @@ void UserController::DeleteUserAvatar(http::Context& ctx) const {
   dto::system::DeleteUserAvatarRequest request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   if (request.UserId == 0) return Fail(ctx, "userId 不能为空");
+  if (!Allowed(ctx, service::system::MayChangeUser(security::GetAuthUserId(ctx), request.UserId))) return;
   AnswerStatus(ctx, NewUserService().CleanUserAvatar(request.UserId));
 }
 

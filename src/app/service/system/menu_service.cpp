@@ -1,6 +1,7 @@
 #include "app/service/system/menu_service.h"
 
 #include "app/model/system/sys_menu.h"
+#include "app/security/administrator.h"
 #include "app/service/scan_rows.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
@@ -86,7 +87,7 @@ bool MenuService::MenuHasChildren(int64_t menuId) const {
 }
 
 std::vector<std::string> MenuService::GetPermsByUserId(int64_t userId) const {
-  if (userId == 1) return {"*:*:*"};
+  if (userId == security::kAdministratorUserId) return {"*:*:*"};
   auto perms = DB.Run([&](dal::Conn& c) {
     return ScanTexts(c,
                      "SELECT m.perms FROM sys_menu m "

@@ -1,6 +1,6 @@
 #pragma once
 // The operation log: its list, removal and history cleaning. Rows are written by
-// WriteOperLog (common/utils/oper_log_writer.h).
+// WriteOperLog (app/service/system/oper_log_writer.h).
 #include <cstdint>
 #include <vector>
 

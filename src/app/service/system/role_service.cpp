@@ -1,8 +1,11 @@
 #include "app/service/system/role_service.h"
 
+#include <algorithm>
+
 #include "app/model/system/sys_role.h"
 #include "app/model/system/sys_role_menu.h"
 #include "app/model/system/sys_user_role.h"
+#include "app/security/administrator.h"
 #include "app/service/scan_rows.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
@@ -52,9 +55,21 @@ std::vector<RoleListResponse> RoleService::GetAllRoles() const {
   return roles ? std::move(roles->Rows) : std::vector<RoleListResponse>{};
 }
 
-RoleDetailResponse RoleService::GetRoleByRoleId(int64_t roleId) const {
-  auto role = DB.Run([&](dal::Conn& c) { return dal::Query<RoleDetailResponse>().Where("role_id = ?", {roleId}).First(c); });
-  return role ? *role : RoleDetailResponse{};
+Result<RoleDetailResponse> RoleService::GetRoleByRoleId(int64_t roleId) const {
+  return DB.Run([&](dal::Conn& c) { return dal::Query<RoleDetailResponse>().Where("role_id = ?", {roleId}).First(c); });
+}
+
+Result<RoleDetailResponse> RoleService::FirstRoleHeldBy(int64_t userId, const std::vector<int64_t>& roleIds) const {
+  if (userId == security::kAdministratorUserId) return RoleDetailResponse{};
+  auto held = GetRoleIdsByUserId(userId);
+  for (int64_t roleId : roleIds) {
+    if (std::find(held.begin(), held.end(), roleId) == held.end()) continue;
+    // A link to a role row that is gone still counts as held.
+    auto role = GetRoleByRoleId(roleId);
+    if (role) role->RoleId = roleId;
+    return role;
+  }
+  return RoleDetailResponse{};
 }
 
 RoleDetailResponse RoleService::GetRoleByRoleName(const std::string& roleName) const {
@@ -62,6 +77,13 @@ RoleDetailResponse RoleService::GetRoleByRoleName(const std::string& roleName) c
     return dal::Query<RoleDetailResponse>().Where("role_name = ?", {roleName}).Order("role_id DESC").First(c);
   });
   return role ? *role : RoleDetailResponse{};
+}
+
+Status RoleService::MayTakeRoleName(const std::string& roleName, int64_t roleId) const {
+  auto same = GetRoleByRoleName(roleName);
+  if (same.RoleId <= 0 || same.RoleId == roleId) return Status::Ok();
+  if (roleId > 0) return Status::Error("修改成角色 " + roleName + " 失败，该角色名已经存在！");
+  return Status::Error("新增角色" + roleName + "失败，该角色名称已经存在！");
 }
 
 std::vector<std::string> RoleService::GetRoleNamesByUserId(int64_t userId) const {
@@ -156,7 +178,7 @@ std::vector<RoleListResponse> RoleService::GetRoleListByUserId(int64_t userId) c
 }
 
 std::vector<std::string> RoleService::GetRoleKeysByUserId(int64_t userId) {
-  return {userId == 1 ? "admin" : "common"};
+  return {userId == security::kAdministratorUserId ? "admin" : "common"};
 }
 
 void RoleService::EnsureMenuPermission(int64_t userId, const std::string& menuName) const {

@@ -30,11 +30,19 @@ class RoleService {
   // Every role, disabled ones too, by role_sort then role_id; none when the read fails.
   std::vector<dto::system::RoleListResponse> GetAllRoles() const;
 
-  // The role of that id; role id 0 when there is none or the read fails.
-  dto::system::RoleDetailResponse GetRoleByRoleId(int64_t roleId) const;
+  // The role of that id; role id 0 when there is none. A failed read is its error.
+  Result<dto::system::RoleDetailResponse> GetRoleByRoleId(int64_t roleId) const;
+
+  // The first of `roleIds` that the user holds (whatever its status), so that an operator
+  // does not delete or disable their own role; role id 0 when none, and always for user 1.
+  Result<dto::system::RoleDetailResponse> FirstRoleHeldBy(int64_t userId, const std::vector<int64_t>& roleIds) const;
 
   // The role of exactly that name with the highest id; role id 0 when there is none.
   dto::system::RoleDetailResponse GetRoleByRoleName(const std::string& roleName) const;
+
+  // Ok when no role other than `roleId` (0 for a new role) has exactly that name; else
+  // "新增角色<name>失败，该角色名称已经存在！", for an existing role "修改成角色 <name> 失败，该角色名已经存在！".
+  Status MayTakeRoleName(const std::string& roleName, int64_t roleId) const;
 
   // The names of the enabled roles the user holds, in role order.
   std::vector<std::string> GetRoleNamesByUserId(int64_t userId) const;

@@ -1,5 +1,6 @@
 #include "app/service/system/user_service.h"
 
+#include "app/model/system/sys_role.h"
 #include "app/model/system/sys_user.h"
 #include "app/model/system/sys_user_role.h"
 #include "app/service/scan_rows.h"
@@ -24,8 +25,12 @@ static std::vector<dal::Value> Values(const std::vector<int64_t>& ids) {
   return std::vector<dal::Value>(ids.begin(), ids.end());
 }
 
+// A link to an id that names no role would be a grant waiting for whoever takes that id.
 static Status InsertRoleLinks(dal::Conn& c, int64_t userId, const std::vector<int64_t>& roleIds) {
   for (int64_t roleId : roleIds) {
+    auto known = dal::Query<model::system::SysRole>().Where("role_id = ?", {roleId}).Count(c);
+    if (!known) return known.status();
+    if (*known == 0) return Status::Error("角色不存在：" + std::to_string(roleId));
     SysUserRole link{userId, roleId};
     if (auto r = dal::Insert(c, link); !r) return r.status();
   }
@@ -209,12 +214,18 @@ Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<in
   return names;
 }
 
-UserDetailResponse UserService::GetUserByUserId(int64_t userId) const {
+Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
   auto rows = DB.Run([&](dal::Conn& c) {
     return ScanRows<UserDetailResponse>(c, "SELECT * FROM sys_user WHERE user_id = ? LIMIT 1", {userId});
   });
-  if (!rows || rows->empty()) return {};
-  return rows->front();
+  if (!rows) return rows.status();
+  return rows->empty() ? UserDetailResponse{} : rows->front();
+}
+
+Status UserService::MayTakeUserName(const std::string& userName, int64_t userId) const {
+  auto holder = GetUserByUsername(userName);
+  if (holder.UserId <= 0 || holder.UserId == userId) return Status::Ok();
+  return Status::Error((userId > 0 ? "修改用户 " : "新增用户 ") + userName + " 失败，该用户名已经存在！");
 }
 
 UserTokenResponse UserService::GetUserByUsername(const std::string& userName) const {

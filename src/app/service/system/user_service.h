@@ -26,12 +26,17 @@ class UserService {
  public:
   explicit UserService(dal::Database& db) : DB(db) {}
 
-  // The user of that id; user id 0 when there is none or the read fails.
-  dto::system::UserDetailResponse GetUserByUserId(int64_t userId) const;
+  // The user of that id; user id 0 when there is none. A failed read is its error, never
+  // taken for a missing user.
+  Result<dto::system::UserDetailResponse> GetUserByUserId(int64_t userId) const;
 
   // Id, name, nick name, password hash and status of the user of exactly that name (the
   // highest id of several); user id 0 when there is none or the read fails.
   dto::system::UserTokenResponse GetUserByUsername(const std::string& userName) const;
+
+  // Ok when no user other than `userId` (0 for a new user) holds exactly that name; else
+  // "新增用户 <name> 失败，该用户名已经存在！", for an existing user "修改用户 <name> 失败，…".
+  Status MayTakeUserName(const std::string& userName, int64_t userId) const;
 
   // The users under the request's filters, by user_id, selected as FindList says; paged
   // only when `page`.
@@ -47,13 +52,14 @@ class UserService {
   Result<std::vector<std::string>> GetUserAvatars(const std::vector<int64_t>& ids) const;
 
   // One transaction: the avatar file attached (see AttachAvatar), the user row inserted
-  // (empty sex and status "0"), then one role link per id as given.
+  // (empty sex and status "0"), then one role link per id as given. An id that names no
+  // role fails with "角色不存在：<id>" and writes nothing.
   Status CreateUser(const dto::system::SaveUser& user, const std::vector<int64_t>& roleIds) const;
 
   // One transaction: the present fields of the user written (an avatar only when not
   // empty, after AttachAvatar unless it already carries the user name), then, when
-  // `roleIds` is given, the user's role links replaced by them. Nothing at all is written
-  // when no field is present.
+  // `roleIds` is given, the user's role links replaced by them (an id that names no role
+  // fails as in CreateUser). Nothing at all is written when no field is present.
   Status UpdateUser(const dto::system::SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds) const;
 
   // One transaction: the users and their role links.
@@ -65,7 +71,8 @@ class UserService {
   using InsertUser = std::function<Status(const dto::system::SaveUser&)>;
   Result<int64_t> BatchImportUsers(const std::function<Status(const InsertUser&)>& produce) const;
 
-  // One transaction: the user's role links replaced by these roles, in order.
+  // One transaction: the user's role links replaced by these roles, in order; an id that
+  // names no role fails as in CreateUser.
   Status AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds) const;
 
   // Empties the user's avatar column; the file stays. An unknown id changes nothing.

@@ -118,6 +118,8 @@ TEST_F(RoleControllerTest, GrantsAndWithdrawalsAndTheUserListsOfARole) {
 }
 
 TEST_F(RoleControllerTest, ListDetailAndExport) {
+  // The first rows are dated when the database is laid beside the program.
+  Exec("UPDATE sys_role SET create_time = '2026-01-02 03:04:05' WHERE role_id = 1");
   MakeRole("乙角色", {});
   int64_t off = MakeRole("丙角色", {}, "1");
   auto list = CallJson("GET", "/api/system/role/list?pageNum=1&pageSize=2");
@@ -139,7 +141,8 @@ TEST_F(RoleControllerTest, ListDetailAndExport) {
   EXPECT_EQ(rows[1][1], "超级管理员");
   EXPECT_EQ(rows[1][3], "正常");
   EXPECT_EQ(rows[2][3], "停用");
-  EXPECT_EQ(rows[1][5].size(), 19u) << rows[1][5];
+  ASSERT_EQ(rows[1].size(), 6u);
+  EXPECT_EQ(rows[1][5], "2026-01-02 03:04:05");
   EXPECT_EQ(rows[2].size(), 4u);  // no remark, no creation time
 }
 

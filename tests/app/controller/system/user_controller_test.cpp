@@ -305,7 +305,8 @@ TEST_F(UserControllerTest, StatusChangesSpareUserOneAndTheOperator) {
       {li, "0", kOk, "设置用户[li_li昵称]的账号状态为：启用"},
       {li, "2", kOk, "设置用户[li_li昵称]的账号状态为：未知状态(2)"},
       {999, "1", Fails("用户不存在"), ""},
-      {1, "1", Fails("超级管理员账号不能停用！"), ""},
+      {1, "1", Fails("只有超级管理员本人可以修改超级管理员的账号！"), ""},
+      {1, "0", Fails("只有超级管理员本人可以修改超级管理员的账号！"), ""},
       {zhao, "1", Fails("不能停用当前登录的账号！"), ""},
   };
   for (const auto& c : cases) {
@@ -319,6 +320,21 @@ TEST_F(UserControllerTest, StatusChangesSpareUserOneAndTheOperator) {
   EXPECT_EQ(Text("SELECT group_concat(status) FROM sys_user WHERE user_id IN (1, ?)", {zhao}), "0,0");
   json self = {{"userId", zhao}, {"userName", "zhao"}, {"status", "1"}};
   EXPECT_EQ(CallJson("PUT", "/api/system/user", self.dump()), Fails("不能停用当前登录的账号！"));
+
+  // Not even user 1 disables user 1.
+  LoginAsAdmin();
+  EXPECT_EQ(CallJson("PUT", "/api/system/user/changeStatus", json({{"userId", 1}, {"status", "1"}}).dump()),
+            Fails("超级管理员账号不能停用！"));
+}
+
+// A database that fails a read answers code 500 with its text: it is no missing or disabled user.
+TEST_F(UserControllerTest, AFailingReadIsNoMissingUser) {
+  LoginAsAdmin();
+  Exec("ALTER TABLE sys_user RENAME TO sys_user_away");
+  auto reply = CallJson("GET", "/api/system/user/1");
+  Exec("ALTER TABLE sys_user_away RENAME TO sys_user");
+  EXPECT_EQ(reply["code"], 500);
+  EXPECT_NE(reply["msg"].get<std::string>().find("sys_user"), std::string::npos) << reply;
 }
 
 TEST_F(UserControllerTest, RoleGrantsOfAUser) {

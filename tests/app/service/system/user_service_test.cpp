@@ -42,9 +42,17 @@ TEST_F(UserServiceTest, LooksUsersUpByExactNameAndById) {
   EXPECT_EQ(users.GetUserByUsername("").UserId, 0);
 
   auto byId = users.GetUserByUserId(li);
-  EXPECT_EQ(byId.UserName, "li");
-  EXPECT_EQ(byId.NickName, "li昵称");
-  EXPECT_EQ(users.GetUserByUserId(999).UserId, 0);
+  ASSERT_TRUE(byId.ok());
+  EXPECT_EQ(byId->UserName, "li");
+  EXPECT_EQ(byId->NickName, "li昵称");
+  EXPECT_EQ(users.GetUserByUserId(999)->UserId, 0);
+
+  // A failing database is no missing user.
+  Exec("ALTER TABLE sys_user RENAME TO sys_user_away");
+  auto failed = users.GetUserByUserId(li);
+  Exec("ALTER TABLE sys_user_away RENAME TO sys_user");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("sys_user"), std::string::npos) << failed.error();
 }
 
 }  // namespace

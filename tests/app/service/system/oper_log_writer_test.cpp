@@ -1,9 +1,9 @@
-#include "common/utils/oper_log_writer.h"
+#include "app/service/system/oper_log_writer.h"
 
 #include "app/api_fixture.h"
 #include "framework/http/context.h"
 
-namespace cv::utils {
+namespace cv::service::system {
 namespace {
 
 using OperLogWriterTest = testing::ApiTest;
@@ -34,4 +34,4 @@ TEST_F(OperLogWriterTest, WritesOneRowForTheLoggedInOperator) {
 }
 
 }  // namespace
-}  // namespace cv::utils
+}  // namespace cv::service::system

@@ -8,7 +8,7 @@ namespace cv::http {
 class Context;
 }
 
-namespace cv::utils {
+namespace cv::service::system {
 
 // Business types of operation-log rows.
 inline constexpr int64_t kBusinessAdd = 1;
@@ -22,4 +22,4 @@ inline constexpr int64_t kBusinessClean = 7;
 // status "0", now. A failed insert is ignored: the change stands and the reply is as it was.
 void WriteOperLog(const http::Context& ctx, std::string title, int64_t businessType);
 
-}  // namespace cv::utils
+}  // namespace cv::service::system
