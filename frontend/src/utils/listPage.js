@@ -1,0 +1,106 @@
+import { reactive, ref } from 'vue'
+import { ElMessage, ElMessageBox } from 'element-plus'
+import request, { download } from '@/utils/request'
+import { checkPermission } from '@/utils/permission'
+import { selectionsFor } from '@/utils/exportChoice'
+
+// The list, search, delete and export of a paged list page. A page describes itself:
+//   base       the route prefix, "/files/partnerManagement"
+//   listUrl    the list route, default base + "/list"
+//   idKey      the row key whose values the delete and the export selection name, default "id"
+//   filters    the query fields and their blank values
+//   ranges     { field: ['fieldBegin', 'fieldEnd'] }: date-range pickers sent as two keys
+//   params     extra fixed query keys (for example a contract number)
+//   perms      { remove, export } permission strings checked before the action
+//   noun       what a row is, for the delete confirmation
+//   removeUrl  (ids) => the delete route, default base + "/" + ids
+//   exportUrl  the export route, default base + "/export"; exportPrefix the file name's start
+export function useListPage(desc) {
+  const base = desc.base
+  const idKey = desc.idKey || 'id'
+  const blank = () => ({ pageNum: 1, ...structuredClone(desc.filters || {}) })
+  const loading = ref(false)
+  const rows = ref([])
+  const total = ref(0)
+  const selected = ref([])
+  const ids = ref([])
+  const ranges = reactive(Object.fromEntries(Object.keys(desc.ranges || {}).map((k) => [k, []])))
+  const query = reactive({ pageSize: desc.pageSize || 10, ...blank() })
+
+  function params() {
+    const out = { ...(typeof desc.params === 'function' ? desc.params() : desc.params || {}), ...query }
+    for (const [field, [begin, end]] of Object.entries(desc.ranges || {})) {
+      const r = ranges[field] || []
+      if (r.length === 2) {
+        out[begin] = r[0]
+        out[end] = r[1]
+      }
+    }
+    return out
+  }
+
+  async function getList() {
+    loading.value = true
+    try {
+      const res = await request({ url: desc.listUrl || base + '/list', method: 'get', params: params() })
+      rows.value = res.rows || []
+      total.value = Number(res.total) || 0
+    } catch {
+      rows.value = []
+      total.value = 0
+    } finally {
+      loading.value = false
+    }
+  }
+
+  function search() {
+    query.pageNum = 1
+    return getList()
+  }
+
+  function resetQuery() {
+    Object.assign(query, blank())
+    for (const k of Object.keys(ranges)) ranges[k] = []
+    return search()
+  }
+
+  function onSelection(list) {
+    selected.value = list
+    ids.value = list.map((r) => r[idKey])
+  }
+
+  // Deletes the rows of `only` (ids), or the selected ones, after a confirmation.
+  async function onDelete(only) {
+    const which = Array.isArray(only) ? only : ids.value
+    if (!which.length) return
+    if (desc.perms?.remove && !(await checkPermission(desc.perms.remove))) return
+    try {
+      await ElMessageBox.confirm(`确定删除选中的 ${which.length} 条${desc.noun || '数据'}吗？`, '删除确认', {
+        type: 'warning',
+        confirmButtonText: '确定',
+        cancelButtonText: '取消',
+      })
+    } catch {
+      return
+    }
+    try {
+      const url = desc.removeUrl ? desc.removeUrl(which.join(',')) : base + '/' + which.join(',')
+      await request({ url, method: 'delete' })
+      ElMessage.success('删除成功')
+      getList()
+    } catch {
+      // shown by the wrapper
+    }
+  }
+
+  async function onExport(choice) {
+    if (desc.perms?.export && !(await checkPermission(desc.perms.export))) return
+    download(
+      desc.exportUrl || base + '/export',
+      { ...params(), selections: selectionsFor(choice, ids.value) },
+      { fallback: (desc.exportPrefix || 'export') + '_' + Date.now() + '.xlsx' },
+    )
+  }
+
+  return { loading, rows, total, selected, ids, ranges, query, params, getList, search, resetQuery, onSelection, onDelete, onExport }
+}
