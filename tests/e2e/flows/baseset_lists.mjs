@@ -53,6 +53,7 @@ export default async function (t) {
   await addName('已终止')
   await closed(t.dialog('新增合同状态'))
   await row('已终止').waitFor()
+  await t.closeToasts()
   await t.shot('baseset-list')
 
   // Delete from the row, after the confirmation.
@@ -114,6 +115,8 @@ export default async function (t) {
     await row(name).waitFor()
   }
   await row('张三').locator('td', { hasText: /^ZS$/ }).waitFor()
+  await t.closeToasts()
+  await t.shot('baseset-people')
   await page.getByPlaceholder('请输入拼音简码').fill('LS')
   await page.locator('.query-form').getByRole('button', { name: '搜索' }).click()
   await row('张三').waitFor({ state: 'detached' })
@@ -130,6 +133,8 @@ export default async function (t) {
   await t.toast('修改成功')
   await closed(field)
   await row('zdy1').locator('.renamed', { hasText: '项目编号' }).waitFor()
+  await t.closeToasts()
+  await t.shot('baseset-custom-fields')
   const title = async () => (await t.api('/files/custom/list?tName=contract', { token })).data.find((c) => c.fieldName === 'zdy1').fName
   assertEqual(await title(), '项目编号', 'contract column title follows the label')
 

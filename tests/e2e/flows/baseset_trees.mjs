@@ -63,6 +63,7 @@ export default async function (t) {
   await closed(edit)
   await node('工程合同').waitFor()
   assertEqual(await node('工程类').count(), 0, 'old name gone')
+  await t.closeToasts()
   await t.shot('baseset-tree')
 
   // The root can be neither renamed nor deleted.
