@@ -111,6 +111,8 @@ export default async function (t) {
   await picker.getByRole('button', { name: '确 定' }).click()
   await picker.waitFor({ state: 'hidden' })
   await page.locator('.chosen-name', { hasText: backup }).waitFor()
+  await t.closeToasts()
+  await t.shot('database-restore')
   await page.getByRole('button', { name: '开始恢复' }).click()
   const confirm = t.messageBox('恢复确认')
   await confirm.waitFor()

@@ -32,6 +32,8 @@ export default async function (t) {
   const operations = await total(t, token(), '/system/operlog/list')
 
   await t.openMenu('数据维护', '数据清理')
+  // The users changed: the session is read afresh and the page mounted again.
+  await page.locator('.clear-page .operation-progress').waitFor({ state: 'detached' })
   await page.waitForURL((u) => u.pathname === '/database/dataclear')
   const byKind = page.locator('.page-card').first()
 
@@ -58,6 +60,8 @@ export default async function (t) {
   const users = (await apiOk(t, token(), '/system/user/list?pageNum=1&pageSize=50')).rows.map((u) => u.userName)
   assertEqual(JSON.stringify(users), JSON.stringify(['admin']), 'only the administrator is left')
   assert(operations > 0 && (await total(t, token(), '/system/operlog/list')) >= operations, 'what was not chosen is kept')
+  // The users changed: the session is read afresh and the page mounted again.
+  await page.locator('.clear-page .operation-progress').waitFor({ state: 'detached' })
   await page.waitForURL((u) => u.pathname === '/database/dataclear')
 
   // By date: March 2024, both ends included; each record by its own date.
@@ -81,7 +85,7 @@ export default async function (t) {
   await dated.waitFor()
   const datedText = await dated.textContent()
   assert(datedText.includes('将永久删除 2024-03-01 至 2024-03-31（含这两天）的以下数据：'), 'the range named')
-  assert(datedText.includes('合同资料（按签订日期，连同合同附件）、收付款记录（按收付款日期）'), 'the kinds named')
+  assert(datedText.includes('合同资料（按签订日期，连同合同附件）、收付款记录（按收付款日期）'), 'the kinds named: ' + datedText)
   await dated.getByRole('button', { name: '确定清除' }).click()
   await t.toast('按时间段数据清除成功')
   assertEqual(JSON.stringify(await contractNumbers(t, token())), JSON.stringify(['HT-3']), 'contracts signed in March removed')
