@@ -36,14 +36,18 @@ export async function addContract(t, token, contract) {
   assertEqual(res.code, 200, 'contract ' + contract.htbh + ' made: ' + res.msg)
 }
 
-// A local stand-in for outside services: path → JSON answer, open to any page origin.
+// A local stand-in for outside services, open to any page origin: path → the JSON answer, or
+// a function of the request giving it.
 export async function fakeServices(answers) {
   const seen = []
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': 'Authorization' }
   const server = http.createServer((req, res) => {
+    if (req.method === 'OPTIONS') return res.writeHead(204, cors).end()
     const url = new URL(req.url, 'http://x')
     seen.push(url.pathname)
-    const body = answers[url.pathname]
-    res.writeHead(body === undefined ? 404 : 200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' })
+    const answer = answers[url.pathname]
+    const body = typeof answer === 'function' ? answer(req, url) : answer
+    res.writeHead(body === undefined ? 404 : 200, { 'Content-Type': 'application/json', ...cors })
     res.end(body === undefined ? '{}' : JSON.stringify(body))
   })
   await new Promise((r) => server.listen(0, '127.0.0.1', r))

@@ -62,6 +62,7 @@ export default async function (t) {
   assertEqual(q.get('dwmc'), '钢材', 'name filter sent')
   assertEqual(q.get('seachModle'), '1', 'containment search')
   await made.waitFor()
+  await t.closeToasts()
   await t.shot('partners')
 
   // Exported: a real workbook with the partner in it.
