@@ -36,6 +36,18 @@ struct SettingsSection {
   std::string TencentKey = "M7WPH-TRKCV-9XNVD-JSOAL-WQBUT-HPY3R";
   std::string TencentReferer = "https://lbs.qq.com";
   std::string InitialUserPassword = "580917";
+  // The dashboard's weather: the public address services (URLs joined by ","; the first
+  // answers JSON with ip, city and loc), the geocoding and the free forecast service. The
+  // commercial service serves only when its host and private key are set as well.
+  std::string WeatherIpHosts =
+      "https://ipinfo.io/json,https://api.ipify.org?format=json,https://api64.ipify.org?format=json,"
+      "https://ifconfig.co/json,https://api.my-ip.io/v2/ip.json";
+  std::string GeocodingHost = "https://geocoding-api.open-meteo.com";
+  std::string ForecastHost = "https://api.open-meteo.com";
+  std::string WeatherApiHost;
+  std::string WeatherApiKey = "Q7TRZ2LN5B";
+  std::string WeatherProjectId = "8PDW3YCJ6F";
+  std::string WeatherPrivateKey;
 
   bool operator==(const SettingsSection&) const = default;
 };

@@ -16,7 +16,7 @@ namespace {
 
 using Member = std::string SettingsSection::*;
 
-constexpr std::array<std::pair<std::string_view, Member>, 7> kKeys{{
+constexpr std::array<std::pair<std::string_view, Member>, 14> kKeys{{
     {"ip9Host", &SettingsSection::Ip9Host},
     {"tencentHost", &SettingsSection::TencentHost},
     {"ipinfoHost", &SettingsSection::IpinfoHost},
@@ -24,6 +24,13 @@ constexpr std::array<std::pair<std::string_view, Member>, 7> kKeys{{
     {"tencentKey", &SettingsSection::TencentKey},
     {"tencentReferer", &SettingsSection::TencentReferer},
     {"initialUserPassword", &SettingsSection::InitialUserPassword},
+    {"weatherIpHosts", &SettingsSection::WeatherIpHosts},
+    {"geocodingHost", &SettingsSection::GeocodingHost},
+    {"forecastHost", &SettingsSection::ForecastHost},
+    {"weatherApiHost", &SettingsSection::WeatherApiHost},
+    {"weatherApiKey", &SettingsSection::WeatherApiKey},
+    {"weatherProjectId", &SettingsSection::WeatherProjectId},
+    {"weatherPrivateKey", &SettingsSection::WeatherPrivateKey},
 }};
 
 }  // namespace

@@ -8,6 +8,10 @@
 //   "tencentKey"           the map service's key; empty leaves that service out
 //   "tencentReferer"       the Referer the map service's key is bound to
 //   "initialUserPassword"  the password of users created by the workbook import
+//   "weatherIpHosts"       the dashboard's public address services, URLs joined by ","
+//   "geocodingHost", "forecastHost"  the free geocoding and forecast services
+//   "weatherApiHost", "weatherApiKey", "weatherProjectId", "weatherPrivateKey"  the
+//                          commercial weather service; used only with host and key set
 // A key that is absent keeps its built-in value; other keys are ignored.
 #include <string>
 #include <string_view>
@@ -24,7 +28,7 @@ inline constexpr std::string_view kSettingsFileName = "cvcontract.settings.json"
 // Reads the file at `path` over `settings`: each known key present replaces its value.
 // A missing or unreadable file, text that is not a JSON object, or a known key whose value
 // is not text is an error, and `settings` is left unchanged. Error texts never quote the
-// file's content (it holds the map service's key).
+// file's content (it holds the services' keys).
 Status ReadSettingsFile(const std::string& path, SettingsSection& settings);
 
 // ReadSettingsFile; on an error writes one line to stderr naming the file and the reason,

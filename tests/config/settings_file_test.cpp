@@ -12,6 +12,7 @@ SettingsSection Blank() {
   SettingsSection s;
   s.Ip9Host = s.TencentHost = s.IpinfoHost = s.IpapiHost = "";
   s.TencentKey = s.TencentReferer = s.InitialUserPassword = "";
+  s.WeatherIpHosts = s.GeocodingHost = s.ForecastHost = s.WeatherApiKey = s.WeatherProjectId = "";
   return s;
 }
 

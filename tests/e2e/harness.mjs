@@ -49,10 +49,12 @@ async function waitForPort(port, child, deadline) {
   throw new Error('the program did not open port ' + port)
 }
 
-async function startProgram() {
+async function startProgram(settings) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cv-e2e-'))
   // Laid as the program's own set-up lays it: the first rows dated now.
   execFileSync(path.join(source, 'scripts/lay_database.sh'), [env.seed, dir])
+  // A flow's own settings (outside hosts pointed at its local server) beside the database.
+  if (settings) fs.writeFileSync(path.join(dir, 'cvcontract.settings.json'), JSON.stringify(settings))
   // The program prefers a database beside its own file; run a link to it from the test's
   // folder so that one left beside the built program is never used.
   const app = path.join(dir, 'cvcontract')
@@ -195,12 +197,13 @@ async function attach(base) {
   return { dir, port: Number(new URL(base).port), child: { exitCode: 0 }, log: [], attached: true }
 }
 
-export async function run(name, flow) {
+// `settings`: the keys of the settings file the program starts with (else its built-in ones).
+export async function run(name, flow, settings) {
   const started = Date.now()
   let prog, browser
   let failed = null
   try {
-    prog = process.env.CV_E2E_BASE ? await attach(process.env.CV_E2E_BASE) : await startProgram()
+    prog = process.env.CV_E2E_BASE ? await attach(process.env.CV_E2E_BASE) : await startProgram(settings)
     const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run']
     if (process.getuid?.() === 0) args.push('--no-sandbox')
     browser = await chromium.launch({ executablePath: env.chromium, headless: true, args })

@@ -10,4 +10,4 @@ if (!name) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url))
 const mod = await import(pathToFileURL(path.join(here, 'flows', name + '.mjs')).href)
-await run(name, mod.default)
+await run(name, mod.default, mod.settings)

@@ -12,13 +12,3 @@ export function addDateRange(params, range, begin, end) {
   }
   return out
 }
-
-export const sexOptions = [
-  { value: '0', label: '男' },
-  { value: '1', label: '女' },
-]
-
-export const statusOptions = [
-  { value: '0', label: '正常' },
-  { value: '1', label: '停用' },
-]

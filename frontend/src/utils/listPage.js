@@ -3,6 +3,7 @@ import { ElMessage, ElMessageBox } from 'element-plus'
 import request, { download } from '@/utils/request'
 import { checkPermission } from '@/utils/permission'
 import { selectionsFor } from '@/utils/exportChoice'
+import { addDateRange } from '@/utils/format'
 
 // The list, search, delete and export of a paged list page. A page describes itself:
 //   base       the route prefix, "/files/partnerManagement"
@@ -10,9 +11,11 @@ import { selectionsFor } from '@/utils/exportChoice'
 //   idKey      the row key whose values the delete and the export selection name, default "id"
 //   filters    the query fields and their blank values
 //   ranges     { field: ['fieldBegin', 'fieldEnd'] }: date-range pickers sent as two keys
+//   wholeDays  the ranges sent as date-times from 00:00:00 of the first day to 23:59:59 of the last
 //   params     extra fixed query keys (for example a contract number)
 //   perms      { remove, export } permission strings checked before the action
 //   noun       what a row is, for the delete confirmation
+//   confirmText (rows) => the delete confirmation's text, when the rows are known
 //   removeUrl  (ids) => the delete route, default base + "/" + ids
 //   exportUrl  the export route, default base + "/export"; exportPrefix the file name's start
 export function useListPage(desc) {
@@ -28,15 +31,16 @@ export function useListPage(desc) {
   const query = reactive({ pageSize: desc.pageSize || 10, ...blank() })
 
   function params() {
-    const out = { ...(typeof desc.params === 'function' ? desc.params() : desc.params || {}), ...query }
+    let all = { ...(typeof desc.params === 'function' ? desc.params() : desc.params || {}), ...query }
     for (const [field, [begin, end]] of Object.entries(desc.ranges || {})) {
       const r = ranges[field] || []
-      if (r.length === 2) {
-        out[begin] = r[0]
-        out[end] = r[1]
+      if (desc.wholeDays) all = addDateRange(all, r, begin, end)
+      else if (r.length === 2) {
+        all[begin] = r[0]
+        all[end] = r[1]
       }
     }
-    return out
+    return all
   }
 
   async function getList() {
@@ -69,13 +73,17 @@ export function useListPage(desc) {
     ids.value = list.map((r) => r[idKey])
   }
 
-  // Deletes the rows of `only` (ids), or the selected ones, after a confirmation.
+  // Deletes the rows of `only` (ids, a row or rows), or the selected ones, after a confirmation.
   async function onDelete(only) {
-    const which = Array.isArray(only) ? only : ids.value
+    const given = only instanceof Event ? undefined : only
+    const list = given === undefined ? selected.value : [].concat(given)
+    const byRow = list.some((x) => x && typeof x === 'object')
+    const which = byRow ? list.map((r) => r[idKey]) : given === undefined ? ids.value : list
     if (!which.length) return
     if (desc.perms?.remove && !(await checkPermission(desc.perms.remove))) return
+    const text = desc.confirmText && byRow ? desc.confirmText(list) : `确定删除选中的 ${which.length} 条${desc.noun || '数据'}吗？`
     try {
-      await ElMessageBox.confirm(`确定删除选中的 ${which.length} 条${desc.noun || '数据'}吗？`, '删除确认', {
+      await ElMessageBox.confirm(text, '删除确认', {
         type: 'warning',
         confirmButtonText: '确定',
         cancelButtonText: '取消',

@@ -14,6 +14,7 @@ std::vector<ApiRoute> CommonRoutes() {
       {"GET", "/common/download", {}, {}, Handler(&UtilsController::DownloadFile)},
       {"GET", "/common/getMenuRoleByUserId", {}, {}, Handler(&UtilsController::GetMenuRoleByUserId)},
       {"GET", "/common/getLocationInfo", {}, {}, Handler(&UtilsController::GetLocationInfo)},
+      {"GET", "/common/weatherSettings", {}, {}, Handler(&UtilsController::WeatherSettings)},
       {"GET", "/common/openHelpPdf", {}, {}, Handler(&UtilsController::OpenHelpPdf)},
   };
 }

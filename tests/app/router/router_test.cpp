@@ -168,6 +168,7 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"GET", "/common/download", {}},
     {"GET", "/common/getMenuRoleByUserId", {}},
     {"GET", "/common/getLocationInfo", {}},
+    {"GET", "/common/weatherSettings", {}},
     {"GET", "/common/openHelpPdf", {}},
     {"GET", "/database/backup/getLastBackupDateTime", {}},
     {"GET", "/database/backup/getBackFiles", {}},

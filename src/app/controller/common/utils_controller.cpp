@@ -110,6 +110,28 @@ void UtilsController::GetMenuRoleByUserId(http::Context& ctx) const {
   Succeed(ctx, "success", userId == security::kAdministratorUserId || security::HasPerm(userId, {perm}));
 }
 
+void UtilsController::WeatherSettings(http::Context& ctx) const {
+  const auto& s = config::AppConfig().Settings;
+  nlohmann::json hosts = nlohmann::json::array();
+  for (size_t at = 0; at <= s.WeatherIpHosts.size();) {
+    size_t comma = std::min(s.WeatherIpHosts.find(',', at), s.WeatherIpHosts.size());
+    if (comma > at) hosts.push_back(s.WeatherIpHosts.substr(at, comma - at));
+    at = comma + 1;
+  }
+  nlohmann::json commercial = nullptr;
+  if (!s.WeatherApiHost.empty() && !s.WeatherApiKey.empty() && !s.WeatherProjectId.empty() &&
+      !s.WeatherPrivateKey.empty())
+    commercial = {{"apiHost", s.WeatherApiHost},
+                  {"apiKey", s.WeatherApiKey},
+                  {"projectId", s.WeatherProjectId},
+                  {"privateKey", s.WeatherPrivateKey}};
+  Succeed(ctx, "success",
+          nlohmann::json{{"ipHosts", std::move(hosts)},
+                         {"geocodingHost", s.GeocodingHost},
+                         {"forecastHost", s.ForecastHost},
+                         {"commercial", std::move(commercial)}});
+}
+
 void UtilsController::GetLocationInfo(http::Context& ctx) const {
   std::string ip = ctx.Query("ip");
   if (ip.empty()) ip = ctx.ClientIP();

@@ -37,6 +37,12 @@ class UtilsController {
   // "pro", "city", "addr", "browser", "os"} from GetAddress. Never fails.
   void GetLocationInfo(http::Context& ctx) const;
 
+  // GET: "data" {"ipHosts" (the list), "geocodingHost", "forecastHost", "commercial"} for
+  // the dashboard's weather, from the settings file. "commercial" is null unless host, key
+  // id, project id and private key are all set; then it holds them, since the page signs
+  // the service's token itself. Never fails.
+  void WeatherSettings(http::Context& ctx) const;
+
   // GET: opens help.pdf beside the program with the desktop's viewer; "msg" "success" and
   // no "data". Errors: "获取程序路径失败", "帮助文件不存在：help.pdf",
   // "打开帮助文件失败：" + the reason.

@@ -156,6 +156,29 @@ TEST_F(UtilsControllerTest, LocationOfTheAskedOrThePeersAddress) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+TEST_F(UtilsControllerTest, WeatherSettingsOfferTheCommercialServiceOnlyWhenWhollySet) {
+  dir_.Write(std::string(config::kSettingsFileName),
+             R"({"weatherIpHosts":"http://127.0.0.1:9/json,,http://127.0.0.1:9/ip","forecastHost":"http://127.0.0.1:9",)"
+             R"("weatherApiHost":"http://127.0.0.1:9","weatherPrivateKey":""})");
+  config::InitConfigAt(dir_.path().string());
+  auto reply = CallJson("GET", "/api/common/weatherSettings");
+  EXPECT_EQ(reply["code"], 200);
+  EXPECT_EQ(reply["data"]["ipHosts"], (json{"http://127.0.0.1:9/json", "http://127.0.0.1:9/ip"}));
+  EXPECT_EQ(reply["data"]["forecastHost"], "http://127.0.0.1:9");
+  EXPECT_EQ(reply["data"]["geocodingHost"], config::SettingsSection{}.GeocodingHost);
+  EXPECT_TRUE(reply["data"]["commercial"].is_null()) << "no private key, no commercial service";
+
+  dir_.Write(std::string(config::kSettingsFileName),
+             R"({"weatherIpHosts":"","weatherApiHost":"http://127.0.0.1:9","weatherPrivateKey":"PEM"})");
+  config::InitConfigAt(dir_.path().string());
+  reply = CallJson("GET", "/api/common/weatherSettings");
+  EXPECT_EQ(reply["data"]["ipHosts"], json::array());
+  EXPECT_EQ(reply["data"]["commercial"], (json{{"apiHost", "http://127.0.0.1:9"},
+                                               {"apiKey", "Q7TRZ2LN5B"},
+                                               {"projectId", "8PDW3YCJ6F"},
+                                               {"privateKey", "PEM"}}));
+}
+
 TEST_F(UtilsControllerTest, PermissionQueryAnswersForTheLoggedInUser) {
   const json yes = {{"code", 200}, {"data", true}, {"msg", "success"}};
   const json no = {{"code", 200}, {"data", false}, {"msg", "success"}};
