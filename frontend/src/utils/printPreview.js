@@ -43,16 +43,12 @@ export function printElement(el, { paper = 'A4', orientation = 'portrait' } = {}
   document.head.appendChild(page)
   document.body.appendChild(root)
   document.documentElement.classList.add('printing')
-  const done = () => {
-    document.documentElement.classList.remove('printing')
-    root.remove()
-    page.remove()
-  }
+  // print() returns once the browser's print dialog is closed.
   try {
     window.print()
   } finally {
-    // print() returns once the dialog is closed; a browser that prints in the background
-    // still holds its copy of the page.
-    setTimeout(done, 0)
+    document.documentElement.classList.remove('printing')
+    root.remove()
+    page.remove()
   }
 }
