@@ -85,7 +85,7 @@ export async function exportAll(t, view) {
 
 export async function openPrint(t, view) {
   await view.locator('.toolbar').getByRole('button', { name: '打印' }).click()
-  const dlg = t.dialog('打印预览')
+  const dlg = t.page.locator('.el-dialog:visible', { has: t.page.locator('.el-dialog__title', { hasText: '打印预览' }) })
   await dlg.waitFor()
   await until(async () => !(await dlg.locator('.print-desk .el-loading-mask:visible').count()), 'the printed rows')
   return dlg

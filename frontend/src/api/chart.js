@@ -7,7 +7,8 @@ export function listReport(key, params) {
   return request({ url: reportBase(key) + '/list', method: 'get', params })
 }
 
-// The pick lists of the search dialogs: every name of one reference list, unguarded.
+// The pick lists of the search dialogs: every name of one reference list (a negative page
+// size reads every row), unguarded.
 const pickLists = {
   status: { url: '/baseset/status/listStatusNoPermission', name: 'status' },
   payment: { url: '/baseset/payment/listPaymentNoPermission', name: 'payment' },
@@ -18,7 +19,7 @@ const pickLists = {
 export async function pickNames(kind) {
   const list = pickLists[kind]
   try {
-    const res = await request({ url: list.url, method: 'get', params: { selections: 'all' }, silent: true })
+    const res = await request({ url: list.url, method: 'get', params: { pageSize: -1 }, silent: true })
     return (res.rows || []).map((r) => r[list.name]).filter(Boolean)
   } catch {
     return []

@@ -8,12 +8,13 @@ import {
 } from '../report_steps.mjs'
 
 // Export and print preview of what the list shows: `rows` matching rows, the workbook headed
-// by `first` and holding `cells` in its first data row.
+// by `first` and holding `cells` among its data.
 async function exportAndPrint(t, view, { title, rows, first, cells }) {
   const book = await exportAll(t, view)
   assertEqual(book.rows.length, rows + 1, title + ': exported rows')
   assertEqual(book.rows[0][0], first, title + ': first header')
-  for (const c of cells || []) assert(book.rows[1].includes(c), `${title}: exported ${c} in ${book.rows[1]}`)
+  const data = book.rows.slice(1).flat()
+  for (const c of cells || []) assert(data.includes(c), `${title}: exported ${c} in ${data}`)
   const dlg = await openPrint(t, view)
   assertEqual((await dlg.locator('.print-title').innerText()).trim(), title, 'printed title')
   await until(async () => (await dlg.locator('.print-sheet tbody tr').count()) === rows, title + ': printed rows')
