@@ -108,7 +108,6 @@ export default async function (t) {
   view = page.locator('.report-view:visible')
   await expectRows(view, ['HT-R01'])
   assert((await rowTexts(view))[0].includes('5,499.50'), 'amount still due')
-  await view.locator('.el-table__body-wrapper .el-checkbox').first().click()
   await t.shot('report-contract-remind')
   await exportAndPrint(t, view, { title: '即将结束的合同应收（应付）款', rows: 1, first: '合同编号', cells: ['4500.50', '5499.50'] })
 
