@@ -18,6 +18,7 @@ import { addDateRange } from '@/utils/format'
 //   confirmText (rows) => the delete confirmation's text, when the rows are known
 //   removeUrl  (ids) => the delete route, default base + "/" + ids
 //   exportUrl  the export route, default base + "/export"; exportPrefix the file name's start
+//   exportParams (choice, selectedRows) => keys the export adds or replaces (its own selections)
 export function useListPage(desc) {
   const base = desc.base
   const idKey = desc.idKey || 'id'
@@ -105,7 +106,7 @@ export function useListPage(desc) {
     if (desc.perms?.export && !(await checkPermission(desc.perms.export))) return
     download(
       desc.exportUrl || base + '/export',
-      { ...params(), selections: selectionsFor(choice, ids.value) },
+      { ...params(), selections: selectionsFor(choice, ids.value), ...desc.exportParams?.(choice, selected.value) },
       { fallback: (desc.exportPrefix || 'export') + '_' + Date.now() + '.xlsx' },
     )
   }

@@ -1,0 +1,54 @@
+import { reactive, watch } from 'vue'
+import { local } from '@/utils/storage'
+
+export const PRINT_DEFAULTS = {
+  title: '',            // empty: the report's own title
+  orientation: 'landscape',
+  paper: 'A4',
+  fontSize: 12,
+  showFilters: true,
+  showTotals: true,
+  showRowNumber: true,
+  showPrintTime: true,
+}
+
+// The print settings and the printed columns of one page, kept in persistent storage under
+// "<stem>-print-settings" and "<stem>-print-col-settings" and written back on every change.
+// The columns are kept as { prop: shown }: a column never chosen either way is shown, so one
+// store serves pages whose column sets differ by tab.
+export function usePrintSettings(stem) {
+  const settingsKey = stem + '-print-settings'
+  const columnsKey = stem + '-print-col-settings'
+  const settings = reactive({ ...PRINT_DEFAULTS, ...(local.getJSON(settingsKey) || {}) })
+  const shown = reactive({ ...(local.getJSON(columnsKey) || {}) })
+  watch(settings, (v) => local.setJSON(settingsKey, v), { deep: true })
+  watch(shown, (v) => local.setJSON(columnsKey, v), { deep: true })
+
+  const isShown = (prop) => shown[prop] !== false
+  function reset() {
+    Object.assign(settings, PRINT_DEFAULTS)
+    for (const k of Object.keys(shown)) delete shown[k]
+  }
+  return { settings, shown, isShown, reset }
+}
+
+// Prints one element through the browser's own print: the element's copy is the only thing
+// on the printed page, laid on the chosen paper.
+export function printElement(el, { paper = 'A4', orientation = 'portrait' } = {}) {
+  const root = document.createElement('div')
+  root.id = 'print-root'
+  root.appendChild(el.cloneNode(true))
+  const page = document.createElement('style')
+  page.textContent = `@page { size: ${paper} ${orientation}; margin: 12mm 10mm; }`
+  document.head.appendChild(page)
+  document.body.appendChild(root)
+  document.documentElement.classList.add('printing')
+  // print() returns once the browser's print dialog is closed.
+  try {
+    window.print()
+  } finally {
+    document.documentElement.classList.remove('printing')
+    root.remove()
+    page.remove()
+  }
+}
