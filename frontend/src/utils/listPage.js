@@ -15,6 +15,7 @@ import { selectionsFor } from '@/utils/exportChoice'
 //   noun       what a row is, for the delete confirmation
 //   removeUrl  (ids) => the delete route, default base + "/" + ids
 //   exportUrl  the export route, default base + "/export"; exportPrefix the file name's start
+//   exportConfig  request options of the export, e.g. a longer time-out for a big register
 export function useListPage(desc) {
   const base = desc.base
   const idKey = desc.idKey || 'id'
@@ -99,6 +100,7 @@ export function useListPage(desc) {
       desc.exportUrl || base + '/export',
       { ...params(), selections: selectionsFor(choice, ids.value) },
       { fallback: (desc.exportPrefix || 'export') + '_' + Date.now() + '.xlsx' },
+      desc.exportConfig,
     )
   }
 
