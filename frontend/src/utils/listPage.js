@@ -19,6 +19,7 @@ import { addDateRange } from '@/utils/format'
 //   removeUrl  (ids) => the delete route, default base + "/" + ids
 //   exportUrl  the export route, default base + "/export"; exportPrefix the file name's start
 //   exportParams (choice, selectedRows) => keys the export adds or replaces (its own selections)
+//   exportConfig  request options of the export, e.g. a longer time-out for a big register
 export function useListPage(desc) {
   const base = desc.base
   const idKey = desc.idKey || 'id'
@@ -108,6 +109,7 @@ export function useListPage(desc) {
       desc.exportUrl || base + '/export',
       { ...params(), selections: selectionsFor(choice, ids.value), ...desc.exportParams?.(choice, selected.value) },
       { fallback: (desc.exportPrefix || 'export') + '_' + Date.now() + '.xlsx' },
+      desc.exportConfig,
     )
   }
 

@@ -25,10 +25,10 @@ export default async function (t) {
   assertEqual(await page.locator('.sidebar .el-menu-item', { hasText: '菜单管理' }).count(), 0, 'menu administration never offered')
   assertEqual(await page.title(), '关于软件 - 槐屿合同管理系统', 'title follows the page')
 
-  // Pages of areas still to come open without breaking the navigation.
+  // A page of a business area opens from its menu entry.
   await t.openMenu('合同管理', '合同档案')
   await page.waitForURL((u) => u.pathname === '/files/contract')
-  await page.getByText('合同档案模块正在建设中').waitFor()
+  await page.locator('.contract-table').waitFor()
   await page.goto(t.base + '/index')
   await page.waitForURL((u) => u.pathname === '/login')
 
