@@ -2,9 +2,8 @@ import request from '@/utils/request'
 
 // The five kinds of record that hang under a contract number. Each kind is one description;
 // the records component shows and edits them all the same way.
-//   key, label      the tab; title the dialog's noun
-//   base            the route prefix; save the name in the add and update routes
-//   perm            the permission prefix (":add", ":edit", ":delete", ":export" follow)
+//   key, label      the tab and the permission strings ("files:<key>:add", …); title the dialog's noun
+//   route           the route prefix under "/files", also the export file name's start
 //   number          the record's own number field, and proposal its numbering route
 //   columns         the table: prop, label, width, kind ('money' or 'date')
 //   fields          the dialog: key, label, kind ('text', 'textarea', 'date', 'money', 'pick',
@@ -14,17 +13,14 @@ const entry = [
   { prop: 'lrrq', label: '录入日期', width: 100, kind: 'date' },
 ]
 
-export const RECORD_KINDS = [
+const KINDS = [
   {
     key: 'payment',
     label: '收付款',
     title: '收付款记录',
-    base: '/files/paymentHistory',
-    save: 'PaymentHistory',
-    perm: 'files:payment',
+    route: 'paymentHistory',
     number: 'sfbh',
     proposal: 'getSfbhAutoSet',
-    exportPrefix: 'paymentHistory',
     columns: [
       { prop: 'sfbh', label: '收付编号', width: 150 },
       { prop: 'jsfs', label: '结算方式', width: 96 },
@@ -47,10 +43,7 @@ export const RECORD_KINDS = [
     key: 'execution',
     label: '执行情况',
     title: '执行情况',
-    base: '/files/contractExecution',
-    save: 'ContractExecution',
-    perm: 'files:execution',
-    exportPrefix: 'contractExecution',
+    route: 'contractExecution',
     columns: [
       { prop: 'zxrq', label: '执行日期', width: 100, kind: 'date' },
       { prop: 'htzxqksm', label: '执行情况说明' },
@@ -69,12 +62,9 @@ export const RECORD_KINDS = [
     key: 'amendment',
     label: '变更',
     title: '合同变更',
-    base: '/files/contractAmendment',
-    save: 'ContractAmendment',
-    perm: 'files:amendment',
+    route: 'contractAmendment',
     number: 'bgbh',
     proposal: 'getBgbhAutoSet',
-    exportPrefix: 'contractAmendment',
     columns: [
       { prop: 'bgbh', label: '变更编号', width: 150 },
       { prop: 'bgxm', label: '变更项目', width: 110 },
@@ -104,12 +94,9 @@ export const RECORD_KINDS = [
     key: 'breach',
     label: '违约',
     title: '合同违约',
-    base: '/files/contractBreach',
-    save: 'ContractBreach',
-    perm: 'files:breach',
+    route: 'contractBreach',
     number: 'wybh',
     proposal: 'getWybhAutoSet',
-    exportPrefix: 'contractBreach',
     columns: [
       { prop: 'wybh', label: '违约编号', width: 150 },
       { prop: 'dfdsr', label: '对方当事人', width: 130 },
@@ -138,12 +125,9 @@ export const RECORD_KINDS = [
     key: 'claim',
     label: '索赔',
     title: '合同索赔',
-    base: '/files/contractClaim',
-    save: 'ContractClaim',
-    perm: 'files:claim',
+    route: 'contractClaim',
     number: 'spbh',
     proposal: 'getSpbhAutoSet',
-    exportPrefix: 'contractClaim',
     columns: [
       { prop: 'spbh', label: '索赔编号', width: 150 },
       { prop: 'sprq', label: '索赔日期', width: 100, kind: 'date' },
@@ -164,6 +148,14 @@ export const RECORD_KINDS = [
     ],
   },
 ]
+
+// The routes and strings each kind's name gives.
+export const RECORD_KINDS = KINDS.map((k) => ({
+  ...k,
+  base: '/files/' + k.route,
+  save: k.route[0].toUpperCase() + k.route.slice(1),
+  perm: 'files:' + k.key,
+}))
 
 // The items an amendment may change, with the contract column each one writes.
 export const AMENDABLE_ITEMS = [

@@ -79,6 +79,12 @@ export default async function (t) {
   }
   // Records of the other contract must not show under the first.
   await t.api('/files/paymentHistory/addPaymentHistory', { method: 'POST', token: login.token, body: { htbh: 'HT-E2E-0002', sfbh: 'SF-OTHER-1', sjje: 10 } })
+  // A clerk who may list contracts and add payments, nothing more.
+  await t.api('/system/role', { method: 'POST', token: login.token, body: { roleName: '收款员', roleSort: 5, status: '0', menuIds: [1, 101, 10101, 10115] } })
+  const roles = await (await fetch(t.base + '/api/system/role/list?pageNum=1&pageSize=50', { headers: { Authorization: 'Bearer ' + login.token } })).json()
+  const clerkRole = roles.rows.find((r) => r.roleName === '收款员').roleId
+  const clerk = await t.api('/system/user', { method: 'POST', token: login.token, body: { userName: 'shoukuan', nickName: '收款员', password: 'secret12', roleIds: [clerkRole] } })
+  assertEqual(clerk.code, 200, 'clerk made: ' + clerk.msg)
 
   await t.login()
   await t.openMenu('合同管理', '合同档案')
@@ -180,4 +186,23 @@ export default async function (t) {
   await rowsOf(page, 'payment').locator('td', { hasText: 'SF-OTHER-1' }).waitFor()
   assertEqual(await rowsOf(page, 'payment').count(), 1, 'the other contract keeps its payment')
   await sum.locator('span', { hasText: '未收(未付) 490.00' }).waitFor()
+
+  // The clerk sees only the actions granted: adding a payment, no edit, delete or export, and
+  // nothing to change on the other kinds.
+  await t.login({ username: 'shoukuan', password: 'secret12' })
+  await t.openMenu('合同管理', '合同档案')
+  await contractRow(page, HTBH).click()
+  const toolbar = pane(page, 'payment').locator('.toolbar')
+  await toolbar.getByRole('button', { name: '新增' }).waitFor()
+  for (const name of ['修改', '删除', '导出']) assertEqual(await toolbar.getByRole('button', { name }).count(), 0, 'clerk has no ' + name)
+  await rowsOf(page, 'payment').first().waitFor()
+  assertEqual(await rowsOf(page, 'payment').getByRole('button', { name: '修改' }).count(), 0, 'no edit in the rows')
+  await openTab(t, KINDS[2])
+  assertEqual(await pane(page, 'amendment').locator('.toolbar').getByRole('button', { name: '新增' }).count(), 0, 'no amendment add')
+  await openTab(t, KINDS[0])
+  const add = await openAdd(t, KINDS[0])
+  await fill(t, add, '收付日期', '2026-05-01')
+  await fill(t, add, '实际金额', '500')
+  await save(t, add, '新增成功')
+  await sum.locator('span', { hasText: '未收(未付) 100.00' }).waitFor()
 }
