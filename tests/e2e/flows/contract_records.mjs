@@ -63,6 +63,8 @@ async function exportRecords(t, kind, choice) {
   const file = path.join(t.tempDir, download.suggestedFilename())
   await download.saveAs(file)
   assertEqual(fs.readFileSync(file).subarray(0, 2).toString(), 'PK', kind.key + ' export is a workbook')
+  await t.toast('文件下载已启动，请稍后在文件保存记录中查看')
+  await t.closeToasts()
   return t.readWorkbook(file)
 }
 

@@ -26,9 +26,9 @@ export default async function (t) {
   assertEqual(await page.title(), '关于软件 - 槐屿合同管理系统', 'title follows the page')
 
   // Pages of areas still to come open without breaking the navigation.
-  await t.openMenu('合同管理', '合同档案')
-  await page.waitForURL((u) => u.pathname === '/files/contract')
-  await page.getByText('合同档案模块正在建设中').waitFor()
+  await t.openMenu('统计报表', '合同提醒')
+  await page.waitForURL((u) => u.pathname === '/chart/contractremind')
+  await page.getByText('合同提醒模块正在建设中').waitFor()
   await page.goto(t.base + '/index')
   await page.waitForURL((u) => u.pathname === '/login')
 
