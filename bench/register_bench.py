@@ -297,6 +297,7 @@ def main():
     parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--db")
+    parser.add_argument("--only", help="time only the cases whose name holds this text (no export, import)")
     args = parser.parse_args()
 
     db = args.db or os.path.join(BUILD, "bench", f"register-{args.seed}.db")
@@ -312,6 +313,8 @@ def main():
         print("| case | 1 client p50 / p95 ms | 8 clients p50 / p95 ms | SQL alone p50 ms | ratio |")
         print("|---|---|---|---|---|", flush=True)
         for case in CASES:
+            if args.only and args.only not in case["name"]:
+                continue
             if "report" in case:
                 case["floor"] = floors[case["report"]]
             status, body = program.request("GET", case["path"])  # warm, and check the route exists
@@ -332,6 +335,8 @@ def main():
             print("| " + " | ".join(cells) + " |", flush=True)
         rss, peak = program.memory()
         print(f"resident memory after the cases {rss:.1f} MiB (peak {peak:.1f} MiB)", flush=True)
+        if args.only:
+            return
         export_runs = max(1, args.runs // 10)
         book = os.path.join(program.dir, "export.xlsx")
         export = time_export(program, book, export_runs)
