@@ -6,6 +6,9 @@
 // peak RSS reported for it is its own and not the other's.
 //
 //   excel_export_bench [rows] [runs]     (100,000 rows, best of 3 runs)
+//   excel_export_bench --cells BOOK.xlsx  the cells of a workbook the program exported, read
+//                                         first, then written by plain libxlsxwriter alone:
+//                                         prints "seconds peak-RSS-KiB" (register_bench.py)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +20,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/excel/workbook_reader.h"
 #include "common/utils/excel_exporter.h"
 #include "framework/http/message.h"
 
@@ -78,16 +84,29 @@ int64_t RunExporter(int64_t rows) {
   return size;
 }
 
+// A constant-memory workbook of one sheet and one bordered format: the plain writer.
+struct PlainBook {
+  lxw_workbook* wb;
+  lxw_worksheet* ws;
+  lxw_format* f;
+  explicit PlainBook(const std::string& path) {
+    std::string tmpdir = std::filesystem::temp_directory_path().string();
+    lxw_workbook_options opts{};
+    opts.constant_memory = LXW_TRUE;
+    opts.tmpdir = tmpdir.data();
+    wb = workbook_new_opt(path.c_str(), &opts);
+    ws = workbook_add_worksheet(wb, "Sheet1");
+    f = workbook_add_format(wb);
+    format_set_border(f, LXW_BORDER_THIN);
+  }
+};
+
 int64_t RunRaw(int64_t rows) {
   std::string path = TempPath("raw-export");
-  std::string tmpdir = std::filesystem::temp_directory_path().string();
-  lxw_workbook_options opts{};
-  opts.constant_memory = LXW_TRUE;
-  opts.tmpdir = tmpdir.data();
-  lxw_workbook* wb = workbook_new_opt(path.c_str(), &opts);
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  lxw_format* f = workbook_add_format(wb);
-  format_set_border(f, LXW_BORDER_THIN);
+  PlainBook book(path);
+  lxw_workbook* wb = book.wb;
+  lxw_worksheet* ws = book.ws;
+  lxw_format* f = book.f;
   for (int j = 0; j < kColumns; ++j) {
     std::string title = "列" + std::to_string(j + 1);
     worksheet_write_string(ws, 0, j, title.c_str(), f);
@@ -106,6 +125,52 @@ int64_t RunRaw(int64_t rows) {
   int64_t size = int64_t(std::filesystem::file_size(path));
   std::filesystem::remove(path);
   return size;
+}
+
+// A shown cell that reads whole as a number ("1,234.50" too) was a number when exported.
+bool AsNumber(const std::string& text, double& out) {
+  std::string plain;
+  for (char c : text)
+    if (c != ',') plain += c;
+  if (plain.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(plain.c_str(), &end);
+  return end == plain.c_str() + plain.size();
+}
+
+// The floor of an export: its cells, already in memory, through libxlsxwriter alone.
+int WriteCellsAlone(const char* exported) {
+  std::ifstream in(exported, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  auto workbook = cv::excel::Workbook::Open(std::move(bytes).str());
+  if (!workbook) return std::fprintf(stderr, "%s\n", workbook.error().c_str()), 1;
+  auto rows = workbook->RowsAt(0);
+  if (!rows) return std::fprintf(stderr, "%s\n", rows.error().c_str()), 1;
+  auto start = std::chrono::steady_clock::now();
+  std::string path = TempPath("cells-alone");
+  PlainBook book(path);
+  lxw_workbook* wb = book.wb;
+  lxw_worksheet* ws = book.ws;
+  lxw_format* f = book.f;
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const auto& row = (*rows)[i];
+    for (size_t j = 0; j < row.size(); ++j) {
+      double n = 0;
+      if (i > 0 && AsNumber(row[j], n)) {
+        worksheet_write_number(ws, lxw_row_t(i), lxw_col_t(j), n, f);
+      } else {
+        worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(j), row[j].c_str(), f);
+      }
+    }
+  }
+  if (workbook_close(wb) != LXW_NO_ERROR) return 1;
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::filesystem::remove(path);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.3f %ld\n", seconds, usage.ru_maxrss);
+  return 0;
 }
 
 struct Run {
@@ -157,6 +222,7 @@ int Child(const std::string& variant, int64_t rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--cells") == 0) return WriteCellsAlone(argv[2]);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) return Child(argv[2], std::atoll(argv[3]));
   int64_t rows = argc >= 2 ? std::atoll(argv[1]) : 100000;
   int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;

@@ -77,19 +77,38 @@ CASES = [
     {"name": "dashboard", "path": "/api/files/contract/dashboard"},
     {"name": "chart data (htfl)", "path": "/api/files/contract/getContractChartData?" + q(type="htfl")},
 ] + [
-    {"name": f"report {key}", "path": f"/api/chart/{key}/list?" + q(pageNum=1, pageSize=20)}
-    for key in (
-        "paymentInfo",
-        "paymentSum",
-        "partnerSum",
-        "salespersonSum",
-        "executionInfo",
-        "amendmentInfo",
-        "breachInfo",
-        "claimInfo",
-        "contractRemind",
+    # The reports' first pages; their floors are the statements the report engine runs for
+    # the same request, captured by report_bench (the names are report_bench's).
+    {"name": f"report {name}", "path": f"/api/chart/{key}/list?" + q(pageNum=1, pageSize=10, **extra), "report": name}
+    for name, key, extra in (
+        ("paymentInfo", "paymentInfo", {}),
+        ("executionInfo", "executionInfo", {}),
+        ("amendmentInfo", "amendmentInfo", {}),
+        ("breachInfo", "breachInfo", {}),
+        ("claimInfo", "claimInfo", {}),
+        ("paymentSum", "paymentSum", {}),
+        ("partnerSum", "partnerSum", {}),
+        ("salespersonSum", "salespersonSum", {}),
+        ("contractRemind ending", "contractRemind", {"remindType": "ending", "remindDays": 30}),
+        ("contractRemind expiring", "contractRemind", {"remindType": "expiring", "remindDays": 30}),
     )
 ]
+
+# The export of every contract in the shown layout, and the import of this many of them.
+EXPORT_FORM = q(selections="all")
+IMPORT_ROWS = 10000
+
+
+def report_floors(db):
+    """The statements each report page runs, by report_bench's case name."""
+    out = subprocess.run(
+        [os.path.join(BUILD, "bench", "report_bench"), db, "sql"], check=True, capture_output=True, text=True
+    ).stdout
+    floors = {}
+    for line in out.splitlines():
+        case = json.loads(line)
+        floors[case["name"]] = [(sql, []) for sql in case["statements"]]
+    return floors
 
 
 def free_port():
@@ -132,12 +151,12 @@ class Program:
         )
         self.token = reply["token"]
 
-    def request(self, method, path, body=None, token=True, conn=None):
+    def request(self, method, path, body=None, token=True, conn=None, content_type="application/json"):
         own = conn is None
         conn = conn or http.client.HTTPConnection("127.0.0.1", self.port, timeout=600)
         headers = {"Host": f"127.0.0.1:{self.port}"}
         if body is not None:
-            headers["Content-Type"] = "application/json"
+            headers["Content-Type"] = content_type
         if token:
             headers["Authorization"] = "Bearer " + self.token
         conn.request(method, path, body=body, headers=headers)
@@ -198,48 +217,143 @@ def time_floor(db, statements, runs):
     return out
 
 
+def time_export(program, path, runs):
+    """Seconds of each download of every contract over the listener; the last one kept at path."""
+    out = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        status, body = program.request(
+            "POST", "/api/files/contract/export", EXPORT_FORM, content_type="application/x-www-form-urlencoded"
+        )
+        out.append(time.perf_counter() - t)
+        if status != 200 or not body.startswith(b"PK"):
+            raise RuntimeError(f"export: {status} {body[:200]!r}")
+    with open(path, "wb") as f:
+        f.write(body)
+    return out
+
+
+def time_cells_alone(book, runs):
+    """Seconds and peak RSS (MiB) of libxlsxwriter writing the book's cells alone."""
+    best, peak = 1e30, 0
+    for _ in range(runs):
+        out = subprocess.run(
+            [os.path.join(BUILD, "bench", "excel_export_bench"), "--cells", book],
+            check=True,
+            capture_output=True,
+            text=True,
+        ).stdout.split()
+        best, peak = min(best, float(out[0])), max(peak, int(out[1]) / 1024)
+    return best, peak
+
+
+def import_book(program, folder):
+    """A workbook of IMPORT_ROWS new contracts: a page of the export, every number made new."""
+    page = os.path.join(folder, "page.xlsx")
+    status, body = program.request(
+        "POST",
+        "/api/files/contract/export",
+        q(pageNum=1, pageSize=IMPORT_ROWS),
+        content_type="application/x-www-form-urlencoded",
+    )
+    if status != 200 or not body.startswith(b"PK"):
+        raise RuntimeError(f"export of a page: {status} {body[:200]!r}")
+    with open(page, "wb") as f:
+        f.write(body)
+    path = os.path.join(folder, "import.xlsx")
+    # openpyxl is Debian's (python3-openpyxl), which another python on the path may lack
+    renumber = (
+        "import openpyxl, sys\n"
+        "book = openpyxl.load_workbook(sys.argv[1]); sheet = book.active\n"
+        "number = [c.value for c in sheet[1]].index('合同编号') + 1\n"
+        "for row in range(2, sheet.max_row + 1): sheet.cell(row, number).value = f'IMP-{row - 1:06d}'\n"
+        "book.save(sys.argv[2]); print(sheet.max_row - 1)\n"
+    )
+    rows = subprocess.run(["/usr/bin/python3", "-c", renumber, page, path], check=True, capture_output=True, text=True)
+    return path, int(rows.stdout)
+
+
+def time_import(program, book):
+    boundary = "----cvbench" + str(os.getpid())
+    with open(book, "rb") as f:
+        content = f.read()
+    body = (
+        f'--{boundary}\r\nContent-Disposition: form-data; name="file"; filename="import.xlsx"\r\n'
+        "Content-Type: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\n"
+    ).encode() + content + f"\r\n--{boundary}--\r\n".encode()
+    t = time.perf_counter()
+    status, reply = program.request(
+        "POST", "/api/files/contract/importData", body, content_type=f"multipart/form-data; boundary={boundary}"
+    )
+    seconds = time.perf_counter() - t
+    answer = json.loads(reply)
+    if status != 200 or answer.get("code") != 200:
+        raise RuntimeError(f"import: {status} {reply[:300]!r}")
+    return seconds, answer.get("msg")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--db")
+    parser.add_argument("--only", help="time only the cases whose name holds this text (no export, import)")
     args = parser.parse_args()
 
     db = args.db or os.path.join(BUILD, "bench", f"register-{args.seed}.db")
     if not os.path.exists(db):
         subprocess.run([os.path.join(BUILD, "bench", "gen_register"), db, "--seed", str(args.seed)], check=True)
 
+    floors = report_floors(db)
     program = Program(db)
     try:
         idle_rss, _ = program.memory()
-        rows = []
+        print(f"register: {db}")
+        print(f"start-up to the first answer: {program.startup * 1000:.0f} ms; resident memory idle after start {idle_rss:.1f} MiB")
+        print("| case | 1 client p50 / p95 ms | 8 clients p50 / p95 ms | SQL alone p50 ms | ratio |")
+        print("|---|---|---|---|---|", flush=True)
         for case in CASES:
+            if args.only and args.only not in case["name"]:
+                continue
+            if "report" in case:
+                case["floor"] = floors[case["report"]]
             status, body = program.request("GET", case["path"])  # warm, and check the route exists
             if status != 200 or json.loads(body).get("code") != 200:
-                rows.append((case["name"], "not served", "", "", "", ""))
+                print(f"| {case['name']} | not served | | | |", flush=True)
                 continue
             one = time_listener(program, case, args.runs, 1)
             eight = time_listener(program, case, max(1, args.runs // 4), 8)
             floor = time_floor(db, case["floor"], args.runs) if "floor" in case else None
             p50 = statistics.median(one)
-            rows.append(
-                (
-                    case["name"],
-                    f"{p50:.2f} / {percentile(one, 95):.2f}",
-                    f"{statistics.median(eight):.2f} / {percentile(eight, 95):.2f}",
-                    f"{statistics.median(floor):.2f}" if floor else "",
-                    f"{p50 / statistics.median(floor):.2f}×" if floor else "",
-                )
+            cells = (
+                case["name"],
+                f"{p50:.2f} / {percentile(one, 95):.2f}",
+                f"{statistics.median(eight):.2f} / {percentile(eight, 95):.2f}",
+                f"{statistics.median(floor):.2f}" if floor else "",
+                f"{p50 / statistics.median(floor):.2f}×" if floor else "",
             )
+            print("| " + " | ".join(cells) + " |", flush=True)
         rss, peak = program.memory()
-        print(f"register: {db}")
-        print("| case | 1 client p50 / p95 ms | 8 clients p50 / p95 ms | SQL alone p50 ms | ratio |")
-        print("|---|---|---|---|---|")
-        for r in rows:
-            print("| " + " | ".join(r[:5]) + " |")
-        print()
-        print(f"start-up to the first answer: {program.startup * 1000:.0f} ms")
-        print(f"resident memory: idle after start {idle_rss:.1f} MiB; now {rss:.1f} MiB, peak {peak:.1f} MiB")
+        print(f"resident memory after the cases {rss:.1f} MiB (peak {peak:.1f} MiB)", flush=True)
+        if args.only:
+            return
+        export_runs = max(1, args.runs // 10)
+        book = os.path.join(program.dir, "export.xlsx")
+        export = time_export(program, book, export_runs)
+        after_rss, after_peak = program.memory()
+        alone, alone_peak = time_cells_alone(book, export_runs)
+        print(
+            f"export of every contract: best {min(export):.2f} s of {export_runs} over the listener; "
+            f"libxlsxwriter writing its cells alone {alone:.2f} s (peak {alone_peak:.1f} MiB); "
+            f"ratio {min(export) / alone:.2f}×"
+        )
+        print(f"resident memory after the export: {after_rss:.1f} MiB (peak {after_peak:.1f} MiB)", flush=True)
+        import_path, import_rows = import_book(program, program.dir)
+        import_seconds, import_answer = time_import(program, import_path)
+        print(
+            f"import of {import_rows} contracts: {import_seconds:.2f} s, {import_rows / import_seconds:.0f} rows/s "
+            f"({import_answer})"
+        )
     finally:
         program.stop()
 

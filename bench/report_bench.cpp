@@ -4,6 +4,8 @@
 //
 //   report_bench DATABASE [runs]     (best of 5 runs)
 //   report_bench DATABASE export     every payment detail row into a workbook: time and peak RSS
+//   report_bench DATABASE sql        each case's statements, one JSON line per case, for
+//                                    register_bench.py to run alone beside the listener
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/service/chart/report.h"
 #include "common/utils/excel_exporter.h"
@@ -94,7 +98,7 @@ int ExportAll(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: report_bench DATABASE [runs]\n");
+    std::fprintf(stderr, "usage: report_bench DATABASE [runs | export | sql]\n");
     return 2;
   }
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -128,7 +132,8 @@ int main(int argc, char** argv) {
       {"contractRemind ending", cv::service::chart::ContractRemindReport(ending), ending},
       {"contractRemind expiring", cv::service::chart::ContractRemindReport(expiring), expiring},
   };
-  std::printf("%-24s %12s %12s %7s  %s\n", "report", "engine ms", "SQL ms", "ratio", "total");
+  bool printStatements = argc > 2 && std::string(argv[2]) == "sql";
+  if (!printStatements) std::printf("%-24s %12s %12s %7s  %s\n", "report", "engine ms", "SQL ms", "ratio", "total");
   for (const auto& c : cases) {
     std::vector<std::string> statements;
     db.Run([&](cv::dal::Conn& conn) { return sqlite3_trace_v2(conn.raw(), SQLITE_TRACE_STMT, CaptureStatement, &statements); });
@@ -137,6 +142,10 @@ int main(int argc, char** argv) {
     if (!first) {
       std::fprintf(stderr, "%s: %s\n", c.name, first.error().c_str());
       return 1;
+    }
+    if (printStatements) {
+      std::printf("%s\n", nlohmann::json{{"name", c.name}, {"statements", statements}}.dump().c_str());
+      continue;
     }
     double engine = 1e300, alone = 1e300;
     for (int r = 0; r < runs; ++r) {

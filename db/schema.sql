@@ -178,6 +178,10 @@ CREATE INDEX idx_contract_end_day ON contract (substr(end_date, 1, 10));
 -- The ids alone, in order: a list page finds its ids here instead of stepping over the
 -- wide rows of every page before it.
 CREATE INDEX idx_contract_id ON contract (id);
+-- The statistics count and sum the amounts by status, and the category chart counts by
+-- category, over every contract: these narrow indexes answer them without the wide rows.
+CREATE INDEX idx_contract_status_amount ON contract (htzt, htje);
+CREATE INDEX idx_contract_category ON contract (htfl);
 
 CREATE TABLE contract_execution (
   id       INTEGER PRIMARY KEY AUTOINCREMENT,

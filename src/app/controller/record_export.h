@@ -1,6 +1,7 @@
 #pragma once
 // The download of records under a list of columns chosen at run time (a layout or a fixed
 // table): each cell is the record's field of the column as an export shows it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +20,15 @@ struct ExportColumn {
   double width = 15;
 };
 
-// Answers the rows as the workbook "<prefix>_<ms>.xlsx" with these columns and options
-// (their widths set from the columns); a failure to write answers code 500 with its text.
+// Hands each record to the given function, in order, and answers the first failure.
 template <class R>
-void AnswerRecordExport(http::Context& ctx, std::string_view prefix, std::vector<R> rows,
+using EachRecord = std::function<Status(const std::function<Status(const R&)>&)>;
+
+// Answers the records `each` gives as the workbook "<prefix>_<ms>.xlsx" with these columns
+// and options (their widths set from the columns), one record held at a time; a failure to
+// read or write answers code 500 with its text.
+template <class R>
+void AnswerRecordExport(http::Context& ctx, std::string_view prefix, EachRecord<R> each,
                         const std::vector<ExportColumn>& columns, utils::ExportOptions options) {
   std::vector<std::string> headers, fields;
   for (const auto& column : columns) {
@@ -34,17 +40,27 @@ void AnswerRecordExport(http::Context& ctx, std::string_view prefix, std::vector
   exporter.SetFileName(utils::ExportFileName(prefix));
   exporter.SetOptions(std::move(options));
   exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
-  exporter.SetRowSource([rows = std::move(rows)](const utils::RowSink& sink) -> Status {
-    for (const auto& record : rows) {
-      auto s = sink([&](std::string_view field) {
+  exporter.SetRowSource([each = std::move(each)](const utils::RowSink& sink) -> Status {
+    return each([&](const R& record) {
+      return sink([&](std::string_view field) {
         auto value = utils::FindFieldValue(record, field);
         return value ? utils::FormatExportValue(*value) : dal::Value();
       });
-      if (!s) return s;
-    }
-    return Status::Ok();
+    });
   });
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
+}
+
+// The same for records already read.
+template <class R>
+void AnswerRecordExport(http::Context& ctx, std::string_view prefix, std::vector<R> rows,
+                        const std::vector<ExportColumn>& columns, utils::ExportOptions options) {
+  EachRecord<R> each = [rows = std::move(rows)](const std::function<Status(const R&)>& onRow) {
+    for (const auto& record : rows)
+      if (auto s = onRow(record); !s) return s;
+    return Status::Ok();
+  };
+  AnswerRecordExport(ctx, prefix, std::move(each), columns, std::move(options));
 }
 
 }  // namespace cv::controller

@@ -253,6 +253,21 @@ Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Re
   return out;
 }
 
+// The rows FindList answers, in its order, handed to onRow one at a time and never held
+// (nothing is counted): an export of a large list streams them.
+template <class Row, class Req, class OnRow>
+Status EachListRow(dal::Conn& c, const ListSpec<Req>& spec, const Req& request, bool paged, OnRow&& onRow) {
+  auto query = BuildListQuery<Row>(spec, request);
+  query.Order(ListOrder<Row>(spec, request));
+  const std::string& selections = list_detail::SelectionsOf(request);
+  bool listed = !selections.empty() && selections != "all";
+  if (!listed && paged) {
+    if (request.PageSize == 0 && spec.zeroPageSizeReadsNone) return Status::Ok();
+    query.Page(request.PageNum, request.PageSize);
+  }
+  return query.Each(c, onRow);
+}
+
 // FindList on the database, under its lock.
 template <class Row, class Req>
 Result<ListPage<Row>> FindList(dal::Database& db, const ListSpec<Req>& spec, const Req& request, bool paged) {

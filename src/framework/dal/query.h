@@ -61,14 +61,23 @@ class Query {
 
   Result<std::vector<R>> Find(Conn& c) const {
     std::vector<R> out;
-    auto s = c.Each(SelectSql(), args_, [&](const Row& row) {
-      R r{};
-      if (auto st = ScanRow(row, r); !st) return st;
+    auto s = Each(c, [&](R& r) {
       out.push_back(std::move(r));
       return Status::Ok();
     });
     if (!s) return s;
     return out;
+  }
+
+  // The rows of Find handed to onRow one at a time, none held; onRow's failure stops the
+  // read and is answered.
+  template <class OnRow>
+  Status Each(Conn& c, OnRow&& onRow) const {
+    return c.Each(SelectSql(), args_, [&](const Row& row) {
+      R r{};
+      if (auto st = ScanRow(row, r); !st) return st;
+      return onRow(r);
+    });
   }
 
   // The first row, or a zero record when nothing matches.

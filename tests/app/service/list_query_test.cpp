@@ -281,6 +281,41 @@ TEST_F(ListQueryDbTest, APageFoundByItsIdsIsTheSamePage) {
   }
 }
 
+// An export streams the rows the list answers, in its order, none held.
+TEST_F(ListQueryDbTest, TheStreamedRowsAreTheListsRows) {
+  auto page = [](Request r, int64_t num, int64_t size, std::string selections = "") {
+    r.PageNum = num;
+    r.PageSize = size;
+    r.Selections = std::move(selections);
+    return r;
+  };
+  for (auto [request, paged] : {std::pair{page({}, 2, 3), true}, {page({}, 1, 0), true}, {page({}, 1, 0), false},
+                                {page({.Name = "%"}, 1, 2, "all"), false}, {page({.Name = "租赁"}, 1, 1, "4,1"), true},
+                                {page({.Keyword = "HT"}, 1, 10), true}, {page({.Mode = "2", .Path = "采购"}, 1, 10), true}}) {
+    auto listed = FindList<Contract>(dal::AppDB(), Spec(), request, paged);
+    ASSERT_TRUE(listed.ok()) << listed.error();
+    std::vector<Contract> streamed;
+    auto s = dal::AppDB().Run([&](dal::Conn& c) {
+      return EachListRow<Contract>(c, Spec(), request, paged, [&](const Contract& row) {
+        streamed.push_back(row);
+        return Status::Ok();
+      });
+    });
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(dal::ToJson(streamed), dal::ToJson(listed->Rows)) << request.PageNum << "/" << request.PageSize;
+  }
+  // the receiver's failure stops the read and is answered
+  int seen = 0;
+  auto stopped = dal::AppDB().Run([&](dal::Conn& c) {
+    return EachListRow<Contract>(c, Spec(), Request{}, false, [&](const Contract&) {
+      ++seen;
+      return Status::Error("磁盘已满");
+    });
+  });
+  EXPECT_EQ(stopped.message(), "磁盘已满");
+  EXPECT_EQ(seen, 1);
+}
+
 TEST_F(ListQueryDbTest, AFailedReadIsAnError) {
   Exec("DROP TABLE contract");
   auto page = FindList<Contract>(dal::AppDB(), Spec(), Request{}, true);

@@ -52,20 +52,20 @@ void ContractSummaryController::Export(http::Context& ctx) const {
   auto layout = service::files::NewFieldShowService().GetFieldShowList("contract");
   if (!layout) return Fail(ctx, layout.error());
   auto columns = service::files::ContractExportColumns(std::move(*layout), request.IsTemplate);
-  std::vector<Contract> rows;
   auto options = utils::StandardExportOptions();
-  if (request.IsTemplate) {
-    rows = service::files::createContractTemplateData();
-    options.RedFontFields = service::files::RequiredContractFields();
-  } else {
-    auto page = NewContractService().GetContractList(request.Selections != "all", request);
-    if (!page) return Fail(ctx, page.error());
-    rows = std::move(page->Rows);
-  }
   std::vector<ExportColumn> shown;
   for (const auto& column : columns)
     shown.push_back({column.FieldName, column.FName, service::files::ContractColumnWidth(column.FieldName)});
-  AnswerRecordExport(ctx, "contract", std::move(rows), shown, std::move(options));
+  if (request.IsTemplate) {
+    options.RedFontFields = service::files::RequiredContractFields();
+    return AnswerRecordExport(ctx, "contract", service::files::createContractTemplateData(), shown, std::move(options));
+  }
+  // Streamed from the statement into the workbook: every contract of a large register is
+  // never held at once.
+  EachRecord<Contract> each = [request](const std::function<Status(const Contract&)>& onRow) {
+    return NewContractService().EachContract(request.Selections != "all", request, onRow);
+  };
+  AnswerRecordExport(ctx, "contract", std::move(each), shown, std::move(options));
 }
 
 void ContractSummaryController::ImportData(http::Context& ctx) const {

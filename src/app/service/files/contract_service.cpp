@@ -59,6 +59,11 @@ Result<ListPage<Contract>> ContractService::GetContractList(bool paged, const Co
   return FindList<Contract>(DB, ContractList(), request, paged);
 }
 
+Status ContractService::EachContract(bool paged, const ContractListRequest& request,
+                                     const std::function<Status(const Contract&)>& onRow) const {
+  return DB.Run([&](dal::Conn& c) { return EachListRow<Contract>(c, ContractList(), request, paged, onRow); });
+}
+
 std::string ContractService::GetHtbhAutoSet(const std::string& isadd) const {
   return ProposeDailyNumber(DB, "contract", "htbh", "HT", "htid_add", isadd);
 }

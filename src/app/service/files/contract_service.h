@@ -6,6 +6,7 @@
 // Invariant: a uniqueness check and the write it guards run in one transaction, so under
 // the connection's lock, and no second request can pass the same check in between.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ class ContractService {
   // selection the total is the number of contracts answered. A failed read is an error.
   Result<ListPage<model::files::Contract>> GetContractList(bool paged,
                                                            const dto::files::ContractListRequest& request) const;
+
+  // The contracts GetContractList answers, in its order, handed to onRow one at a time
+  // under the database's lock and never held together (the export of every contract).
+  // A failed read, or onRow's failure, is answered.
+  Status EachContract(bool paged, const dto::files::ContractListRequest& request,
+                      const std::function<Status(const model::files::Contract&)>& onRow) const;
 
   // The proposed next number "HT-yyyymmdd-NNNN" (daily_number.h), or "" when neither the
   // settings switch htid_add nor `isadd` asks for one.
