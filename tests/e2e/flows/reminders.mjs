@@ -34,5 +34,6 @@ export default async function (t) {
   await page.waitForURL((u) => u.pathname === '/index')
   await page.locator('.dashboard .stat-total').waitFor()
   assertEqual(await box.count(), 0, 'not shown twice in one login')
-  assertEqual(remindCalls.length, 3, 'not counted again')
+  // the reminder page lists its own rows; the home page's counts ask for one row each
+  assertEqual(remindCalls.filter((q) => q.get('pageSize') === '1').length, 3, 'not counted again')
 }
