@@ -32,7 +32,7 @@ std::vector<int64_t> parseIds(std::string_view text);
 enum class Match {
   kEquals,      // column = text
   kContains,    // column LIKE %text%; a "%" or "_" inside keeps its wildcard meaning
-  kByMode,      // kEquals or kContains, as the spec's match mode decides
+  kByMode,      // kEquals or kContains, as the list's match mode decides
   kPathByMode,  // kByMode on a "/"-joined path, where exact takes the path and every path below
   kYesNo,       // "是": column = 1; "否": column = 0; any other text: nothing
   kFrom,        // column >= text
@@ -112,7 +112,7 @@ const std::string& SelectionsOf(const Req& request) {
 
 }  // namespace list_detail
 
-// The spec's filters for `request`, as conditions that all must hold.
+// The list's filters for `request`, as conditions that all must hold.
 template <class Req>
 std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& request) {
   using Op = Term::Op;
@@ -159,7 +159,7 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
   return out;
 }
 
-// Adds the spec's filters for `request` to `query` (anything with Where(cond, args)).
+// Adds the list's filters for `request` to `query` (anything with Where(cond, args)).
 template <class Q, class Req>
 void AddFilters(Q& query, const ListSpec<Req>& spec, const Req& request) {
   for (const auto& cond : ResolveFilters(spec, request))
@@ -180,7 +180,7 @@ dal::Query<Row> BuildListQuery(const ListSpec<Req>& spec, const Req& request) {
   return query;
 }
 
-// The ORDER BY of the spec for this request.
+// The ORDER BY of the list for this request.
 template <class Row, class Req>
 std::string ListOrder(const ListSpec<Req>& spec, const Req& request) {
   if constexpr (std::is_base_of_v<dto::SortedPageRequest, Req>) {
