@@ -1,5 +1,7 @@
 #include "app/controller/replies.h"
 
+#include "common/utils/excel_exporter.h"
+#include "framework/http/context.h"
 #include "framework/response/response.h"
 
 namespace cv::controller {
@@ -17,6 +19,11 @@ void AnswerStatus(http::Context& ctx, const Status& s) {
 bool Allowed(http::Context& ctx, const Status& s) {
   if (!s) Fail(ctx, s.message());
   return s.ok();
+}
+
+void SendWorkbook(http::Context& ctx, std::string_view prefix, utils::ExcelExporter& exporter) {
+  exporter.SetFileName(utils::ExportFileName(prefix));
+  if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 
 }  // namespace cv::controller

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/utils/trim_space.h"
+
 namespace cv::service {
 
-std::string Trimmed(std::string_view text) {
-  const char* blanks = " \t\r\n\v\f";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string Trimmed(std::string_view text) { return std::string(utils::TrimSpace(text)); }
 
 bool IsBlankRow(const std::vector<std::string>& row) {
   return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });

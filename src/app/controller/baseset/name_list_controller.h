@@ -9,7 +9,6 @@
 #include "app/controller/baseset/name_filter.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
-#include "app/controller/system/log_endpoints.h"
 #include "app/service/baseset/name_import.h"
 #include "app/service/baseset/name_list_service.h"
 #include "common/utils/excel_exporter.h"
@@ -115,7 +114,7 @@ class NameListController {
     exporter.SetOptions(std::move(options));
     exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
     exporter.FieldWidths = std::move(widths);
-    system::SendWorkbook(ctx, kind_.exportPrefix, exporter);
+    SendWorkbook(ctx, kind_.exportPrefix, exporter);
   }
 
   // POST …/importData, the workbook in the part "file": every name, or none.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/controller/replies.h"
-#include "app/controller/system/log_endpoints.h"
+#include "common/utils/excel_exporter.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -58,7 +58,7 @@ void ReportExport(http::Context& ctx, const ReportOf& report) {
     // An empty result is refused before a workbook goes out.
     return *rows ? Status::Ok() : Status::Error(std::string(def.emptyMessage));
   });
-  system::SendWorkbook(ctx, def.key, exporter);
+  SendWorkbook(ctx, def.key, exporter);
 }
 
 }  // namespace cv::controller::chart

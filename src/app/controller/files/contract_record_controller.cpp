@@ -4,7 +4,6 @@
 
 #include "app/controller/list_endpoint.h"
 #include "app/controller/replies.h"
-#include "app/controller/system/log_endpoints.h"
 #include "app/model/files/contract_amendment.h"
 #include "app/model/files/contract_breach.h"
 #include "app/model/files/contract_claim.h"
@@ -137,7 +136,7 @@ void ContractRecordController<R>::Export(http::Context& ctx) const {
   exporter.SetHeadersAndFields(std::move(titles), std::move(keys));
   exporter.SetOptions(std::move(options));
   exporter.SetData(std::move(rows));
-  system::SendWorkbook(ctx, kind.route, exporter);
+  SendWorkbook(ctx, kind.route, exporter);
 }
 
 void GetSjjeSum(http::Context& ctx) {

@@ -2,6 +2,7 @@
 
 #include "app/controller/list_endpoint.h"
 #include "app/controller/record_export.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/files/daily_number.h"
 #include "app/service/files/partner_management_service.h"
@@ -60,8 +61,7 @@ void PartnerManagementController::Create(http::Context& ctx) const {
 }
 
 void PartnerManagementController::Detail(http::Context& ctx) const {
-  auto id = utils::StringToIntSlice(ctx.Param("infoId"), "");
-  int64_t infoId = id && id->size() == 1 ? id->front() : 0;
+  int64_t infoId = PathId(ctx.Param("infoId"));
   response::NewSuccess().SetData("data", dal::ToJson(NewPartnerManagementService().GetPartnerById(infoId))).Json(ctx);
 }
 

@@ -31,9 +31,4 @@ std::string ExportTime(const datetime::Datetime& time) {
   return time.IsZero() ? "0001-01-01 00:00:00" : time.Format();
 }
 
-void SendWorkbook(http::Context& ctx, std::string_view prefix, utils::ExcelExporter& exporter) {
-  exporter.SetFileName(utils::ExportFileName(prefix));
-  if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
-}
-
 }  // namespace cv::controller::system

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/controller/replies.h"
 #include "common/utils/excel_exporter.h"
 #include "framework/datetime/datetime.h"
 #include "framework/result.h"
@@ -28,10 +29,6 @@ void CleanHistoryByDays(http::Context& ctx, std::string_view logName,
 
 // An export cell of a time: yyyy-mm-dd hh:mm:ss; an unset time reads 0001-01-01 00:00:00.
 std::string ExportTime(const datetime::Datetime& time);
-
-// Sends `exporter`, filled with its rows and columns, as the download "<prefix>_<ms>.xlsx"
-// in the standard list layout; code 500 with the exporter's message when it fails.
-void SendWorkbook(http::Context& ctx, std::string_view prefix, utils::ExcelExporter& exporter);
 
 // The rows (keyed by the member names of R) under the columns of R's export tags, sent as
 // SendWorkbook does.
