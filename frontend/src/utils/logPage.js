@@ -1,47 +1,34 @@
-import { reactive, ref } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
-import request, { download } from '@/utils/request'
+import { computed, ref } from 'vue'
+import { ElMessage } from 'element-plus'
+import request from '@/utils/request'
 import { checkPermission } from '@/utils/permission'
-import { addDateRange } from '@/utils/format'
-import { selectionsFor } from '@/utils/exportChoice'
+import { useListPage } from '@/utils/listPage'
 
-// The list, sort, delete, clean and export of a log page ("logininfor", "operlog"); the two
-// logs differ only in their filters, their time column and their words.
+// A log page ("logininfor", "operlog"): a list page sorted by its time column, with cleaning;
+// the two logs differ only in their filters, their time column and their words.
 export function useLogPage({ log, noun, timeColumn, filters, exportPrefix }) {
   const base = '/system/' + log
   const defaultSort = { prop: timeColumn, order: 'descending' }
-  const blank = () => ({ pageNum: 1, ...filters, orderByColumn: timeColumn, isAsc: 'descending' })
+  const sortedFilters = { ...filters, orderByColumn: timeColumn, isAsc: 'descending' }
+  const list = useListPage({
+    base,
+    noun,
+    exportPrefix,
+    filters: sortedFilters,
+    ranges: { [timeColumn]: [timeColumn + 'Begin', timeColumn + 'End'] },
+    wholeDays: true,
+    perms: { remove: 'system:' + log + ':remove', export: 'system:' + log + ':export' },
+  })
+  const { query, getList, search } = list
   const tableRef = ref()
-  const loading = ref(false)
-  const rows = ref([])
-  const total = ref(0)
-  const ids = ref([])
-  const timeRange = ref([])
-  const query = reactive({ pageSize: 10, ...blank() })
+  const timeRange = computed({
+    get: () => list.ranges[timeColumn],
+    set: (range) => (list.ranges[timeColumn] = range),
+  })
 
-  const params = () => addDateRange(query, timeRange.value, timeColumn + 'Begin', timeColumn + 'End')
-
-  async function getList() {
-    loading.value = true
-    try {
-      const res = await request({ url: base + '/list', method: 'get', params: params() })
-      rows.value = res.rows || []
-      total.value = Number(res.total) || 0
-    } catch {
-      rows.value = []
-      total.value = 0
-    } finally {
-      loading.value = false
-    }
-  }
-
-  function search() {
-    query.pageNum = 1
-    getList()
-  }
-
+  // Sorting the table by its default column reloads the list through onSort.
   function resetQuery() {
-    Object.assign(query, blank())
+    Object.assign(query, { pageNum: 1, ...sortedFilters })
     timeRange.value = []
     tableRef.value.sort(defaultSort.prop, defaultSort.order)
   }
@@ -51,22 +38,6 @@ export function useLogPage({ log, noun, timeColumn, filters, exportPrefix }) {
     query.isAsc = order || 'descending'
     query.pageNum = 1
     getList()
-  }
-
-  async function onDelete() {
-    if (!(await checkPermission('system:' + log + ':remove'))) return
-    try {
-      await ElMessageBox.confirm(`确定删除选中的 ${ids.value.length} 条${noun}吗？`, '删除确认', { type: 'warning', confirmButtonText: '确定', cancelButtonText: '取消' })
-    } catch {
-      return
-    }
-    try {
-      await request({ url: base + '/' + ids.value.join(','), method: 'delete' })
-      ElMessage.success('删除成功')
-      getList()
-    } catch {
-      // shown by the wrapper
-    }
   }
 
   async function onClean(choice) {
@@ -81,10 +52,6 @@ export function useLogPage({ log, noun, timeColumn, filters, exportPrefix }) {
     }
   }
 
-  async function onExport(choice) {
-    if (!(await checkPermission('system:' + log + ':export'))) return
-    download(base + '/export', { ...params(), selections: selectionsFor(choice, ids.value) }, { fallback: exportPrefix + '_' + Date.now() + '.xlsx' })
-  }
-
+  const { loading, rows, total, ids, onDelete, onExport } = list
   return { defaultSort, tableRef, loading, rows, total, ids, timeRange, query, getList, search, resetQuery, onSort, onDelete, onClean, onExport }
 }

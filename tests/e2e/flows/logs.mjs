@@ -80,6 +80,40 @@ export default async function (t) {
   assert(rows.slice(1).every((r) => r[2] === '失败'), 'exported rows are the filtered ones')
   await t.toast('文件下载已启动，请稍后在文件保存记录中查看')
 
+  // A day range goes out as whole days; the reset clears it and the filters and sorts by time again.
+  await page.locator('.query-form input[placeholder="开始日期"]').fill('2020-01-01')
+  const endDay = page.locator('.query-form input[placeholder="结束日期"]')
+  await endDay.fill('2020-01-31')
+  await endDay.press('Enter')
+  const ranged = await listRequest(page, () => page.locator('.query-form').getByRole('button', { name: '搜索' }).click())
+  assertEqual(ranged.get('loginTimeBegin'), '2020-01-01 00:00:00', 'range start sent as the first moment of its day')
+  assertEqual(ranged.get('loginTimeEnd'), '2020-01-31 23:59:59', 'range end sent as the last moment of its day')
+  await page.locator('.el-table__empty-text').waitFor()
+  const reset = await listRequest(page, () => page.locator('.query-form').getByRole('button', { name: '重置' }).click())
+  assert(!reset.has('loginTimeBegin') && !reset.get('status'), 'reset clears the range and the status')
+  assertEqual(reset.get('orderByColumn'), 'loginTime', 'reset sorts by time again')
+  await page.waitForFunction(() => document.querySelectorAll('.el-table__row').length >= 3)
+
+  // Delete one chosen row, then clean by each kind of choice: clearing everything leaves no row.
+  const before = await page.locator('.el-table__row').count()
+  await page.locator('.el-table__row').first().locator('.el-checkbox').click()
+  await page.locator('.toolbar').getByRole('button', { name: '删除' }).click()
+  await page.locator('.el-message-box').getByText('确定删除选中的 1 条登录日志吗？').waitFor()
+  await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
+  await t.toast('删除成功')
+  await page.waitForFunction((n) => document.querySelectorAll('.el-table__row').length === n, before - 1)
+  for (const [choice, text] of [
+    ['保留最近 3 天', '确定只保留最近 3 天的登录日志，删除更早的记录吗？'],
+    ['清空全部', '确定要清空全部登录日志吗？清空后不能恢复。'],
+  ]) {
+    await page.locator('.toolbar .el-dropdown', { hasText: '清理历史' }).click()
+    await page.locator('.el-dropdown-menu__item:visible', { hasText: choice }).click()
+    await page.locator('.el-message-box').getByText(text).waitFor()
+    await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
+    await t.toast('清理成功')
+  }
+  await page.locator('.el-table__empty-text').waitFor()
+
   // The operation log page lists with its own filters and exports the current page.
   const [opReq] = await Promise.all([
     page.waitForResponse((r) => r.url().includes('/api/system/operlog/list')),
