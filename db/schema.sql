@@ -217,6 +217,9 @@ CREATE TABLE payment_history (
 );
 -- The payment sums read the amounts per contract number from the index alone.
 CREATE INDEX idx_payment_history_htbh ON payment_history (htbh, sjje, fpje);
+-- The dashboard's paid total sums every payment in cents: here they are read from the index
+-- instead of being worked out row by row (the amount itself makes the index cover the sum).
+CREATE INDEX idx_payment_history_cents ON payment_history (CAST(ROUND(sjje * 100) AS INTEGER), sjje);
 
 CREATE TABLE contract_amendment (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,

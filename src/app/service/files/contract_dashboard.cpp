@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 
@@ -244,6 +245,38 @@ Status AddGroups(dal::Conn& c, const RecordGroups& g, UrgentList& urgent) {
 const RecordGroups kBreaches{"contract_breach", "wyje", "breach", "存在违约记录，请跟进处理"};
 const RecordGroups kClaims{"contract_claim", "spje", "claim", "存在索赔记录，请跟进处理"};
 
+// The sums over every contract and every payment, which no index shortens (each reads all
+// rows), kept with the data stamp they were read under.
+//
+// Invariant: kept sums are used only while the connection's stamp equals theirs, so no
+// write, restore or clear is missed; they are read and kept under the connection lock.
+struct RegisterSums {
+  dal::DataStamp stamp;
+  ContractStatistics totals;
+  int64_t paidCents = 0;
+};
+
+std::mutex keptSumsMu;  // guards keptSums (one slot for the process, whichever database)
+std::optional<RegisterSums> keptSums;
+
+Result<RegisterSums> SumsOf(const ContractService& contracts, dal::Conn& c) {
+  RegisterSums sums;
+  sums.stamp = c.Stamp();
+  {
+    std::lock_guard lock(keptSumsMu);
+    if (keptSums && sums.stamp.openId != 0 && keptSums->stamp == sums.stamp) return *keptSums;
+  }
+  auto totals = GetContractStatistics(contracts, ContractListRequest{});
+  if (!totals) return totals.status();
+  sums.totals = std::move(*totals);
+  auto paid = c.Scalar("SELECT " + CentsSum("sjje") + " FROM payment_history");
+  if (!paid) return paid.status();
+  sums.paidCents = IntegerOf(*paid);
+  std::lock_guard lock(keptSumsMu);
+  keptSums = sums;
+  return sums;
+}
+
 }  // namespace
 
 Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days,
@@ -253,10 +286,10 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
   std::string today = todayDate.Format();
   std::string limit = datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)).Format();
   ContractDashboardResult out;
-  auto totals = GetContractStatistics(contracts, ContractListRequest{});
-  if (!totals) return totals.status();
-  out.Totals = std::move(*totals);
   auto s = contracts.DB.Run([&](dal::Conn& c) -> Status {
+    auto sums = SumsOf(contracts, c);
+    if (!sums) return sums.status();
+    out.Totals = std::move(sums->totals);
     auto& risk = out.Risk;
     const std::string startDay = "substr(start_date, 1, 10)";
     auto soon = CountWhere(c, kSoonWindow, {today, limit});
@@ -274,9 +307,7 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
     auto claims = CountGroups(c, kClaims);
     if (!claims) return claims.status();
     std::tie(risk.ClaimCount, risk.ClaimAmount) = *claims;
-    auto paid = c.Scalar("SELECT " + CentsSum("sjje") + " FROM payment_history");
-    if (!paid) return paid.status();
-    Decimal unpaid = out.Totals.TotalAmount - FromCents(IntegerOf(*paid));
+    Decimal unpaid = out.Totals.TotalAmount - FromCents(sums->paidCents);
     risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
 
     UrgentList urgent(out.Urgent, urgentLimit);

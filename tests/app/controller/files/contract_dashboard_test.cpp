@@ -1,5 +1,7 @@
 #include "app/service/files/contract_dashboard.h"
 
+#include <sqlite3.h>
+
 #include "app/api_fixture.h"
 #include "framework/datetime/datetime.h"
 
@@ -190,6 +192,37 @@ TEST_F(ContractDashboardTest, ALimitedUrgentListIsTheFirstItemsOfTheWholeList) {
   // no limit: the whole answer
   for (const char* query : {"?urgentLimit=", "?urgentLimit=abc", "?urgentLimit=0", "?urgentLimit=-3", "?urgentLimit=2.5"})
     EXPECT_EQ(Dashboard(query), whole) << query;
+}
+
+// The totals and the paid sum are kept between requests: every write shows at once, through
+// this connection, another one, or a file opened again.
+TEST_F(ContractDashboardTest, TheKeptSumsFollowEveryWrite) {
+  AddContract("HT-A", "甲", "1000", "履行中", Day(100));
+  auto sums = [&] {
+    auto d = Dashboard("?urgentLimit=1");
+    return std::tuple{d["total"].get<int64_t>(), d["totalAmount"].get<std::string>(), d["statusCounts"],
+                      d["risk"]["unpaidAmount"].get<double>()};
+  };
+  EXPECT_EQ(sums(), std::tuple(1, "1000", json{{"履行中", 1}}, 1000.0));
+  EXPECT_EQ(sums(), std::tuple(1, "1000", json{{"履行中", 1}}, 1000.0));
+  Exec("INSERT INTO payment_history (htbh, sjje) VALUES ('HT-A', 400)");
+  EXPECT_EQ(sums(), std::tuple(1, "1000", json{{"履行中", 1}}, 600.0));
+  Exec("UPDATE contract SET htzt = '完成', htje = 1200");
+  EXPECT_EQ(sums(), std::tuple(1, "1200", json{{"完成", 1}}, 800.0));
+
+  std::string path = dal::AppDB().Path();
+  auto other = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  other("INSERT INTO contract (htbh, htje, htzt) VALUES ('HT-B', 5, '完成')");
+  EXPECT_EQ(sums(), std::tuple(2, "1205", json{{"完成", 2}}, 805.0));
+  dal::AppDB().Close();
+  other("DELETE FROM payment_history");
+  ASSERT_TRUE(dal::AppDB().Open(path).ok());
+  EXPECT_EQ(sums(), std::tuple(2, "1205", json{{"完成", 2}}, 1205.0));
 }
 
 TEST(ContractRiskTest, ScoreLevelsAndTheirParts) {
