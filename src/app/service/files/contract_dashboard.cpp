@@ -173,10 +173,10 @@ const std::string kSoonWindow = kEndDay + " >= ? AND " + kEndDay + " <= ?";
 const char* kByDay = "substr(end_date, 1, 10), end_date, id";
 const char* kByStored = "end_date, id";
 
-// The urgent contracts, in the order sortUrgent leaves the expiring ones (read first, by end
-// date) and the expired ones (by end date): the expired with a past date, most overdue
-// first; those 0 days away (ending today or with an end day that is no date, expiring
-// before expired); then the rest of the expiring, soonest first.
+// The reads of the urgent contracts in the order sortUrgent gives the expiring ones (appended
+// first, by end date) and then the expired ones (by end date): the expired of a past date,
+// most overdue first; those 0 days away (ending today, or with an end day that is no date),
+// the expiring before the expired; then the other expiring, soonest first.
 std::vector<EndingRead> EndingReads(const std::string& today, const std::string& limit) {
   return {
       {"expired", "合同已于 ", " 过期，合同尚未归档", kExpiredWindow + " AND " + kDatedEnd, {today}, kByDay},
