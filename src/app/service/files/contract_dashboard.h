@@ -59,7 +59,8 @@ Result<ContractStatistics> GetContractStatistics(const ContractService& contract
 // The dashboard over every contract with a window of `days` (below 1: 30) from today. The
 // windows compare the stored dates by their day, both ends included. With `urgentLimit`
 // (below 1: none) the urgent list holds only that many first items of the whole sorted list;
-// every count, sum and the score are still over everything. A failed read is an error.
+// every count, sum and the score are still over everything. The totals and the paid sum are
+// kept between calls while no row of the database changes. A failed read is an error.
 Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days,
                                                      std::optional<int64_t> urgentLimit = std::nullopt);
 
