@@ -74,7 +74,8 @@ CASES = [
         "floor": [("SELECT count(*) FROM contract", []), (LIST_COLUMNS + " ORDER BY id LIMIT 20 OFFSET 39980", [])],
     },
     {"name": "statistics", "path": "/api/files/contract/statistics"},
-    {"name": "dashboard", "path": "/api/files/contract/dashboard"},
+    # As the home page asks: its table shows the first 100 urgent items.
+    {"name": "dashboard", "path": "/api/files/contract/dashboard?" + q(days=30, urgentLimit=100)},
     {"name": "chart data (htfl)", "path": "/api/files/contract/getContractChartData?" + q(type="htfl")},
 ] + [
     # The reports' first pages; their floors are the statements the report engine runs for

@@ -182,6 +182,10 @@ CREATE INDEX idx_contract_id ON contract (id);
 -- category, over every contract: these narrow indexes answer them without the wide rows.
 CREATE INDEX idx_contract_status_amount ON contract (htzt, htje);
 CREATE INDEX idx_contract_category ON contract (htfl);
+-- The dashboard reads the first urgent contracts by end day and counts the rest: the
+-- unarchived past ones from the small partial index alone, the window in end-day order.
+CREATE INDEX idx_contract_unarchived_end ON contract (substr(end_date, 1, 10), end_date) WHERE COALESCE(htsfgd, 0) = 0;
+CREATE INDEX idx_contract_end_order ON contract (substr(end_date, 1, 10), end_date);
 
 CREATE TABLE contract_execution (
   id       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -213,6 +217,9 @@ CREATE TABLE payment_history (
 );
 -- The payment sums read the amounts per contract number from the index alone.
 CREATE INDEX idx_payment_history_htbh ON payment_history (htbh, sjje, fpje);
+-- The dashboard's paid total sums every payment in cents: here they are read from the index
+-- instead of being worked out row by row (the amount itself makes the index cover the sum).
+CREATE INDEX idx_payment_history_cents ON payment_history (CAST(ROUND(sjje * 100) AS INTEGER), sjje);
 
 CREATE TABLE contract_amendment (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -254,6 +261,9 @@ CREATE TABLE contract_breach (
   xgrq    DATE
 );
 CREATE INDEX idx_contract_breach_htbh ON contract_breach (htbh);
+-- The dashboard groups breaches and claims by number (NULL and "" as one) in this order and
+-- sums them from the index alone.
+CREATE INDEX idx_contract_breach_number ON contract_breach (COALESCE(htbh, ''), htbh, wyje);
 
 CREATE TABLE contract_claim (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -271,6 +281,7 @@ CREATE TABLE contract_claim (
   xgrq    DATE
 );
 CREATE INDEX idx_contract_claim_htbh ON contract_claim (htbh);
+CREATE INDEX idx_contract_claim_number ON contract_claim (COALESCE(htbh, ''), htbh, spje);
 
 CREATE TABLE contract_attachments (
   id          INTEGER PRIMARY KEY AUTOINCREMENT,

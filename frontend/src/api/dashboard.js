@@ -1,7 +1,8 @@
 import request from '@/utils/request'
 
-export function getDashboard(days = 30) {
-  return request({ url: '/files/contract/dashboard', method: 'get', params: { days }, silent: true })
+// urgentLimit: only that many first urgent items come back; "urgentTotal" counts them all.
+export function getDashboard(days = 30, urgentLimit) {
+  return request({ url: '/files/contract/dashboard', method: 'get', params: { days, urgentLimit }, silent: true })
 }
 
 // type: "htfl" (category), "htzt" (status) or "zrbm" (department): [{ name, count, percentage }]

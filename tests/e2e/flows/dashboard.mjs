@@ -71,4 +71,18 @@ export default async function (t) {
   await page.waitForURL((u) => u.pathname === '/index')
   await dash.locator('.weather .weather-desc', { hasText: '小雨' }).waitFor()
   assertEqual(services.seen.length, asked, 'a valid cache asks no service')
+
+  // More urgent items than the table shows: the first 100, most overdue first, and a line
+  // telling how many there are.
+  assertEqual(await dash.locator('.urgent-more').count(), 0, 'every urgent item shown, no line')
+  const again = await apiLogin(t)  // the newest login holds the session: the page logs in anew below
+  for (let i = 0; i < 99; i++)
+    await addContract(t, again, { htbh: 'HT-X' + String(i).padStart(3, '0'), htmc: '逾期合同' + i, htje: '100', end_date: dayFromToday(-100 - i) })
+  await t.login()
+  await dash.locator('.urgent-more', { hasText: '共 101 项紧急事项，显示前 100 项' }).waitFor()
+  const rows = dash.locator('.urgent .el-table__row')
+  assertEqual(await rows.count(), 100, 'the table holds the first 100')
+  assert((await rows.first().innerText()).includes('HT-X098'), 'the most overdue leads')
+  assertEqual(await rows.filter({ hasText: 'HT-001' }).count(), 0, 'the one expiring in ten days comes 101st')
+  await t.shot('dashboard-first-100')
 }

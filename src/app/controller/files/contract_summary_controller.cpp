@@ -1,5 +1,7 @@
 #include "app/controller/files/contract_summary_controller.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/controller/record_export.h"
@@ -28,10 +30,18 @@ void ContractSummaryController::Statistics(http::Context& ctx) const {
   response::NewSuccess().SetData("data", service::files::ToJson(*statistics)).Json(ctx);
 }
 
+// The query value as a positive decimal integer; none when missing, empty, not a number or
+// below 1.
+static std::optional<int64_t> PositiveQueryNumber(http::Context& ctx, const char* key) {
+  auto n = utils::StringToIntSlice(ctx.Query(key), "");
+  if (n && n->size() == 1 && n->front() > 0) return n->front();
+  return std::nullopt;
+}
+
 void ContractSummaryController::Dashboard(http::Context& ctx) const {
-  auto days = utils::StringToIntSlice(ctx.Query("days"), "");
-  int64_t window = days && days->size() == 1 && days->front() > 0 ? days->front() : 30;
-  auto dashboard = service::files::GetContractDashboard(NewContractService(), window);
+  int64_t window = PositiveQueryNumber(ctx, "days").value_or(30);
+  auto dashboard =
+      service::files::GetContractDashboard(NewContractService(), window, PositiveQueryNumber(ctx, "urgentLimit"));
   if (!dashboard) return Fail(ctx, dashboard.error());
   response::NewSuccess().SetData("data", service::files::ToJson(*dashboard)).Json(ctx);
 }

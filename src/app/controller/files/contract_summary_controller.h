@@ -12,7 +12,8 @@ struct ContractSummaryController {
   // GET "/files/contract/statistics": count, amount and count per status under the filters.
   void Statistics(http::Context& ctx) const;
   // GET "/files/contract/dashboard": totals, urgent items and the risk over "days" (30 when
-  // missing, not a number or below 1).
+  // missing, not a number or below 1); "urgentLimit" (a positive number, else no limit)
+  // keeps only that many first urgent items, "urgentTotal" telling how many there are.
   void Dashboard(http::Context& ctx) const;
   // GET "/files/contract/getContractChartData": counts by the dimension "type".
   void GetContractChartData(http::Context& ctx) const;

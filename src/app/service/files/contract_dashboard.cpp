@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "app/service/files/contract_service.h"
@@ -130,89 +132,195 @@ void ScoreRisk(ContractDashboardRisk& r) {
   }
 }
 
-// The contracts whose end day satisfies `window`, as urgent items of `type`; returns their
-// number.
-static Result<int64_t> AddEnding(dal::Conn& c, const std::string& window, const std::vector<dal::Value>& args,
-                                 const std::string& type, const std::string& before, const std::string& after,
-                                 const std::string& today, std::vector<ContractDashboardUrgent>& urgent) {
-  int64_t n = 0;
-  auto s = c.Each("SELECT htbh, htmc, substr(end_date, 1, 10) AS end_day, htje FROM contract WHERE " + window +
-                      " ORDER BY end_date ASC, id ASC",
-                  args, [&](const dal::Row& row) {
-                    std::string day = formatDate(dal::ToText(row.values[2]));
-                    urgent.push_back({type, "danger", dal::ToText(row.values[0]), dal::ToText(row.values[1]),
-                                      before + day + after, AmountOf(row.values[3]).ToString(),
-                                      daysBetween(today, day)});
-                    ++n;
-                    return Status::Ok();
-                  });
-  if (!s) return s;
-  return n;
+namespace {
+
+// The urgent items in their final order, read step by step: each read asks only for the
+// room the limit leaves, so a limited answer never holds the whole list.
+class UrgentList {
+ public:
+  UrgentList(std::vector<ContractDashboardUrgent>& items, std::optional<int64_t> limit)
+      : items_(items), limit_(limit && *limit >= 1 ? limit : std::nullopt) {}
+  bool Full() const { return limit_ && int64_t(items_.size()) >= *limit_; }
+  // The bound of the next read's LIMIT: what is left of the limit, -1 (no bound) without one.
+  int64_t Room() const { return limit_ ? std::max<int64_t>(*limit_ - int64_t(items_.size()), 0) : -1; }
+  void Add(ContractDashboardUrgent item) { items_.push_back(std::move(item)); }
+
+ private:
+  std::vector<ContractDashboardUrgent>& items_;
+  std::optional<int64_t> limit_;
+};
+
+// Contracts of one end-day window read as urgent items of one kind.
+struct EndingRead {
+  const char* type;
+  const char* before;  // the message around the end day
+  const char* after;
+  std::string where;
+  std::vector<dal::Value> args;
+  const char* order;
+};
+
+const std::string kEndDay = "substr(end_date, 1, 10)";
+// The stored end day reads as a calendar date (the days of an item are counted from it);
+// any other text is 0 days from today. A modifier makes date() carry a day past the month's
+// end into the next, so only a real date reads back as itself; year 0 is no date here.
+const std::string kDatedEnd =
+    "(date(" + kEndDay + ", '+0 days') IS " + kEndDay + " AND " + kEndDay + " >= '0001-01-01')";
+const std::string kExpiredWindow = kEndDay + " < ? AND COALESCE(htsfgd, 0) = 0";
+const std::string kSoonWindow = kEndDay + " >= ? AND " + kEndDay + " <= ?";
+// Whole days order as their end day, and within a day as the stored text: the same order as
+// end_date alone, but one an index on the day and the text gives without sorting.
+const char* kByDay = "substr(end_date, 1, 10), end_date, id";
+const char* kByStored = "end_date, id";
+
+// The reads of the urgent contracts in the order sortUrgent gives the expiring ones (appended
+// first, by end date) and then the expired ones (by end date): the expired of a past date,
+// most overdue first; those 0 days away (ending today, or with an end day that is no date),
+// the expiring before the expired; then the other expiring, soonest first.
+std::vector<EndingRead> EndingReads(const std::string& today, const std::string& limit) {
+  return {
+      {"expired", "合同已于 ", " 过期，合同尚未归档", kExpiredWindow + " AND " + kDatedEnd, {today}, kByDay},
+      {"expire_soon", "合同将于 ", " 到期", kSoonWindow + " AND (" + kEndDay + " = ? OR NOT " + kDatedEnd + ")",
+       {today, limit, today}, kByStored},
+      {"expired", "合同已于 ", " 过期，合同尚未归档", kExpiredWindow + " AND NOT " + kDatedEnd, {today}, kByStored},
+      {"expire_soon", "合同将于 ", " 到期", kEndDay + " > ? AND " + kEndDay + " <= ? AND " + kDatedEnd,
+       {today, limit}, kByDay},
+  };
 }
 
-// One urgent item per contract number of the records in `table` (NULL and "" are one
-// number), its amounts summed first, so a number that two contracts share is not counted
-// twice. Returns the number of numbers and their total.
-static Result<std::pair<int64_t, Decimal>> AddRecordSums(dal::Conn& c, const std::string& table,
-                                                         const std::string& amount, const std::string& type,
-                                                         const std::string& desc,
-                                                         std::vector<ContractDashboardUrgent>& urgent) {
-  int64_t numbers = 0, totalCents = 0;
-  auto s = c.Each(
+Status AddEnding(dal::Conn& c, const EndingRead& read, const std::string& today, UrgentList& urgent) {
+  if (urgent.Full()) return Status::Ok();
+  auto args = read.args;
+  args.push_back(urgent.Room());
+  return c.Each("SELECT htbh, htmc, " + kEndDay + " AS end_day, htje FROM contract WHERE " + read.where +
+                    " ORDER BY " + read.order + " LIMIT ?",
+                args, [&](const dal::Row& row) {
+                  std::string day = formatDate(dal::ToText(row.values[2]));
+                  urgent.Add({read.type, "danger", dal::ToText(row.values[0]), dal::ToText(row.values[1]),
+                              read.before + day + read.after, AmountOf(row.values[3]).ToString(),
+                              daysBetween(today, day)});
+                  return Status::Ok();
+                });
+}
+
+Result<int64_t> CountWhere(dal::Conn& c, const std::string& where, const std::vector<dal::Value>& args) {
+  auto n = c.Scalar("SELECT COUNT(*) FROM contract WHERE " + where, args);
+  if (!n) return n.status();
+  return IntegerOf(*n);
+}
+
+// The records of one table grouped by contract number (NULL and "" are one number), so a
+// number that two contracts share is not counted twice.
+struct RecordGroups {
+  const char* table;
+  const char* amount;
+  const char* type;
+  const char* desc;
+};
+
+// The number of numbers and the total of every record.
+Result<std::pair<int64_t, Decimal>> CountGroups(dal::Conn& c, const RecordGroups& g) {
+  auto rows = c.Query("SELECT COUNT(*), COALESCE(SUM(cents), 0) FROM (SELECT " + CentsSum(g.amount) +
+                      " AS cents FROM " + g.table + " GROUP BY COALESCE(htbh, ''))");
+  if (!rows) return rows.status();
+  const auto& row = rows->front().values;
+  return std::pair{IntegerOf(row[0]), FromCents(IntegerOf(row[1]))};
+}
+
+// One urgent item per number, by number, its amounts summed; the name is that of the first
+// contract with the number ("" when none has it).
+Status AddGroups(dal::Conn& c, const RecordGroups& g, UrgentList& urgent) {
+  if (urgent.Full()) return Status::Ok();
+  return c.Each(
       "SELECT r.htbh, COALESCE((SELECT htmc FROM contract WHERE contract.htbh = r.htbh ORDER BY id LIMIT 1), '') "
-      "AS htmc, r.cents FROM (SELECT COALESCE(htbh, '') AS htbh, " + CentsSum(amount) + " AS cents FROM " + table +
-          " GROUP BY COALESCE(htbh, '')) AS r ORDER BY r.htbh",
-      {}, [&](const dal::Row& row) {
-        int64_t cents = IntegerOf(row.values[2]);
-        urgent.push_back({type, "warning", dal::ToText(row.values[0]), dal::ToText(row.values[1]), desc,
-                          formatFloat(FromCents(cents)), 0});
-        ++numbers;
-        totalCents += cents;
+      "AS htmc, r.cents FROM (SELECT COALESCE(htbh, '') AS htbh, " + CentsSum(g.amount) + " AS cents FROM " +
+          g.table + " GROUP BY COALESCE(htbh, '') ORDER BY COALESCE(htbh, '') LIMIT ?) AS r ORDER BY r.htbh",
+      {urgent.Room()}, [&](const dal::Row& row) {
+        urgent.Add({g.type, "warning", dal::ToText(row.values[0]), dal::ToText(row.values[1]), g.desc,
+                    formatFloat(FromCents(IntegerOf(row.values[2]))), 0});
         return Status::Ok();
       });
-  if (!s) return s;
-  return std::pair{numbers, FromCents(totalCents)};
 }
 
-Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days) {
+const RecordGroups kBreaches{"contract_breach", "wyje", "breach", "存在违约记录，请跟进处理"};
+const RecordGroups kClaims{"contract_claim", "spje", "claim", "存在索赔记录，请跟进处理"};
+
+// The sums over every contract and every payment, which no index shortens (each reads all
+// rows), kept with the data stamp they were read under.
+//
+// Invariant: kept sums are used only while the connection's stamp equals theirs, so no
+// write, restore or clear is missed; they are read and kept under the connection lock.
+struct RegisterSums {
+  dal::DataStamp stamp;
+  ContractStatistics totals;
+  int64_t paidCents = 0;
+};
+
+std::mutex keptSumsMu;  // guards keptSums (one slot for the process, whichever database)
+std::optional<RegisterSums> keptSums;
+
+Result<RegisterSums> SumsOf(const ContractService& contracts, dal::Conn& c) {
+  RegisterSums sums;
+  sums.stamp = c.Stamp();
+  {
+    std::lock_guard lock(keptSumsMu);
+    if (keptSums && sums.stamp.openId != 0 && keptSums->stamp == sums.stamp) return *keptSums;
+  }
+  auto totals = GetContractStatistics(contracts, ContractListRequest{});
+  if (!totals) return totals.status();
+  sums.totals = std::move(*totals);
+  auto paid = c.Scalar("SELECT " + CentsSum("sjje") + " FROM payment_history");
+  if (!paid) return paid.status();
+  sums.paidCents = IntegerOf(*paid);
+  std::lock_guard lock(keptSumsMu);
+  keptSums = sums;
+  return sums;
+}
+
+}  // namespace
+
+Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days,
+                                                     std::optional<int64_t> urgentLimit) {
   if (days < 1) days = 30;
   auto todayDate = datetime::Date::Today();
   std::string today = todayDate.Format();
   std::string limit = datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)).Format();
   ContractDashboardResult out;
-  auto totals = GetContractStatistics(contracts, ContractListRequest{});
-  if (!totals) return totals.status();
-  out.Totals = std::move(*totals);
   auto s = contracts.DB.Run([&](dal::Conn& c) -> Status {
+    auto sums = SumsOf(contracts, c);
+    if (!sums) return sums.status();
+    out.Totals = std::move(sums->totals);
     auto& risk = out.Risk;
-    const std::string endDay = "substr(end_date, 1, 10)", startDay = "substr(start_date, 1, 10)";
-    auto soon = AddEnding(c, endDay + " >= ? AND " + endDay + " <= ?", {today, limit}, "expire_soon", "合同将于 ",
-                          " 到期", today, out.Urgent);
+    const std::string startDay = "substr(start_date, 1, 10)";
+    auto soon = CountWhere(c, kSoonWindow, {today, limit});
     if (!soon) return soon.status();
     risk.ExpireSoon = *soon;
-    auto expired = AddEnding(c, endDay + " < ? AND COALESCE(htsfgd, 0) = 0", {today}, "expired", "合同已于 ",
-                             " 过期，合同尚未归档", today, out.Urgent);
+    auto expired = CountWhere(c, kExpiredWindow, {today});
     if (!expired) return expired.status();
     risk.Expired = *expired;
-    auto starting = c.Scalar("SELECT COUNT(*) FROM contract WHERE " + startDay + " >= ? AND " + startDay + " <= ?",
-                             {today, limit});
+    auto starting = CountWhere(c, startDay + " >= ? AND " + startDay + " <= ?", {today, limit});
     if (!starting) return starting.status();
-    risk.StartSoon = IntegerOf(*starting);
-    auto breaches = AddRecordSums(c, "contract_breach", "wyje", "breach", "存在违约记录，请跟进处理", out.Urgent);
+    risk.StartSoon = *starting;
+    auto breaches = CountGroups(c, kBreaches);
     if (!breaches) return breaches.status();
     std::tie(risk.BreachCount, risk.BreachAmount) = *breaches;
-    auto claims = AddRecordSums(c, "contract_claim", "spje", "claim", "存在索赔记录，请跟进处理", out.Urgent);
+    auto claims = CountGroups(c, kClaims);
     if (!claims) return claims.status();
     std::tie(risk.ClaimCount, risk.ClaimAmount) = *claims;
-    auto paid = c.Scalar("SELECT " + CentsSum("sjje") + " FROM payment_history");
-    if (!paid) return paid.status();
-    Decimal unpaid = out.Totals.TotalAmount - FromCents(IntegerOf(*paid));
+    Decimal unpaid = out.Totals.TotalAmount - FromCents(sums->paidCents);
     risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
+
+    UrgentList urgent(out.Urgent, urgentLimit);
+    for (const auto& read : EndingReads(today, limit))
+      if (auto added = AddEnding(c, read, today, urgent); !added) return added;
+    for (const auto* groups : {&kBreaches, &kClaims})
+      if (auto added = AddGroups(c, *groups, urgent); !added) return added;
     return Status::Ok();
   });
   if (!s) return s;
+  out.UrgentTotal = out.Risk.ExpireSoon + out.Risk.Expired + out.Risk.BreachCount + out.Risk.ClaimCount;
   ScoreRisk(out.Risk);
-  sortUrgent(out.Urgent);
+  sortUrgent(out.Urgent);  // the reads already give this order, which the limit relies on
   return out;
 }
 
@@ -225,6 +333,7 @@ nlohmann::json ToJson(const ContractStatistics& s) {
 nlohmann::json ToJson(const ContractDashboardResult& d) {
   nlohmann::json out = ToJson(d.Totals);
   out["urgent"] = nlohmann::json::array();
+  out["urgentTotal"] = d.UrgentTotal;
   for (const auto& u : d.Urgent)
     out["urgent"].push_back({{"type", u.Type}, {"level", u.Level}, {"htbh", u.Htbh}, {"htmc", u.Htmc},
                              {"desc", u.Desc}, {"amount", u.Amount}, {"days", u.Days}});

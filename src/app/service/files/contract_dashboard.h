@@ -3,6 +3,7 @@
 // risk score. They only read; amounts are summed exactly, in cents.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,7 @@ struct ContractDashboardRisk {
 struct ContractDashboardResult {
   ContractStatistics Totals;
   std::vector<ContractDashboardUrgent> Urgent;
+  int64_t UrgentTotal = 0;  // the items of the whole list, however many Urgent holds
   ContractDashboardRisk Risk;
 };
 
@@ -55,9 +57,12 @@ Result<ContractStatistics> GetContractStatistics(const ContractService& contract
                                                  const dto::files::ContractListRequest& request);
 
 // The dashboard over every contract with a window of `days` (below 1: 30) from today. The
-// windows compare the stored dates by their day, both ends included. A failed read is an
-// error.
-Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days);
+// windows compare the stored dates by their day, both ends included. With `urgentLimit`
+// (below 1: none) the urgent list holds only that many first items of the whole sorted list;
+// every count, sum and the score are still over everything. The totals and the paid sum are
+// kept between calls while no row of the database changes. A failed read is an error.
+Result<ContractDashboardResult> GetContractDashboard(const ContractService& contracts, int64_t days,
+                                                     std::optional<int64_t> urgentLimit = std::nullopt);
 
 // The score from its parts (at most 100), its six parts, level and reason.
 void ScoreRisk(ContractDashboardRisk& risk);

@@ -1,5 +1,7 @@
 #include "app/service/files/contract_dashboard.h"
 
+#include <sqlite3.h>
+
 #include "app/api_fixture.h"
 #include "framework/datetime/datetime.h"
 
@@ -117,6 +119,110 @@ TEST_F(ContractDashboardTest, AnEmptyRegisterAndAFailedRead) {
   auto reply = CallJson("GET", "/api/files/contract/dashboard");
   EXPECT_EQ(reply["code"], 500);
   EXPECT_NE(reply["msg"].get<std::string>().find("contract_claim"), std::string::npos) << reply;
+}
+
+// A limited urgent list is the whole list's first items, however the limit cuts it; every
+// count stays over everything.
+TEST_F(ContractDashboardTest, ALimitedUrgentListIsTheFirstItemsOfTheWholeList) {
+  auto none = Dashboard("?urgentLimit=3");
+  EXPECT_EQ(none["urgent"], json::array());
+  EXPECT_EQ(none["urgentTotal"], 0);
+
+  std::string today = Day(0).substr(0, 10), yesterday = Day(-1).substr(0, 10);
+  AddContract("HT-E3", "三天前过期", "3", "", Day(-3));
+  AddContract("HT-E1", "昨天过期甲", "1.5", "", Day(-1));
+  AddContract("HT-E1", "昨天过期乙", "1", "", Day(-1));  // shares the number
+  AddContract("HT-EA", "已归档", "1", "", Day(-2), int64_t(1));
+  AddContract("", "无编号", "5", "", "");  // an end day that is no date: 0 days away
+  AddContract("HT-Z0", "零年", "6", "", "0000-01-01 00:00:00+08:00", dal::Value());
+  AddContract("HT-F30", "二月三十日", "7", "", "2025-02-30 00:00:00+08:00");
+  AddContract("HT-T0", "今天到期", "8", "", Day(0));
+  AddContract("HT-TQ", "到期日不明", "9", "", today.substr(0, 9) + ":");  // inside the window as text
+  AddContract("HT-T10", "十天后到期", "10", "", Day(10));
+  AddContract("HT-T30", "窗口末日", "30", "", Day(30));
+  AddContract("HT-T31", "窗口之外", "31", "", Day(31));
+  AddContract("HT-N", "无到期日", "1", "", dal::Value());
+  AddContract("HT-E1Z", "昨天过期丙", "2", "", yesterday + " 00:00:00+00:00");  // sorts before +08:00
+  for (auto [htbh, wyje] : std::vector<std::pair<dal::Value, double>>{
+           {"HT-E1", 100.5}, {"HT-E1", 0.25}, {dal::Value(), 10}, {"", 5}, {"HT-X", 1}, {"HT-T0", 2}})
+    Exec("INSERT INTO contract_breach (htbh, wyje) VALUES (?, ?)", {htbh, wyje});
+  for (auto [htbh, spje] : std::vector<std::pair<dal::Value, double>>{{dal::Value(), 3}, {"HT-T10", 4}, {"HT-Y", 6}})
+    Exec("INSERT INTO contract_claim (htbh, spje) VALUES (?, ?)", {htbh, spje});
+
+  auto whole = Dashboard();
+  std::vector<std::tuple<std::string, std::string, std::string, std::string, int64_t>> urgent;
+  for (const auto& u : whole["urgent"]) urgent.emplace_back(u["type"], u["htbh"], u["htmc"], u["amount"], u["days"]);
+  using U = decltype(urgent)::value_type;
+  EXPECT_EQ(urgent, (std::vector<U>{
+                        {"expired", "HT-E3", "三天前过期", "3", -3},
+                        {"expired", "HT-E1Z", "昨天过期丙", "2", -1},
+                        {"expired", "HT-E1", "昨天过期甲", "1.5", -1},
+                        {"expired", "HT-E1", "昨天过期乙", "1", -1},
+                        {"expire_soon", "HT-T0", "今天到期", "8", 0},
+                        {"expire_soon", "HT-TQ", "到期日不明", "9", 0},
+                        {"expired", "", "无编号", "5", 0},
+                        {"expired", "HT-Z0", "零年", "6", 0},
+                        {"expired", "HT-F30", "二月三十日", "7", 0},
+                        {"expire_soon", "HT-T10", "十天后到期", "10", 10},
+                        {"expire_soon", "HT-T30", "窗口末日", "30", 30},
+                        {"breach", "", "无编号", "15.00", 0},  // NULL and "" are one number
+                        {"breach", "HT-E1", "昨天过期甲", "100.75", 0},
+                        {"breach", "HT-T0", "今天到期", "2.00", 0},
+                        {"breach", "HT-X", "", "1.00", 0},
+                        {"claim", "", "无编号", "3.00", 0},
+                        {"claim", "HT-T10", "十天后到期", "4.00", 0},
+                        {"claim", "HT-Y", "", "6.00", 0},
+                    }));
+  EXPECT_EQ(whole["urgentTotal"], 18);
+  EXPECT_EQ(whole["urgent"][6]["desc"], "合同已于  过期，合同尚未归档");
+  EXPECT_EQ(whole["risk"]["expired"], 7);
+  EXPECT_EQ(whole["risk"]["expireSoon"], 4);
+
+  // cuts inside each step, at a step's end, at the end and past it
+  auto rest = whole;
+  rest.erase("urgent");
+  for (int n : {1, 2, 4, 5, 7, 10, 11, 12, 16, 18, 25}) {
+    auto limited = Dashboard("?urgentLimit=" + std::to_string(n));
+    auto expected = json::array();
+    for (int i = 0; i < std::min(n, 18); ++i) expected.push_back(whole["urgent"][i]);
+    EXPECT_EQ(limited["urgent"], expected) << n;
+    limited.erase("urgent");
+    EXPECT_EQ(limited, rest) << n;
+  }
+  // no limit: the whole answer
+  for (const char* query : {"?urgentLimit=", "?urgentLimit=abc", "?urgentLimit=0", "?urgentLimit=-3", "?urgentLimit=2.5"})
+    EXPECT_EQ(Dashboard(query), whole) << query;
+}
+
+// The totals and the paid sum are kept between requests: every write shows at once, through
+// this connection, another one, or a file opened again.
+TEST_F(ContractDashboardTest, TheKeptSumsFollowEveryWrite) {
+  AddContract("HT-A", "甲", "1000", "履行中", Day(100));
+  auto sums = [&] {
+    auto d = Dashboard("?urgentLimit=1");
+    return std::tuple{d["total"].get<int64_t>(), d["totalAmount"].get<std::string>(), d["statusCounts"],
+                      d["risk"]["unpaidAmount"].get<double>()};
+  };
+  EXPECT_EQ(sums(), std::tuple(1, "1000", json{{"履行中", 1}}, 1000.0));
+  EXPECT_EQ(sums(), std::tuple(1, "1000", json{{"履行中", 1}}, 1000.0));
+  Exec("INSERT INTO payment_history (htbh, sjje) VALUES ('HT-A', 400)");
+  EXPECT_EQ(sums(), std::tuple(1, "1000", json{{"履行中", 1}}, 600.0));
+  Exec("UPDATE contract SET htzt = '完成', htje = 1200");
+  EXPECT_EQ(sums(), std::tuple(1, "1200", json{{"完成", 1}}, 800.0));
+
+  std::string path = dal::AppDB().Path();
+  auto other = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  other("INSERT INTO contract (htbh, htje, htzt) VALUES ('HT-B', 5, '完成')");
+  EXPECT_EQ(sums(), std::tuple(2, "1205", json{{"完成", 2}}, 805.0));
+  dal::AppDB().Close();
+  other("DELETE FROM payment_history");
+  ASSERT_TRUE(dal::AppDB().Open(path).ok());
+  EXPECT_EQ(sums(), std::tuple(2, "1205", json{{"完成", 2}}, 1205.0));
 }
 
 TEST(ContractRiskTest, ScoreLevelsAndTheirParts) {
