@@ -86,8 +86,8 @@ inline ListSpec<ReportRequest> ReportFilters(std::vector<Filter<ReportRequest>> 
 }
 
 // The page of the report (an empty array when none match) and the number of matching rows
-// counted before paging (chosen rows of a choiceReadsAll report: their number). A grouped
-// report aggregates once: the total rides on the page's rows. `paged` false reads every
+// counted before paging (chosen rows of a choiceReadsAll report: their number). A report
+// regrouped over per-contract rows aggregates once: the total rides on the page's rows. `paged` false reads every
 // match; a page size of 0 reads none. A failed read is an error with the database's text.
 Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def,
                                                       const ReportRequest& request, bool paged);
