@@ -61,6 +61,8 @@ struct ReportDef {
   std::vector<ReportColumn> columns;  // the list's keys; those with a title are exported in order
   std::string_view from;          // tables and joins
   ListSpec<ReportRequest> filters;  // text filters, bounds and the archived flag, in order
+  // Filters of the rows a derived table in `from` reads, put in place of its "{where}".
+  ListSpec<ReportRequest> innerFilters;
   // When set, the day of this date column lies between today and today + remindDays.
   std::string_view window;
   Selection selection;

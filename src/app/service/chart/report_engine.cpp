@@ -105,6 +105,8 @@ void AddSelection(Conditions& where, const Selection& selection, const ReportReq
   where.Where(std::move(cond), std::move(values));
 }
 
+constexpr std::string_view kInnerWhere = "{where}";
+
 struct Statement {
   std::string sql;
   std::vector<dal::Value> args;
@@ -119,7 +121,11 @@ enum class Selecting {
 
 // The matching rows, neither ordered nor paged.
 Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting) {
-  Conditions where, having;
+  Conditions inner, where, having;
+  AddFilters(inner, def.innerFilters, r);
+  std::string from(def.from);
+  if (auto mark = from.find(kInnerWhere); mark != std::string::npos)
+    from.replace(mark, kInnerWhere.size(), inner.Sql(" WHERE "));
   AddFilters(where, def.filters, r);
   AddWindow(where, def.window, r.RemindDays);
   AddSelection(where, def.selection, r);
@@ -128,7 +134,7 @@ Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selectin
   for (const auto& column : def.columns) select += (select.empty() ? "" : ", ") + std::string(column.sql);
   if (selecting == Selecting::kColumnsAndTotal) select += ", COUNT(*) OVER ()";
   if (selecting == Selecting::kNothing) select = "1";
-  std::string rowsOf = " FROM " + std::string(def.from) + where.Sql(" WHERE ") + Clause(" GROUP BY ", def.groupBy);
+  std::string rowsOf = " FROM " + from + where.Sql(" WHERE ") + Clause(" GROUP BY ", def.groupBy);
   Statement st;
   if (def.perContract.empty()) {
     st.sql = "SELECT " + select + rowsOf + having.Sql(" HAVING ");
@@ -136,7 +142,8 @@ Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selectin
     st.sql = "SELECT " + select + " FROM (SELECT " + std::string(def.perContract) + rowsOf + ") AS t" +
              Clause(" GROUP BY ", def.regroupBy) + having.Sql(" HAVING ");
   }
-  st.args = std::move(where.args);
+  st.args = std::move(inner.args);
+  st.args.insert(st.args.end(), where.args.begin(), where.args.end());
   st.args.insert(st.args.end(), having.args.begin(), having.args.end());
   return st;
 }
