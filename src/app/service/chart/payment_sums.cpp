@@ -27,6 +27,12 @@ ListSpec<R> SumFilters(std::string R::*ywy) {
   return ReportFilters(std::move(f));
 }
 
+// The filters of one side of the join: the payments' (p.) or the contracts'.
+ListSpec<R> Side(ListSpec<R> spec, bool payments) {
+  std::erase_if(spec.filters, [&](const Filter<R>& f) { return f.column.starts_with("p.") != payments; });
+  return spec;
+}
+
 // Ranges on the invoiced, actual, owed and not-invoiced sums, in that order.
 ListSpec<R> SumRanges(std::string_view fpje, std::string_view sjje, std::string_view sqje, std::string_view wkpje) {
   return {.filters = {{fpje, &R::FpjeBegin, Match::kNumberFrom},
@@ -45,6 +51,11 @@ constexpr std::string_view kPerContract =
     "MAX(c.htje) AS htje, MAX(c.money_type) AS money_type, MAX(c.sfklx) AS sfklx, "
     "COALESCE(SUM(p.sjje), 0) AS sjje, COALESCE(SUM(p.fpje), 0) AS fpje";
 constexpr std::string_view kPaymentsWithContracts = "payment_history AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
+// The payments summed per contract number before they meet their contracts: one join per
+// number rather than per payment. A number held by k contracts still adds its sums k times.
+constexpr std::string_view kSummedPaymentsWithContracts =
+    "(SELECT p.htbh AS htbh, SUM(p.sjje) AS sjje, SUM(p.fpje) AS fpje FROM payment_history AS p{where} "
+    "GROUP BY p.htbh) AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
 
 constexpr std::string_view kContractSjje = "ROUND(COALESCE(SUM(p.sjje), 0), 2)";
 constexpr std::string_view kContractSqje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.sjje), 0), 2)";
@@ -106,8 +117,9 @@ const ReportDef& PartnerSumReport() {
       .columns = GroupSums({{"COALESCE(t.htjf, '') || '|' || COALESCE(t.htyf, '')", "unitKey"},
                             {"COALESCE(t.htjf, '')", "htjf", Cell::kText, "合同甲方", 22},
                             {"COALESCE(t.htyf, '')", "htyf", Cell::kText, "合同乙方", 30}}),
-      .from = kPaymentsWithContracts,
-      .filters = SumFilters(nullptr),
+      .from = kSummedPaymentsWithContracts,
+      .filters = Side(SumFilters(nullptr), false),
+      .innerFilters = Side(SumFilters(nullptr), true),
       .selection = {Pick::kPartnerPairs},
       .groupBy = "p.htbh",
       .perContract = kPerContract,
@@ -123,8 +135,9 @@ const ReportDef& SalespersonSumReport() {
       .key = "salespersonSum",
       .emptyMessage = "没有可导出的业务员业绩汇总数据！",
       .columns = GroupSums({{"COALESCE(t.ywy, '')", "ywy", Cell::kText, "业务员", 16}}),
-      .from = kPaymentsWithContracts,
-      .filters = SumFilters(&R::Ywy),
+      .from = kSummedPaymentsWithContracts,
+      .filters = Side(SumFilters(&R::Ywy), false),
+      .innerFilters = Side(SumFilters(&R::Ywy), true),
       .selection = {Pick::kTexts, "COALESCE(c.ywy, '')"},
       .groupBy = "p.htbh",
       .perContract = kPerContract,

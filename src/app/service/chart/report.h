@@ -61,6 +61,8 @@ struct ReportDef {
   std::vector<ReportColumn> columns;  // the list's keys; those with a title are exported in order
   std::string_view from;          // tables and joins
   ListSpec<ReportRequest> filters;  // text filters, bounds and the archived flag, in order
+  // Filters of the rows a derived table in `from` reads, put in place of its "{where}".
+  ListSpec<ReportRequest> innerFilters;
   // When set, the day of this date column lies between today and today + remindDays.
   std::string_view window;
   Selection selection;
@@ -86,8 +88,8 @@ inline ListSpec<ReportRequest> ReportFilters(std::vector<Filter<ReportRequest>> 
 }
 
 // The page of the report (an empty array when none match) and the number of matching rows
-// counted before paging (chosen rows of a choiceReadsAll report: their number). A grouped
-// report aggregates once: the total rides on the page's rows. `paged` false reads every
+// counted before paging (chosen rows of a choiceReadsAll report: their number). A report
+// regrouped over per-contract rows aggregates once: the total rides on the page's rows. `paged` false reads every
 // match; a page size of 0 reads none. A failed read is an error with the database's text.
 Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def,
                                                       const ReportRequest& request, bool paged);

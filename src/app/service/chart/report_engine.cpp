@@ -105,23 +105,36 @@ void AddSelection(Conditions& where, const Selection& selection, const ReportReq
   where.Where(std::move(cond), std::move(values));
 }
 
+constexpr std::string_view kInnerWhere = "{where}";
+
 struct Statement {
   std::string sql;
   std::vector<dal::Value> args;
 };
 
-// The matching rows, neither ordered nor paged; `countAlong` adds the number of all of
-// them as one more column of every row.
-Statement Build(const ReportDef& def, const ReportRequest& r, bool countAlong) {
-  Conditions where, having;
+// What a statement of the report selects.
+enum class Selecting {
+  kColumns,
+  kColumnsAndTotal,  // the number of all matching rows as one more column of every row
+  kNothing,          // a bare 1 per row, for counting: no column is read that need not be
+};
+
+// The matching rows, neither ordered nor paged.
+Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting) {
+  Conditions inner, where, having;
+  AddFilters(inner, def.innerFilters, r);
+  std::string from(def.from);
+  if (auto mark = from.find(kInnerWhere); mark != std::string::npos)
+    from.replace(mark, kInnerWhere.size(), inner.Sql(" WHERE "));
   AddFilters(where, def.filters, r);
   AddWindow(where, def.window, r.RemindDays);
   AddSelection(where, def.selection, r);
   AddFilters(having, def.having, r);
   std::string select;
   for (const auto& column : def.columns) select += (select.empty() ? "" : ", ") + std::string(column.sql);
-  if (countAlong) select += ", COUNT(*) OVER ()";
-  std::string rowsOf = " FROM " + std::string(def.from) + where.Sql(" WHERE ") + Clause(" GROUP BY ", def.groupBy);
+  if (selecting == Selecting::kColumnsAndTotal) select += ", COUNT(*) OVER ()";
+  if (selecting == Selecting::kNothing) select = "1";
+  std::string rowsOf = " FROM " + from + where.Sql(" WHERE ") + Clause(" GROUP BY ", def.groupBy);
   Statement st;
   if (def.perContract.empty()) {
     st.sql = "SELECT " + select + rowsOf + having.Sql(" HAVING ");
@@ -129,7 +142,8 @@ Statement Build(const ReportDef& def, const ReportRequest& r, bool countAlong) {
     st.sql = "SELECT " + select + " FROM (SELECT " + std::string(def.perContract) + rowsOf + ") AS t" +
              Clause(" GROUP BY ", def.regroupBy) + having.Sql(" HAVING ");
   }
-  st.args = std::move(where.args);
+  st.args = std::move(inner.args);
+  st.args.insert(st.args.end(), where.args.begin(), where.args.end());
   st.args.insert(st.args.end(), having.args.begin(), having.args.end());
   return st;
 }
@@ -194,7 +208,7 @@ Result<nlohmann::json> RowJson(const ReportDef& def, const dal::Row& row) {
 }
 
 Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest& r) {
-  auto st = Build(def, r, false);
+  auto st = Build(def, r, Selecting::kNothing);
   auto n = c.Scalar("SELECT count(*) FROM (" + st.sql + ")", st.args);
   if (!n) return n.status();
   int64_t total = 0;
@@ -206,9 +220,11 @@ Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest
 
 Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged) {
   Reading reading = ReadingOf(def, request, paged);
-  // A grouped report would aggregate twice for a separate count; its page carries the total.
-  bool countAlong = !reading.whole && !reading.none && !def.groupBy.empty();
-  auto st = Build(def, request, countAlong);
+  // A regrouped report sums every contract for any page, so its page carries the total
+  // rather than summing twice. Rows grouped once come in the order of the payments' index:
+  // their page stops after its last group and a narrow count does the rest.
+  bool countAlong = !reading.whole && !reading.none && !def.perContract.empty();
+  auto st = Build(def, request, countAlong ? Selecting::kColumnsAndTotal : Selecting::kColumns);
   return db.Run([&](dal::Conn& c) -> Result<ReportPage> {
     ReportPage page{nlohmann::json::array(), 0};
     int64_t along = 0;
@@ -242,7 +258,7 @@ Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const Rep
   std::vector<size_t> source;  // the result columns that are exported
   for (size_t i = 0; i < def.columns.size(); ++i)
     if (!def.columns[i].title.empty()) source.push_back(i);
-  auto st = Build(def, request, false);
+  auto st = Build(def, request, Selecting::kColumns);
   return db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t n = 0;
     std::vector<dal::Value> cells(source.size());
