@@ -206,16 +206,26 @@ def time_listener(program, case, runs, clients):
         return [ms for part in pool.map(client, range(clients)) for ms in part]
 
 
-def time_floor(db, statements, runs):
-    conn = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
-    out = []
+def time_beside_floor(program, case, db, runs):
+    """Latencies in ms of one client's requests and of the case's statements alone, taken in
+    turn (a request, then its statements), so that both see the same load of a shared machine."""
+    conn = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
+    alone = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
+    one, floor = [], []
     for _ in range(runs):
         t = time.perf_counter()
-        for sql, args in statements:
-            conn.execute(sql, args).fetchall()
-        out.append((time.perf_counter() - t) * 1000)
+        status, body = program.request("GET", case["path"], conn=conn)
+        one.append((time.perf_counter() - t) * 1000)
+        if status != 200 or json.loads(body).get("code") != 200:
+            raise RuntimeError(f"{case['name']}: {status} {body[:200]!r}")
+        if "floor" in case:
+            t = time.perf_counter()
+            for sql, args in case["floor"]:
+                alone.execute(sql, args).fetchall()
+            floor.append((time.perf_counter() - t) * 1000)
     conn.close()
-    return out
+    alone.close()
+    return one, floor
 
 
 def time_export(program, path, runs):
@@ -322,9 +332,8 @@ def main():
             if status != 200 or json.loads(body).get("code") != 200:
                 print(f"| {case['name']} | not served | | | |", flush=True)
                 continue
-            one = time_listener(program, case, args.runs, 1)
+            one, floor = time_beside_floor(program, case, db, args.runs)
             eight = time_listener(program, case, max(1, args.runs // 4), 8)
-            floor = time_floor(db, case["floor"], args.runs) if "floor" in case else None
             p50 = statistics.median(one)
             cells = (
                 case["name"],
