@@ -132,6 +132,52 @@ Contract ContractOf(const RowCells& cell) {
   return c;
 }
 
+// A sheet row on its way in. `message` is its refusal or failure; a row left without one
+// was written.
+struct ImportRow {
+  std::string n;  // its row number in the sheet
+  std::string message;
+  bool archivedInvalid = false;
+  Contract contract;
+};
+
+// Writes the rows of `batch` from `from` on that passed the cell checks, in one transaction,
+// and returns where it stopped. Each number is checked inside it, against the register and
+// the rows written before it. A row whose write fails is undone alone (one statement), but
+// the transaction stops after it: some failures (a full disk, say) end the transaction, and
+// no later row may then run outside it. When the transaction does not commit, none of its
+// rows stay, and each is reported failed with the reason.
+size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) {
+  auto toWrite = [](const ImportRow& row) { return row.message.empty(); };
+  auto failed = [](ImportRow& row, const std::string& why) { row.message = "第 " + row.n + " 行导入失败：" + why; };
+  if (std::none_of(batch.begin() + from, batch.end(), toWrite)) return batch.size();
+  size_t end = from;
+  auto s = db.Transaction([&](dal::Conn& c) -> Status {
+    while (end < batch.size()) {
+      auto& row = batch[end++];
+      if (!toWrite(row)) continue;
+      auto taken = c.Scalar("SELECT 1 FROM contract WHERE htbh = ? LIMIT 1", {row.contract.Htbh});
+      if (!taken) {
+        failed(row, taken.error());
+        break;
+      }
+      if (!dal::IsNull(*taken)) {
+        row.message = "第 " + row.n + " 行的合同编号 " + row.contract.Htbh + " 已存在！";
+      } else if (row.archivedInvalid) {
+        row.message = "第 " + row.n + " 行的合同是否归档只能为“是”或“否”！";
+      } else if (auto id = dal::Insert(c, row.contract); !id) {
+        failed(row, id.error());
+        break;
+      }
+    }
+    return Status::Ok();
+  });
+  if (!s)
+    for (size_t i = from; i < end; ++i)
+      if (toWrite(batch[i])) failed(batch[i], s.message());
+  return end;
+}
+
 }  // namespace
 
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<FieldShowStruct>& layout,
@@ -147,35 +193,30 @@ Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vecto
   if (!columns.count("htbh")) return Status::Error("Excel表头中未找到“合同编号”这一列！");
 
   ContractImportResult out;
-  for (size_t i = 1; i < rows->size(); ++i) {
-    const auto& row = (*rows)[i];
-    if (IsBlankRow(row)) continue;
-    RowCells cell{columns, row};
-    std::string n = std::to_string(i + 1);
-    if (auto refused = CheckRow(cell, n); !refused.empty()) {
-      out.Messages.push_back(std::move(refused));
-      continue;
-    }
-    std::string htbh = cell("htbh"), refused;
-    // The number is checked and the row written in one transaction: no other request can
-    // take the number in between. Each committed row stays whatever the next rows do.
-    auto s = db.Transaction([&](dal::Conn& c) -> Status {
-      auto taken = c.Scalar("SELECT 1 FROM contract WHERE htbh = ? LIMIT 1", {htbh});
-      if (!taken) return taken.status();
-      if (!dal::IsNull(*taken)) {
-        refused = "第 " + n + " 行的合同编号 " + htbh + " 已存在！";
-      } else if (std::string archived = cell("htsfgd"); !archived.empty() && archived != "是" && archived != "否") {
-        refused = "第 " + n + " 行的合同是否归档只能为“是”或“否”！";
+  for (size_t first = 1; first < rows->size(); first += kContractImportBatch) {
+    std::vector<ImportRow> batch;
+    size_t end = std::min(rows->size(), first + kContractImportBatch);
+    for (size_t i = first; i < end; ++i) {
+      const auto& row = (*rows)[i];
+      if (IsBlankRow(row)) continue;
+      RowCells cell{columns, row};
+      ImportRow pending;
+      pending.n = std::to_string(i + 1);
+      pending.message = CheckRow(cell, pending.n);
+      if (pending.message.empty()) {
+        std::string archived = cell("htsfgd");
+        pending.archivedInvalid = !archived.empty() && archived != "是" && archived != "否";
+        pending.contract = ContractOf(cell);
       }
-      if (!refused.empty()) return Status::Error(refused);
-      Contract contract = ContractOf(cell);
-      auto id = dal::Insert(c, contract);
-      return id ? Status::Ok() : id.status();
-    });
-    if (s) {
-      ++out.Inserted;
-    } else {
-      out.Messages.push_back(refused.empty() ? "第 " + n + " 行导入失败：" + s.message() : refused);
+      batch.push_back(std::move(pending));
+    }
+    for (size_t from = 0; from < batch.size();) from = WriteRows(db, batch, from);
+    for (auto& row : batch) {
+      if (row.message.empty()) {
+        ++out.Inserted;
+      } else {
+        out.Messages.push_back(std::move(row.message));
+      }
     }
   }
   return out;
