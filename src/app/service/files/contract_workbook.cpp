@@ -141,6 +141,27 @@ struct ImportRow {
   Contract contract;
 };
 
+// The sheet rows from `first` to before `end`, blank ones left out, each with its cell checks
+// done and, when it passed them, its contract.
+std::vector<ImportRow> CheckedRows(const excel::SheetRows& rows, const std::map<std::string, size_t>& columns,
+                                   size_t first, size_t end) {
+  std::vector<ImportRow> checked;
+  for (size_t i = first; i < end; ++i) {
+    if (IsBlankRow(rows[i])) continue;
+    RowCells cell{columns, rows[i]};
+    ImportRow row;
+    row.n = std::to_string(i + 1);
+    row.message = CheckRow(cell, row.n);
+    if (row.message.empty()) {
+      std::string archived = cell("htsfgd");
+      row.archivedInvalid = !archived.empty() && archived != "是" && archived != "否";
+      row.contract = ContractOf(cell);
+    }
+    checked.push_back(std::move(row));
+  }
+  return checked;
+}
+
 // Writes the rows of `batch` from `from` on that passed the cell checks, in one transaction,
 // and returns where it stopped. Each number is checked inside it, against the register and
 // the rows written before it. A row whose write fails is undone alone (one statement), but
@@ -178,6 +199,18 @@ size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) 
   return end;
 }
 
+// Runs `write` with a page cache that holds what a batch touches (KiB): each row lands on a
+// leaf of every index at random, more pages than the connection's cache keeps, and spilled
+// pages are written to the log mid-batch and read back. The connection's size is set again
+// after.
+template <class Write>
+void WithImportCache(dal::Database& db, Write&& write) {
+  auto before = db.Run([](dal::Conn& c) { return c.Scalar("PRAGMA cache_size"); });
+  if (before) db.Run([](dal::Conn& c) { return c.Exec("PRAGMA cache_size = -32768"); });
+  write();
+  if (before) db.Run([&](dal::Conn& c) { return c.Exec("PRAGMA cache_size = " + dal::ToText(*before)); });
+}
+
 }  // namespace
 
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<FieldShowStruct>& layout,
@@ -193,32 +226,19 @@ Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vecto
   if (!columns.count("htbh")) return Status::Error("Excel表头中未找到“合同编号”这一列！");
 
   ContractImportResult out;
-  for (size_t first = 1; first < rows->size(); first += kContractImportBatch) {
-    std::vector<ImportRow> batch;
-    size_t end = std::min(rows->size(), first + kContractImportBatch);
-    for (size_t i = first; i < end; ++i) {
-      const auto& row = (*rows)[i];
-      if (IsBlankRow(row)) continue;
-      RowCells cell{columns, row};
-      ImportRow pending;
-      pending.n = std::to_string(i + 1);
-      pending.message = CheckRow(cell, pending.n);
-      if (pending.message.empty()) {
-        std::string archived = cell("htsfgd");
-        pending.archivedInvalid = !archived.empty() && archived != "是" && archived != "否";
-        pending.contract = ContractOf(cell);
-      }
-      batch.push_back(std::move(pending));
-    }
-    for (size_t from = 0; from < batch.size();) from = WriteRows(db, batch, from);
-    for (auto& row : batch) {
-      if (row.message.empty()) {
-        ++out.Inserted;
-      } else {
-        out.Messages.push_back(std::move(row.message));
+  WithImportCache(db, [&] {
+    for (size_t first = 1; first < rows->size(); first += kContractImportBatch) {
+      auto batch = CheckedRows(*rows, columns, first, std::min(rows->size(), first + kContractImportBatch));
+      for (size_t from = 0; from < batch.size();) from = WriteRows(db, batch, from);
+      for (auto& row : batch) {
+        if (row.message.empty()) {
+          ++out.Inserted;
+        } else {
+          out.Messages.push_back(std::move(row.message));
+        }
       }
     }
-  }
+  });
   return out;
 }
 

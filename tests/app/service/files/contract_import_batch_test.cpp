@@ -89,7 +89,9 @@ TEST_F(ContractImportBatchTest, BatchesStandOnTheirOwnAcrossTheirBoundaries) {
   FailWritesOf("", numbers[2 * batch - 1], "");  // the second batch's last row loses its transaction
   numbers[2 * batch + 1] = "";                    // a blank row in the third
 
+  std::string cacheBefore = Text("PRAGMA cache_size");
   auto result = Import(numbers);
+  EXPECT_EQ(Text("PRAGMA cache_size"), cacheBefore);  // the import's larger cache is its own
   // sheet row = data row + 1: the first batch holds sheet rows 2 .. batch + 1
   auto row = [](size_t sheetRow) { return "第 " + std::to_string(sheetRow) + " 行"; };
   ASSERT_EQ(result.Messages.size(), batch);
