@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "app/service/workbook_rows.h"
 #include "framework/dal/database.h"
@@ -162,6 +163,18 @@ std::vector<ImportRow> CheckedRows(const excel::SheetRows& rows, const std::map<
   return checked;
 }
 
+// The numbers of the rows of `batch` from `from` on that are in the register.
+Result<std::set<std::string>> TakenNumbers(dal::Conn& c, const std::vector<ImportRow>& batch, size_t from) {
+  std::vector<dal::Value> numbers;
+  for (size_t i = from; i < batch.size(); ++i)
+    if (batch[i].message.empty()) numbers.emplace_back(batch[i].contract.Htbh);
+  auto found = dal::Query<Contract>().Columns("htbh").WhereIn("htbh", numbers).Find(c);
+  if (!found) return found.status();
+  std::set<std::string> taken;
+  for (const auto& contract : *found) taken.insert(contract.Htbh);
+  return taken;
+}
+
 // Writes the rows of `batch` from `from` on that passed the cell checks, in one transaction,
 // and returns where it stopped. Each number is checked inside it, against the register and
 // the rows written before it. A row whose write fails is undone alone (one statement), but
@@ -174,28 +187,29 @@ size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) 
   if (std::none_of(batch.begin() + from, batch.end(), toWrite)) return batch.size();
   size_t end = from;
   auto s = db.Transaction([&](dal::Conn& c) -> Status {
+    auto taken = TakenNumbers(c, batch, from);
+    if (!taken) return taken.status();
     while (end < batch.size()) {
       auto& row = batch[end++];
       if (!toWrite(row)) continue;
-      auto taken = c.Scalar("SELECT 1 FROM contract WHERE htbh = ? LIMIT 1", {row.contract.Htbh});
-      if (!taken) {
-        failed(row, taken.error());
-        break;
-      }
-      if (!dal::IsNull(*taken)) {
+      if (taken->count(row.contract.Htbh)) {
         row.message = "第 " + row.n + " 行的合同编号 " + row.contract.Htbh + " 已存在！";
       } else if (row.archivedInvalid) {
         row.message = "第 " + row.n + " 行的合同是否归档只能为“是”或“否”！";
       } else if (auto id = dal::Insert(c, row.contract); !id) {
         failed(row, id.error());
         break;
+      } else {
+        taken->insert(row.contract.Htbh);
       }
     }
     return Status::Ok();
   });
-  if (!s)
+  if (!s) {
+    end = std::max(end, from + 1);  // a transaction that never began stops at its first row
     for (size_t i = from; i < end; ++i)
       if (toWrite(batch[i])) failed(batch[i], s.message());
+  }
   return end;
 }
 

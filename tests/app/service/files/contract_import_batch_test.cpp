@@ -15,7 +15,12 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class ContractImportBatchTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(db_.Open(dir_.CopySeedDb()).ok()); }
+  void SetUp() override {
+    ASSERT_TRUE(db_.Open(dir_.CopySeedDb()).ok());
+    auto layout = FieldShowService(db_).GetFieldShowList("contract");
+    ASSERT_TRUE(layout.ok());
+    layout_ = *layout;
+  }
 
   void Exec(const std::string& sql) {
     auto r = db_.Run([&](dal::Conn& c) { return c.Exec(sql); });
@@ -31,9 +36,7 @@ class ContractImportBatchTest : public ::testing::Test {
     for (const auto& n : numbers)
       rows.push_back(n.empty() ? std::vector<std::string>{}
                                : std::vector<std::string>{n, "名", "收款", "1", "履行中", "甲", "乙", "2025-01-05", "人"});
-    auto layout = FieldShowService(db_).GetFieldShowList("contract");
-    EXPECT_TRUE(layout.ok());
-    auto result = ImportContracts(db_, *layout, testing::WriteWorkbook(dir_ / "batch.xlsx", rows));
+    auto result = ImportContracts(db_, layout_, testing::WriteWorkbook(dir_ / "batch.xlsx", rows));
     EXPECT_TRUE(result.ok()) << result.error();
     return result.ok() ? *result : ContractImportResult{};
   }
@@ -54,6 +57,7 @@ class ContractImportBatchTest : public ::testing::Test {
 
   testing::TempDir dir_;
   dal::Database db_;
+  std::vector<dto::files::FieldShowStruct> layout_;
 };
 
 TEST_F(ContractImportBatchTest, AFailingWriteIsUndoneAloneAndRepeatedNumbersAreRefused) {
@@ -79,6 +83,12 @@ TEST_F(ContractImportBatchTest, AFailingWriteIsUndoneAloneAndRepeatedNumbersAreR
                                                        "第 3 行导入失败：FOREIGN KEY constraint failed",
                                                        "第 4 行导入失败：FOREIGN KEY constraint failed"}));
   EXPECT_EQ(Text("SELECT group_concat(htbh, ',') FROM contract"), "F");
+
+  // no transaction at all: each row fails on its own
+  ASSERT_TRUE(db_.Close().ok());
+  result = Import({"I", "", "J"});
+  EXPECT_EQ(result.Inserted, 0);
+  EXPECT_EQ(result.Messages, (std::vector<std::string>{"第 2 行导入失败：数据库未打开", "第 4 行导入失败：数据库未打开"}));
 }
 
 TEST_F(ContractImportBatchTest, BatchesStandOnTheirOwnAcrossTheirBoundaries) {
