@@ -213,10 +213,10 @@ size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) 
   return end;
 }
 
-// Runs `write` with a page cache that holds what a batch touches (KiB): each row lands on a
-// leaf of every index at random, more pages than the connection's cache keeps, and spilled
-// pages are written to the log mid-batch and read back. The connection's size is set again
-// after.
+// Runs `write` with a page cache of 32 MiB, enough for what a batch touches: each row lands
+// on a leaf of every index at random, more pages than the connection's cache keeps, and
+// spilled pages are written to the log mid-batch and read back. The connection's own size
+// is set again after.
 template <class Write>
 void WithImportCache(dal::Database& db, Write&& write) {
   auto before = db.Run([](dal::Conn& c) { return c.Scalar("PRAGMA cache_size"); });
