@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "app/service/workbook_rows.h"
 #include "framework/dal/database.h"
@@ -132,6 +133,98 @@ Contract ContractOf(const RowCells& cell) {
   return c;
 }
 
+// A sheet row on its way in. `message` is its refusal or failure; a row left without one
+// was written.
+struct ImportRow {
+  std::string n;  // its row number in the sheet
+  std::string message;
+  bool archivedInvalid = false;
+  Contract contract;
+};
+
+// The sheet rows from `first` to before `end`, blank ones left out, each with its cell checks
+// done and, when it passed them, its contract.
+std::vector<ImportRow> CheckedRows(const excel::SheetRows& rows, const std::map<std::string, size_t>& columns,
+                                   size_t first, size_t end) {
+  std::vector<ImportRow> checked;
+  for (size_t i = first; i < end; ++i) {
+    if (IsBlankRow(rows[i])) continue;
+    RowCells cell{columns, rows[i]};
+    ImportRow row;
+    row.n = std::to_string(i + 1);
+    row.message = CheckRow(cell, row.n);
+    if (row.message.empty()) {
+      std::string archived = cell("htsfgd");
+      row.archivedInvalid = !archived.empty() && archived != "是" && archived != "否";
+      row.contract = ContractOf(cell);
+    }
+    checked.push_back(std::move(row));
+  }
+  return checked;
+}
+
+// The numbers of the rows of `batch` from `from` on that are in the register.
+Result<std::set<std::string>> TakenNumbers(dal::Conn& c, const std::vector<ImportRow>& batch, size_t from) {
+  std::vector<dal::Value> numbers;
+  for (size_t i = from; i < batch.size(); ++i)
+    if (batch[i].message.empty()) numbers.emplace_back(batch[i].contract.Htbh);
+  auto found = dal::Query<Contract>().Columns("htbh").WhereIn("htbh", numbers).Find(c);
+  if (!found) return found.status();
+  std::set<std::string> taken;
+  for (const auto& contract : *found) taken.insert(contract.Htbh);
+  return taken;
+}
+
+// Writes the rows of `batch` from `from` on that passed the cell checks, in one transaction,
+// and returns where it stopped. Each number is checked inside it, against the register and
+// the rows written before it. A row whose write fails is undone alone (one statement), but
+// the transaction stops after it: some failures (a full disk, say) end the transaction, and
+// no later row may then run outside it. When the transaction does not commit, none of its
+// rows stay, and each is reported failed with the reason.
+size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) {
+  auto toWrite = [](const ImportRow& row) { return row.message.empty(); };
+  auto failed = [](ImportRow& row, const std::string& why) { row.message = "第 " + row.n + " 行导入失败：" + why; };
+  if (std::none_of(batch.begin() + from, batch.end(), toWrite)) return batch.size();
+  size_t end = from;
+  auto s = db.Transaction([&](dal::Conn& c) -> Status {
+    auto taken = TakenNumbers(c, batch, from);
+    if (!taken) return taken.status();
+    while (end < batch.size()) {
+      auto& row = batch[end++];
+      if (!toWrite(row)) continue;
+      if (taken->count(row.contract.Htbh)) {
+        row.message = "第 " + row.n + " 行的合同编号 " + row.contract.Htbh + " 已存在！";
+      } else if (row.archivedInvalid) {
+        row.message = "第 " + row.n + " 行的合同是否归档只能为“是”或“否”！";
+      } else if (auto id = dal::Insert(c, row.contract); !id) {
+        failed(row, id.error());
+        break;
+      } else {
+        taken->insert(row.contract.Htbh);
+      }
+    }
+    return Status::Ok();
+  });
+  if (!s) {
+    end = std::max(end, from + 1);  // a transaction that never began stops at its first row
+    for (size_t i = from; i < end; ++i)
+      if (toWrite(batch[i])) failed(batch[i], s.message());
+  }
+  return end;
+}
+
+// Runs `write` with a page cache of 32 MiB, enough for what a batch touches: each row lands
+// on a leaf of every index at random, more pages than the connection's cache keeps, and
+// spilled pages are written to the log mid-batch and read back. The connection's own size
+// is set again after.
+template <class Write>
+void WithImportCache(dal::Database& db, Write&& write) {
+  auto before = db.Run([](dal::Conn& c) { return c.Scalar("PRAGMA cache_size"); });
+  if (before) db.Run([](dal::Conn& c) { return c.Exec("PRAGMA cache_size = -32768"); });
+  write();
+  if (before) db.Run([&](dal::Conn& c) { return c.Exec("PRAGMA cache_size = " + dal::ToText(*before)); });
+}
+
 }  // namespace
 
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<FieldShowStruct>& layout,
@@ -147,37 +240,19 @@ Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vecto
   if (!columns.count("htbh")) return Status::Error("Excel表头中未找到“合同编号”这一列！");
 
   ContractImportResult out;
-  for (size_t i = 1; i < rows->size(); ++i) {
-    const auto& row = (*rows)[i];
-    if (IsBlankRow(row)) continue;
-    RowCells cell{columns, row};
-    std::string n = std::to_string(i + 1);
-    if (auto refused = CheckRow(cell, n); !refused.empty()) {
-      out.Messages.push_back(std::move(refused));
-      continue;
-    }
-    std::string htbh = cell("htbh"), refused;
-    // The number is checked and the row written in one transaction: no other request can
-    // take the number in between. Each committed row stays whatever the next rows do.
-    auto s = db.Transaction([&](dal::Conn& c) -> Status {
-      auto taken = c.Scalar("SELECT 1 FROM contract WHERE htbh = ? LIMIT 1", {htbh});
-      if (!taken) return taken.status();
-      if (!dal::IsNull(*taken)) {
-        refused = "第 " + n + " 行的合同编号 " + htbh + " 已存在！";
-      } else if (std::string archived = cell("htsfgd"); !archived.empty() && archived != "是" && archived != "否") {
-        refused = "第 " + n + " 行的合同是否归档只能为“是”或“否”！";
+  WithImportCache(db, [&] {
+    for (size_t first = 1; first < rows->size(); first += kContractImportBatch) {
+      auto batch = CheckedRows(*rows, columns, first, std::min(rows->size(), first + kContractImportBatch));
+      for (size_t from = 0; from < batch.size();) from = WriteRows(db, batch, from);
+      for (auto& row : batch) {
+        if (row.message.empty()) {
+          ++out.Inserted;
+        } else {
+          out.Messages.push_back(std::move(row.message));
+        }
       }
-      if (!refused.empty()) return Status::Error(refused);
-      Contract contract = ContractOf(cell);
-      auto id = dal::Insert(c, contract);
-      return id ? Status::Ok() : id.status();
-    });
-    if (s) {
-      ++out.Inserted;
-    } else {
-      out.Messages.push_back(refused.empty() ? "第 " + n + " 行导入失败：" + s.message() : refused);
     }
-  }
+  });
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The contract workbooks. Their columns are the user's own layout "contract": the export
 // writes the display names as titles, and the import finds its columns by them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,11 +39,17 @@ struct ContractImportResult {
   std::vector<std::string> Messages;  // one per refused row, in row order
 };
 
+// Rows of the sheet written per transaction: other requests wait at most one batch, and the
+// commit is paid once per batch.
+inline constexpr size_t kContractImportBatch = 2000;
+
 // Imports the contracts of an uploaded .xlsx whose titles are display names of `layout`.
-// Each row is checked, then inserted at once in its own transaction (the number checked
-// again inside it), so rows that pass stay whatever later rows do, and other requests run
-// between the rows. An error is a refusal of the whole file, in the page's words, before
-// any row is written.
+// Each row is checked, then the rows that pass are written batch by batch, one transaction
+// each (the number checked again inside it), so rows that pass stay whatever later rows
+// do, and other requests run between the batches. A row whose write fails is reported and
+// undone alone; a transaction that does not commit keeps none of its rows, each reported
+// failed with the reason. An error is a refusal of the whole file, in the page's words,
+// before any row is written.
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<dto::files::FieldShowStruct>& layout,
                                              const std::string& bytes);
 

@@ -1,5 +1,5 @@
-// A contract import killed mid-file keeps every row it had committed: each row is its own
-// transaction, and a commit is in the write-ahead log before the import moves on.
+// A contract import killed mid-file keeps every row it had committed: each batch of rows is
+// its own transaction, and a commit is in the write-ahead log before the import moves on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,7 +43,7 @@ TEST(ContractImportCrashTest, AKilledImportKeepsEveryCommittedRow) {
     (void)ImportContracts(db, *layout, bytes);
     _exit(0);
   }
-  // wait until the import is well under way, then kill it between two rows or inside one
+  // wait until the import is well under way, then kill it between two batches or inside one
   int64_t seen = 0;
   for (int tries = 0; tries < 6000 && seen < 2000; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
