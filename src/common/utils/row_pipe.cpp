@@ -1,5 +1,7 @@
 #include "common/utils/row_pipe.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <thread>
 
@@ -85,6 +87,9 @@ Status PipeRows(size_t width, const std::function<Status(RowPipe&)>& make,
   }
   pipe.Stop();
   maker.join();
+  // The maker's heap keeps what it freed; without this every export on a new thread would
+  // leave its pages behind.
+  malloc_trim(0);
   return written.ok() ? made : written;
 }
 
