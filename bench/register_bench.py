@@ -308,7 +308,9 @@ def main():
     parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--db")
-    parser.add_argument("--only", help="time only the cases whose name holds this text (no export, import)")
+    parser.add_argument(
+        "--only", help='time only the cases whose name holds this text ("export" and "import" name those two)'
+    )
     args = parser.parse_args()
 
     db = args.db or os.path.join(BUILD, "bench", f"register-{args.seed}.db")
@@ -345,25 +347,26 @@ def main():
             print("| " + " | ".join(cells) + " |", flush=True)
         rss, peak = program.memory()
         print(f"resident memory after the cases {rss:.1f} MiB (peak {peak:.1f} MiB)", flush=True)
-        if args.only:
-            return
-        export_runs = max(1, args.runs // 10)
-        book = os.path.join(program.dir, "export.xlsx")
-        export = time_export(program, book, export_runs)
-        after_rss, after_peak = program.memory()
-        alone, alone_peak = time_cells_alone(book, export_runs)
-        print(
-            f"export of every contract: best {min(export):.2f} s of {export_runs} over the listener; "
-            f"libxlsxwriter writing its cells alone {alone:.2f} s (peak {alone_peak:.1f} MiB); "
-            f"ratio {min(export) / alone:.2f}×"
-        )
-        print(f"resident memory after the export: {after_rss:.1f} MiB (peak {after_peak:.1f} MiB)", flush=True)
-        import_path, import_rows = import_book(program, program.dir)
-        import_seconds, import_answer = time_import(program, import_path)
-        print(
-            f"import of {import_rows} contracts: {import_seconds:.2f} s, {import_rows / import_seconds:.0f} rows/s "
-            f"({import_answer})"
-        )
+        wanted = lambda name: not args.only or args.only in name
+        if wanted("export of every contract"):
+            export_runs = max(1, args.runs // 10)
+            book = os.path.join(program.dir, "export.xlsx")
+            export = time_export(program, book, export_runs)
+            after_rss, after_peak = program.memory()
+            alone, alone_peak = time_cells_alone(book, export_runs)
+            print(
+                f"export of every contract: best {min(export):.2f} s of {export_runs} over the listener; "
+                f"libxlsxwriter writing its cells alone {alone:.2f} s (peak {alone_peak:.1f} MiB); "
+                f"ratio {min(export) / alone:.2f}×"
+            )
+            print(f"resident memory after the export: {after_rss:.1f} MiB (peak {after_peak:.1f} MiB)", flush=True)
+        if wanted(f"import of {IMPORT_ROWS} contracts"):
+            import_path, import_rows = import_book(program, program.dir)
+            import_seconds, import_answer = time_import(program, import_path)
+            print(
+                f"import of {import_rows} contracts: {import_seconds:.2f} s, {import_rows / import_seconds:.0f} rows/s "
+                f"({import_answer})"
+            )
     finally:
         program.stop()
 

@@ -22,7 +22,7 @@ struct ExportColumn {
 
 // Hands each record to the given function, in order, and answers the first failure.
 template <class R>
-using EachRecord = std::function<Status(const std::function<Status(const R&)>&)>;
+using EachRecord = utils::RecordSource<R>;
 
 // Answers the records `each` gives as the workbook "<prefix>_<ms>.xlsx" with these columns
 // and options (their widths set from the columns), one record held at a time; a failure to
@@ -40,14 +40,7 @@ void AnswerRecordExport(http::Context& ctx, std::string_view prefix, EachRecord<
   exporter.SetFileName(utils::ExportFileName(prefix));
   exporter.SetOptions(std::move(options));
   exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
-  exporter.SetRowSource([each = std::move(each)](const utils::RowSink& sink) -> Status {
-    return each([&](const R& record) {
-      return sink([&](std::string_view field) {
-        auto value = utils::FindFieldValue(record, field);
-        return value ? utils::FormatExportValue(*value) : dal::Value();
-      });
-    });
-  });
+  exporter.SetRecordSource<R>(std::move(each), utils::PutExportField<R>);
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 

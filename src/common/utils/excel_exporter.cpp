@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include "common/utils/column_name.h"
@@ -387,6 +388,9 @@ Status ExcelExporter::WriteWorkbook(const std::string& path) {
   const std::string sheetName = SheetName.empty() ? "Sheet1" : SheetName;
   lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.c_str());
   if (!ws) return Status::Error("工作表名称无效：" + sheetName);
+  // Only this thread writes the sheet's scratch file: stdio's lock on each of its millions of
+  // small writes is pure cost in a process of many threads.
+  if (ws->file) __fsetlocking(ws->file, FSETLOCKING_BYCALLER);
   SheetWriter sheet(ws);
 
   int row = 0;

@@ -21,6 +21,7 @@
 #include "common/utils/export_tag.h"
 #include "common/utils/find_field_value.h"
 #include "common/utils/member_name.h"
+#include "common/utils/row_pipe.h"
 #include "framework/dal/record.h"
 #include "framework/dal/value.h"
 #include "framework/result.h"
@@ -40,6 +41,15 @@ using RowSink = std::function<Status(const RowLookup& row)>;
 // Hands every row to the sink, in order, and returns the first failure (the sink's or its
 // own). Lets a handler stream rows straight from a query.
 using RowSource = std::function<Status(const RowSink& sink)>;
+
+// Hands every record to onRecord, in order, and returns the first failure (onRecord's or
+// its own). Lets a handler stream records straight from a query.
+template <class R>
+using RecordSource = std::function<Status(const std::function<Status(const R& record)>& onRecord)>;
+// Puts the cell of one field of a record into `cell` (which holds the column's previous
+// cell, so a text buffer can be reused).
+template <class R>
+using PutCell = void (*)(const R& record, const dal::Field<R>& field, dal::Value& cell);
 
 // A map row of the exports that build their cells themselves (sub-records, reports, ...).
 using ExportMapRow = std::map<std::string, dal::Value>;
@@ -70,6 +80,11 @@ class ExcelExporter {
   // Rows pulled from a source while the workbook is written; an empty function unsets the
   // data.
   void SetRowSource(RowSource source);
+  // Records pulled from a source while the workbook is written; a cell is `put` of the
+  // record's field of the column's name (FindFieldByName, resolved once per export); an
+  // unknown name gives an empty cell. An empty function unsets the data.
+  template <class R>
+  void SetRecordSource(RecordSource<R> source, PutCell<R> put);
 
   // Rebuilds Headers, Fields and FieldWidths from R's export tags, in declaration order:
   // a field is a column when its tag has a "name"; Fields get its member name
@@ -117,17 +132,43 @@ template <class R>
   requires requires { R::fields(); }
 void ExcelExporter::SetData(std::vector<R> rows) {
   auto shared = std::make_shared<const std::vector<R>>(std::move(rows));
-  data_ = [shared](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
+  RecordSource<R> source = [shared](const std::function<Status(const R&)>& onRecord) {
+    for (const R& r : *shared)
+      if (auto s = onRecord(r); !s) return s;
+    return Status::Ok();
+  };
+  SetRecordSource<R>(std::move(source), [](const R& r, const dal::Field<R>& f, dal::Value& cell) {
+    cell = dal::GetValue(r, f);
+  });
+}
+
+template <class R>
+void ExcelExporter::SetRecordSource(RecordSource<R> source, PutCell<R> put) {
+  if (!source) {
+    data_ = nullptr;
+    return;
+  }
+  data_ = [source = std::move(source), put](const std::vector<std::string>& fields,
+                                            const CellSink& sink) -> Status {
     // Names are resolved once per export, not once per cell.
     std::vector<const dal::Field<R>*> columns;
     for (const auto& name : fields) columns.push_back(FindFieldByName<R>(name));
-    std::vector<dal::Value> cells(fields.size());
-    for (const R& r : *shared) {
-      for (size_t k = 0; k < columns.size(); ++k)
-        cells[k] = columns[k] ? dal::GetValue(r, *columns[k]) : dal::Value();
-      if (auto s = sink(cells); !s) return s;
-    }
-    return Status::Ok();
+    // The records are read and their cells made while the rows before them are written.
+    auto make = [&](RowPipe& pipe) {
+      return source([&](const R& r) {
+        std::vector<dal::Value>* cells = pipe.Next();
+        if (!cells) return Status::Error("导出已停止");
+        for (size_t k = 0; k < columns.size(); ++k) {
+          if (columns[k]) {
+            put(r, *columns[k], (*cells)[k]);
+          } else {
+            (*cells)[k] = dal::Value();
+          }
+        }
+        return Status::Ok();
+      });
+    };
+    return PipeRows(fields.size(), make, sink);
   };
 }
 

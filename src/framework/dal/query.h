@@ -73,9 +73,16 @@ class Query {
   // read and is answered.
   template <class OnRow>
   Status Each(Conn& c, OnRow&& onRow) const {
+    // The rows of one statement share their column names: their fields are found once.
+    const std::vector<std::string>* named = nullptr;
+    std::vector<const Field<R>*> fields;
     return c.Each(SelectSql(), args_, [&](const Row& row) {
+      if (row.columns && row.columns.get() != named) {
+        named = row.columns.get();
+        fields = FieldsOfColumns<R>(*named);
+      }
       R r{};
-      if (auto st = ScanRow(row, r); !st) return st;
+      if (auto st = ScanRow(row, r, fields); !st) return st;
       return onRow(r);
     });
   }

@@ -75,6 +75,13 @@ Status SetValue(R& r, const Field<R>& f, const Value& v);
 // Fills the fields whose column the row has; NULL stores the zero value.
 template <class R>
 Status ScanRow(const struct Row& row, R& r);
+// The field ScanRow fills from each of these columns (null for a column of no field), so
+// that the many rows of one statement are scanned without matching names again.
+template <class R>
+std::vector<const Field<R>*> FieldsOfColumns(const std::vector<std::string>& columns);
+// ScanRow with the fields of the row's columns (FieldsOfColumns of row.columns).
+template <class R>
+Status ScanRow(const struct Row& row, R& r, const std::vector<const Field<R>*>& fields);
 
 // The record as one JSON object under the fields' JSON keys (decimals as quoted text,
 // unset dates as null).

@@ -59,17 +59,30 @@ Status SetValue(R& r, const Field<R>& f, const Value& v) {
 }
 
 template <class R>
-Status ScanRow(const Row& row, R& r) {
-  if (!row.columns) return Status::Ok();
-  const auto& cols = *row.columns;
-  for (size_t i = 0; i < cols.size() && i < row.values.size(); ++i) {
+std::vector<const Field<R>*> FieldsOfColumns(const std::vector<std::string>& columns) {
+  std::vector<const Field<R>*> out(columns.size(), nullptr);
+  for (size_t i = 0; i < columns.size(); ++i) {
     for (const auto& f : R::fields()) {
-      if (f.column != cols[i]) continue;
-      if (auto s = SetValue(r, f, row.values[i]); !s) return s;
+      if (f.column != columns[i]) continue;
+      out[i] = &f;
       break;
     }
   }
+  return out;
+}
+
+template <class R>
+Status ScanRow(const Row& row, R& r, const std::vector<const Field<R>*>& fields) {
+  for (size_t i = 0; i < fields.size() && i < row.values.size(); ++i)
+    if (fields[i])
+      if (auto s = SetValue(r, *fields[i], row.values[i]); !s) return s;
   return Status::Ok();
+}
+
+template <class R>
+Status ScanRow(const Row& row, R& r) {
+  if (!row.columns) return Status::Ok();
+  return ScanRow(row, r, FieldsOfColumns<R>(*row.columns));
 }
 
 template <class R>

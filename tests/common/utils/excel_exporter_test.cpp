@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/utils/format_export_value.h"
 #include "framework/dal/database.h"
 #include "framework/http/context.h"
 #include "framework/http/engine.h"
@@ -357,6 +358,40 @@ TEST_F(ExcelExporterTest, RowSourceStreamsRowsOfAQuery) {
   EXPECT_EQ(cells["E3"]["fill"], "FFF2F2F2");
 }
 
+TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
+  const int64_t n = 1500;  // several batches of rows between reading and writing
+  ExcelExporter e;
+  e.SetOptions(StandardExportOptions());
+  e.SetHeadersAndFields({"编号", "账号", "工资", "入职日期", "无此列"}, {"person_id", "userName", "salary", "hired", "missing"});
+  e.SetRecordSource<Person>(
+      [n](const std::function<Status(const Person&)>& onRecord) {
+        for (int64_t i = 1; i <= n; ++i) {
+          Person p;
+          p.PersonId = i;
+          p.UserName = i % 3 ? "用户" + std::to_string(i) : "";
+          if (i % 2) p.Salary = *Decimal::Parse(std::to_string(i) + ".50");
+          if (i % 5) p.Hired = *Date::FromYmd(2024, 1, 1 + int(i % 28));
+          if (auto s = onRecord(p); !s) return s;
+        }
+        return Status::Ok();
+      },
+      PutExportField<Person>);
+  json book = Export(e);
+  ASSERT_FALSE(book.is_null());
+  const json& cells = book["cells"];
+  EXPECT_EQ(book["maxRow"], n + 1);
+  for (int64_t i = 1; i <= n; ++i) {
+    const std::string row = std::to_string(i + 1);
+    ASSERT_EQ(cells["A" + row]["value"], i) << row;
+    EXPECT_EQ(cells["B" + row]["value"], i % 3 ? json("用户" + std::to_string(i)) : json()) << row;
+    EXPECT_EQ(cells["C" + row]["value"], i % 2 ? json(std::to_string(i) + ".5") : json()) << row;
+    EXPECT_EQ(cells["D" + row]["value"], i % 5 ? json(Date::FromYmd(2024, 1, 1 + int(i % 28))->Format()) : json())
+        << row;
+    EXPECT_EQ(cells["E" + row]["value"], nullptr) << row;
+    EXPECT_EQ(cells["E" + row]["fill"], i % 2 ? "FFFFFFFF" : "FFF2F2F2") << row;
+  }
+}
+
 TEST_F(ExcelExporterTest, NonFiniteNumbersAreWrittenAsText) {
   ExcelExporter e;
   e.SetHeadersAndFields({"a", "b", "c"}, {"a", "b", "c"});
@@ -430,6 +465,45 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
        },
        "写入单元格 A2 失败: String exceeds Excel's limit of 32,767 characters."},
   };
+  // `count` records, the one numbered `failAt` too long for its cell, then a failed read.
+  auto manyPeople = [](int64_t count, int64_t failAt, int64_t* handed) {
+    return [count, failAt, handed](const std::function<Status(const Person&)>& onRecord) -> Status {
+      for (int64_t i = 1; i <= count; ++i) {
+        Person p;
+        p.PersonId = i;
+        p.UserName = i == failAt ? std::string(32768, 'a') : "甲";
+        ++*handed;
+        if (auto s = onRecord(p); !s) return s;
+      }
+      return Status::Error("读取数据失败");
+    };
+  };
+  int64_t handed = 0;
+  const Case records[] = {
+      {"record source fails",
+       [&](ExcelExporter& e) {
+         e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
+         e.SetRecordSource<Person>(manyPeople(300, 0, &handed), PutExportField<Person>);
+       },
+       "读取数据失败"},
+      {"a record past the first batches cannot be written",
+       [&](ExcelExporter& e) {
+         e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
+         e.SetRecordSource<Person>(manyPeople(100000, 1000, &handed), PutExportField<Person>);
+       },
+       "写入单元格 B1001 失败: String exceeds Excel's limit of 32,767 characters."},
+  };
+  for (const Case& c : records) {
+    ExcelExporter e;
+    c.setUp(e);
+    handed = 0;
+    auto bytes = e.ExportToBytes();
+    ASSERT_FALSE(bytes) << c.what;
+    EXPECT_EQ(bytes.error(), c.error) << c.what;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << c.what;
+  }
+  EXPECT_LT(handed, 5000) << "the source goes on after the failed row";
+
   for (const Case& c : cases) {
     ExcelExporter e;
     c.setUp(e);
