@@ -62,10 +62,16 @@ template <class R>
 Status ScanRow(const Row& row, R& r) {
   if (!row.columns) return Status::Ok();
   const auto& cols = *row.columns;
+  const auto& fields = R::fields();
+  // Columns mostly come in the fields' own order (SELECT *): the search starts after the
+  // field matched last and wraps around.
+  size_t next = 0;
   for (size_t i = 0; i < cols.size() && i < row.values.size(); ++i) {
-    for (const auto& f : R::fields()) {
-      if (f.column != cols[i]) continue;
-      if (auto s = SetValue(r, f, row.values[i]); !s) return s;
+    for (size_t tried = 0; tried < fields.size(); ++tried) {
+      size_t at = (next + tried) % fields.size();
+      if (fields[at].column != cols[i]) continue;
+      if (auto s = SetValue(r, fields[at], row.values[i]); !s) return s;
+      next = at + 1;
       break;
     }
   }
