@@ -1,5 +1,6 @@
 #include "app/service/list_cache.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -270,6 +271,14 @@ std::optional<CachedPage> FindCachedPage(dal::Conn& c, std::string_view table, s
     tests.push_back(std::move(test));
   }
   CachedPage page;
+  if (tests.empty()) {  // every row matches: the page is a slice of the ids
+    page.Total = int64_t(copy.ids.size());
+    if (offset < page.Total) {
+      auto from = copy.ids.begin() + offset;
+      page.Ids.assign(from, from + std::min(limit, page.Total - offset));
+    }
+    return page;
+  }
   for (size_t row = 0; row < copy.ids.size(); ++row) {
     bool all = true;
     for (const auto& test : tests)

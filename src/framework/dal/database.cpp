@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "framework/dal/statement_cache.h"
+
 namespace cv::dal {
 
 namespace {
@@ -88,23 +90,6 @@ Value Cell(sqlite3_stmt* st, int i) {
   }
 }
 
-class Statement {
- public:
-  ~Statement() { sqlite3_finalize(st_); }
-  Status Prepare(sqlite3* db, std::string_view sql, const std::vector<Value>& params) {
-    if (!db) return Status::Error(kNotOpen);
-    if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &st_, nullptr) != SQLITE_OK) {
-      LogError(sqlite3_errmsg(db), sql);
-      return Status::Error(sqlite3_errmsg(db));
-    }
-    return Bind(st_, params);
-  }
-  sqlite3_stmt* get() const { return st_; }
-
- private:
-  sqlite3_stmt* st_ = nullptr;
-};
-
 Database appDB;
 std::once_flag initOnce;
 
@@ -118,11 +103,22 @@ const Value& Row::Get(std::string_view column) const {
   return kNone;
 }
 
+Result<PreparedStatement> Conn::Prepare(std::string_view sql, const std::vector<Value>& params) {
+  if (!db_) return Status::Error(kNotOpen);
+  auto st = statements_.Acquire(db_, sql);
+  if (!st) {
+    LogError(st.error(), sql);
+    return st;
+  }
+  if (auto s = Bind(st->get(), params); !s) return s;
+  return st;
+}
+
 Result<int64_t> Conn::Exec(std::string_view sql, const std::vector<Value>& params) {
-  Statement st;
-  if (auto s = st.Prepare(db_, sql, params); !s) return s;
+  auto st = Prepare(sql, params);
+  if (!st) return st.status();
   int rc;
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(st->get())) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) {
     LogError(sqlite3_errmsg(db_), sql);
@@ -133,17 +129,17 @@ Result<int64_t> Conn::Exec(std::string_view sql, const std::vector<Value>& param
 
 Status Conn::Each(std::string_view sql, const std::vector<Value>& params,
                   const std::function<Status(const Row&)>& onRow) {
-  Statement st;
-  if (auto s = st.Prepare(db_, sql, params); !s) return s;
-  int n = sqlite3_column_count(st.get());
+  auto st = Prepare(sql, params);
+  if (!st) return st.status();
+  int n = sqlite3_column_count(st->get());
   auto columns = std::make_shared<std::vector<std::string>>(size_t(n));
-  for (int i = 0; i < n; ++i) (*columns)[size_t(i)] = sqlite3_column_name(st.get(), i);
+  for (int i = 0; i < n; ++i) (*columns)[size_t(i)] = sqlite3_column_name(st->get(), i);
   Row row;
   row.columns = columns;
   int rc;
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(st->get())) == SQLITE_ROW) {
     row.values.clear();
-    for (int i = 0; i < n; ++i) row.values.push_back(Cell(st.get(), i));
+    for (int i = 0; i < n; ++i) row.values.push_back(Cell(st->get(), i));
     if (auto s = onRow(row); !s) return s;
   }
   if (rc != SQLITE_DONE) {
@@ -182,8 +178,19 @@ DataStamp Conn::Stamp() {
   return stamp;
 }
 
-Database::~Database() {
-  if (db_) sqlite3_close_v2(db_);
+// Enough for every statement text the program runs often.
+constexpr size_t kKeptStatements = 128;
+
+Database::Database() : statements_(std::make_unique<StatementCache>(kKeptStatements)) {}
+
+Database::~Database() { CloseLocked(); }
+
+int Database::CloseLocked() {
+  // A kept statement would hold the old file open (close_v2 waits for the last one).
+  statements_->Clear();
+  int rc = db_ ? sqlite3_close_v2(db_) : SQLITE_OK;
+  db_ = nullptr;
+  return rc;
 }
 
 Status Database::OpenLocked(const std::string& absPath) {
@@ -198,7 +205,8 @@ Status Database::OpenLocked(const std::string& absPath) {
     sqlite3_close_v2(db);
     return Status::Error(msg);
   }
-  Conn conn(db, 0);
+  StatementCache once(0);  // the settings run once: nothing to keep
+  Conn conn(db, 0, once);
   Status s = Status::Ok();
   // WAL with synchronous NORMAL: a commit is written to the log before it returns, so a
   // crash of the process loses no committed row; only a power cut may lose the last ones.
@@ -214,7 +222,7 @@ Status Database::OpenLocked(const std::string& absPath) {
     sqlite3_close_v2(db);
     return s;
   }
-  if (db_) sqlite3_close_v2(db_);
+  CloseLocked();
   static std::atomic<uint64_t> openings{0};
   db_ = db;
   openId_ = ++openings;
@@ -232,8 +240,7 @@ Status Database::Open(const std::string& path) {
 Status Database::Close() {
   std::lock_guard lock(mu_);
   if (!db_) return Status::Ok();
-  int rc = sqlite3_close_v2(db_);
-  db_ = nullptr;
+  int rc = CloseLocked();
   if (rc != SQLITE_OK) return Status::Error(sqlite3_errstr(rc));
   return Status::Ok();
 }
@@ -256,7 +263,7 @@ std::string Database::Path() const {
 
 Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
   std::lock_guard lock(mu_);
-  Conn conn(db_, openId_);
+  Conn conn(db_, openId_, *statements_);
   if (auto r = conn.Exec("BEGIN IMMEDIATE"); !r) return r.status();
   Status s = fn(conn);
   if (s) {
@@ -275,7 +282,7 @@ Status Database::Replace(const std::function<Status(Conn&)>& before,
   // Held until the new file is open: nobody sees the closed handle or a half-swapped file.
   std::lock_guard lock(mu_);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
-  Conn conn(db_, openId_);
+  Conn conn(db_, openId_, *statements_);
   if (auto s = before(conn); !s) return s;
   // Every committed page goes into the file itself before the file is closed and its log
   // removed; a checkpoint that could not finish leaves everything as it was.
@@ -284,8 +291,7 @@ Status Database::Replace(const std::function<Status(Conn&)>& before,
   if (checkpoint->empty() || checkpoint->front().values.empty() ||
       checkpoint->front().values[0] != Value(int64_t(0)))
     return Status::Error("database is locked");
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  CloseLocked();
   std::error_code ignored;
   std::filesystem::remove(path_ + "-wal", ignored);
   std::filesystem::remove(path_ + "-shm", ignored);

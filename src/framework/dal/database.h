@@ -4,7 +4,9 @@
 // Invariant: every statement runs with `mu_` held, and a transaction holds it from BEGIN to
 // COMMIT/ROLLBACK, so no other thread's statement can land inside a transaction. The lock is
 // recursive: code running inside a transaction (or a statement sequence) that calls further
-// services simply keeps using the same connection.
+// services simply keeps using the same connection. Statements are prepared once per text and
+// kept for the connection (statement_cache.h); every kept one is finalized before the
+// connection is closed, reopened or replaced, so none outlives its file.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,9 @@
 struct sqlite3;
 
 namespace cv::dal {
+
+class PreparedStatement;
+class StatementCache;
 
 // One result row; cells by position or by column name.
 struct Row {
@@ -59,14 +64,18 @@ class Conn {
 
  private:
   friend class Database;
-  Conn(sqlite3* db, uint64_t openId) : db_(db), openId_(openId) {}
+  Conn(sqlite3* db, uint64_t openId, StatementCache& statements)
+      : db_(db), openId_(openId), statements_(statements) {}
+  // The statement of `sql` with `params` bound; "数据库未打开" without a connection.
+  Result<PreparedStatement> Prepare(std::string_view sql, const std::vector<Value>& params);
   sqlite3* db_;
   uint64_t openId_;
+  StatementCache& statements_;
 };
 
 class Database {
  public:
-  Database() = default;
+  Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
@@ -89,7 +98,7 @@ class Database {
   template <class F>
   auto Run(F&& fn) {
     std::lock_guard lock(mu_);
-    Conn conn(db_, openId_);
+    Conn conn(db_, openId_, *statements_);
     return fn(conn);
   }
 
@@ -109,7 +118,10 @@ class Database {
 
  private:
   Status OpenLocked(const std::string& absPath);
+  // Finalizes the kept statements, then closes the connection.
+  int CloseLocked();
   mutable std::recursive_mutex mu_;
+  std::unique_ptr<StatementCache> statements_;
   sqlite3* db_ = nullptr;
   uint64_t openId_ = 0;
   std::string path_;

@@ -60,11 +60,17 @@ Status SetValue(R& r, const Field<R>& f, const Value& v) {
 
 template <class R>
 std::vector<const Field<R>*> FieldsOfColumns(const std::vector<std::string>& columns) {
+  const auto& fields = R::fields();
   std::vector<const Field<R>*> out(columns.size(), nullptr);
+  // Columns mostly come in the fields' own order (SELECT *): the search starts after the
+  // field matched last and wraps around.
+  size_t next = 0;
   for (size_t i = 0; i < columns.size(); ++i) {
-    for (const auto& f : R::fields()) {
-      if (f.column != columns[i]) continue;
-      out[i] = &f;
+    for (size_t tried = 0; tried < fields.size(); ++tried) {
+      size_t at = (next + tried) % fields.size();
+      if (fields[at].column != columns[i]) continue;
+      out[i] = &fields[at];
+      next = at + 1;
       break;
     }
   }

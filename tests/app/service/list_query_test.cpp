@@ -198,6 +198,13 @@ TEST_F(ListQueryDbTest, TheCopyAnswersAsTheSqlDoes) {
       requests.push_back(r);
     }
   }
+  // no filter at all: pages in the middle, at the end, past it
+  for (auto [pageNum, pageSize] : {std::pair{2, 2}, {3, 2}, {9, 2}, {1, 100}}) {
+    Request r;
+    r.PageNum = pageNum;
+    r.PageSize = pageSize;
+    requests.push_back(r);
+  }
   for (auto [archived, from, to] : {std::tuple{"是", "", ""}, {"否", "100", ""}, {"", "50", "900.5"}, {"", "abc", ""}}) {
     Request r;
     r.PageNum = 1;

@@ -1,6 +1,7 @@
 #include "framework/dal/database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,96 @@ TEST_F(DatabaseTest, AFailedReopenLeavesNoHandleUntilAReopenSucceeds) {
   std::filesystem::rename(ItemFile(dir, "good.db", "back"), path);
   ASSERT_TRUE(db.Reopen());
   EXPECT_EQ(Names(db), "back;");
+}
+
+// Descriptors of this process open on `path` (the file itself, not its -wal or -shm).
+int OpenHandlesOn(const std::string& path) {
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(fd.path(), ec) == path) ++count;
+  }
+  return count;
+}
+
+// Statements of the connection that are still stepping (a read transaction left open).
+int BusyStatements(Database& db) {
+  return db.Run([](Conn& c) {
+    int busy = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(c.raw(), nullptr); st; st = sqlite3_next_stmt(c.raw(), st))
+      busy += sqlite3_stmt_busy(st);
+    return busy;
+  });
+}
+
+TEST_F(DatabaseTest, AStatementRunAgainStartsFreshBindingsAndTransactionAlike) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('a'), ('b')"); });
+  EXPECT_EQ(ToText(*db.Run([](Conn& c) { return c.Scalar("SELECT ?", {std::string("bound")}); })), "bound");
+  // The same text without arguments: the earlier binding is gone.
+  EXPECT_TRUE(IsNull(*db.Run([](Conn& c) { return c.Scalar("SELECT ?"); })));
+
+  // A read stopped after its first row leaves no statement stepping: the log can be folded.
+  auto stopped = db.Run([](Conn& c) {
+    return c.Each("SELECT name FROM item ORDER BY id", {}, [](const Row&) { return Status::Error("enough"); });
+  });
+  EXPECT_EQ(stopped.message(), "enough");
+  EXPECT_EQ(BusyStatements(db), 0);
+  auto checkpoint = db.Run([](Conn& c) { return c.Query("PRAGMA wal_checkpoint(TRUNCATE)"); });
+  ASSERT_TRUE(checkpoint);
+  EXPECT_EQ(checkpoint->front().values[0], Value(int64_t(0)));
+  EXPECT_EQ(Names(db), "a;b;");
+}
+
+TEST_F(DatabaseTest, ANestedReadOfTheSameTextGetsAStatementOfItsOwn) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('a'), ('b'), ('c')"); });
+  const std::string sql = "SELECT name FROM item WHERE id >= ? ORDER BY id";
+  std::string seen;
+  auto s = db.Run([&](Conn& c) {
+    return c.Each(sql, {int64_t(1)}, [&](const Row& outer) {
+      seen += ToText(outer.values[0]) + "(";
+      auto inner = c.Each(sql, {int64_t(2)}, [&](const Row& row) {
+        seen += ToText(row.values[0]);
+        return Status::Ok();
+      });
+      seen += ")";
+      return inner;
+    });
+  });
+  ASSERT_TRUE(s) << s.message();
+  EXPECT_EQ(seen, "a(bc)b(bc)c(bc)");
+  EXPECT_EQ(BusyStatements(db), 0);
+  EXPECT_EQ(ToText(*db.Run([&](Conn& c) { return c.Scalar(sql, {int64_t(3)}); })), "c");
+}
+
+TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
+  EXPECT_EQ(Names(db), "old;");
+  ASSERT_EQ(OpenHandlesOn(path), 1);
+
+  // Replace: the old file is closed for good before the swap, and the same text then reads
+  // the new one.
+  std::string replacement = ItemFile(dir, "new.db", "new");
+  int openDuringSwap = -1;
+  auto s = db.Replace([](Conn&) { return Status::Ok(); }, [&](const std::string& p) {
+    openDuringSwap = OpenHandlesOn(p);
+    std::filesystem::rename(replacement, p);
+    return Status::Ok();
+  });
+  ASSERT_TRUE(s) << s.message();
+  EXPECT_EQ(openDuringSwap, 0);
+  EXPECT_EQ(Names(db), "new;");
+
+  // Close with statements kept leaves no handle; the reopened file answers the same text.
+  ASSERT_TRUE(db.Close());
+  EXPECT_EQ(OpenHandlesOn(path), 0);
+  ASSERT_TRUE(db.Reopen());
+  EXPECT_EQ(Names(db), "new;");
+
+  // Opening another file over the open one closes the first one completely.
+  std::string other = ItemFile(dir, "other.db", "other");
+  ASSERT_TRUE(db.Open(other));
+  EXPECT_EQ(OpenHandlesOn(path), 0);
+  EXPECT_EQ(Names(db), "other;");
 }
 
 TEST(MaintenanceTest, FlagFollowsItsSetter) {
