@@ -16,6 +16,14 @@ std::string Day(int offset) {
   return datetime::Date::FromDaysSinceEpoch(today.DaysSinceEpoch() + offset).StoredText();
 }
 
+// The urgent items of a dashboard answer: type, number, name, amount, days.
+using UrgentItem = std::tuple<std::string, std::string, std::string, std::string, int64_t>;
+std::vector<UrgentItem> UrgentItems(const nlohmann::json& dashboard) {
+  std::vector<UrgentItem> out;
+  for (const auto& u : dashboard["urgent"]) out.emplace_back(u["type"], u["htbh"], u["htmc"], u["amount"], u["days"]);
+  return out;
+}
+
 class ContractDashboardTest : public testing::ApiTest {
  protected:
   void SetUp() override {
@@ -57,10 +65,8 @@ TEST_F(ContractDashboardTest, TotalsUrgentItemsInTheirOrderAndTheRisk) {
   EXPECT_EQ(d["totalAmount"], "3707.8");
   // NULL and "" are one unset status, added up
   EXPECT_EQ(d["statusCounts"], json::parse(R"({"":2,"履行中":5,"完成":2})"));
-  std::vector<std::tuple<std::string, std::string, std::string, std::string, int64_t>> urgent;
-  for (const auto& u : d["urgent"]) urgent.emplace_back(u["type"], u["htbh"], u["htmc"], u["amount"], u["days"]);
-  using U = decltype(urgent)::value_type;
-  EXPECT_EQ(urgent, (std::vector<U>{
+  auto urgent = UrgentItems(d);
+  EXPECT_EQ(urgent, (std::vector<UrgentItem>{
                         {"expired", "HT-E", "三天前过期", "0.1", -3},
                         {"expired", "HT-C", "昨天过期", "300", -1},
                         {"expire_soon", "HT-A", "今天到期", "1000", 0},
@@ -150,10 +156,8 @@ TEST_F(ContractDashboardTest, ALimitedUrgentListIsTheFirstItemsOfTheWholeList) {
     Exec("INSERT INTO contract_claim (htbh, spje) VALUES (?, ?)", {htbh, spje});
 
   auto whole = Dashboard();
-  std::vector<std::tuple<std::string, std::string, std::string, std::string, int64_t>> urgent;
-  for (const auto& u : whole["urgent"]) urgent.emplace_back(u["type"], u["htbh"], u["htmc"], u["amount"], u["days"]);
-  using U = decltype(urgent)::value_type;
-  EXPECT_EQ(urgent, (std::vector<U>{
+  auto urgent = UrgentItems(whole);
+  EXPECT_EQ(urgent, (std::vector<UrgentItem>{
                         {"expired", "HT-E3", "三天前过期", "3", -3},
                         {"expired", "HT-E1Z", "昨天过期丙", "2", -1},
                         {"expired", "HT-E1", "昨天过期甲", "1.5", -1},
