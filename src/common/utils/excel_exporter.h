@@ -82,7 +82,9 @@ class ExcelExporter {
   void SetRowSource(RowSource source);
   // Records pulled from a source while the workbook is written; a cell is `put` of the
   // record's field of the column's name (FindFieldByName, resolved once per export); an
-  // unknown name gives an empty cell. An empty function unsets the data.
+  // unknown name gives an empty cell. An empty function unsets the data. The source runs on
+  // a thread of its own: the export must not be started while holding the database's lock,
+  // which the source takes to read.
   template <class R>
   void SetRecordSource(RecordSource<R> source, PutCell<R> put);
 
