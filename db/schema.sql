@@ -172,9 +172,10 @@ CREATE TABLE contract (
 );
 -- Numbers are looked up on every create and update, and every record and report joins on them.
 CREATE INDEX idx_contract_htbh ON contract (htbh);
--- The reminders look for contracts whose start or end day lies in the next days.
+-- The reminders look for contracts whose start or end day lies in the next days; the end
+-- days carry the dates, so the reminders and the dashboard read their window in its order.
 CREATE INDEX idx_contract_start_day ON contract (substr(start_date, 1, 10));
-CREATE INDEX idx_contract_end_day ON contract (substr(end_date, 1, 10));
+CREATE INDEX idx_contract_end_day ON contract (substr(end_date, 1, 10), end_date);
 -- The ids alone, in order: a list page finds its ids here instead of stepping over the
 -- wide rows of every page before it.
 CREATE INDEX idx_contract_id ON contract (id);
@@ -182,10 +183,9 @@ CREATE INDEX idx_contract_id ON contract (id);
 -- category, over every contract: these narrow indexes answer them without the wide rows.
 CREATE INDEX idx_contract_status_amount ON contract (htzt, htje);
 CREATE INDEX idx_contract_category ON contract (htfl);
--- The dashboard reads the first urgent contracts by end day and counts the rest: the
--- unarchived past ones from the small partial index alone, the window in end-day order.
+-- The dashboard reads the first unarchived past contracts by end day and counts the rest
+-- from this small partial index alone.
 CREATE INDEX idx_contract_unarchived_end ON contract (substr(end_date, 1, 10), end_date) WHERE COALESCE(htsfgd, 0) = 0;
-CREATE INDEX idx_contract_end_order ON contract (substr(end_date, 1, 10), end_date);
 
 CREATE TABLE contract_execution (
   id       INTEGER PRIMARY KEY AUTOINCREMENT,
