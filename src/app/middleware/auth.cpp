@@ -2,20 +2,11 @@
 
 #include "app/middleware/refuse.h"
 #include "app/security/security.h"
+#include "app/service/system/user_service.h"
 #include "app/token/login_token.h"
-#include "framework/dal/database.h"
 #include "framework/http/context.h"
 
 namespace cv::middleware {
-
-// The user's status as stored now; empty text when the row is gone. One indexed cell: this
-// runs before every request of the group.
-static Result<std::string> StoredStatus(int64_t userId) {
-  auto status = dal::AppDB().Run(
-      [&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
-  if (!status) return status.status();
-  return dal::ToText(*status);
-}
 
 http::HandlerFunc AuthMiddleware() {
   return [](http::Context& ctx) {
@@ -29,7 +20,7 @@ http::HandlerFunc AuthMiddleware() {
     // The stored status counts as well as the one at login, so disabling a user (or
     // restoring a database in which it is disabled) takes effect at once.
     if (user->Status != "0") return Refuse(ctx, 601, "用户被禁用");
-    auto stored = StoredStatus(user->UserId);
+    auto stored = service::system::NewUserService().GetUserStatus(user->UserId);
     if (!stored) return Refuse(ctx, 500, stored.error());
     if (*stored != "0") Refuse(ctx, 601, "用户被禁用");
   };

@@ -222,6 +222,12 @@ Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
   return rows->empty() ? UserDetailResponse{} : rows->front();
 }
 
+Result<std::string> UserService::GetUserStatus(int64_t userId) const {
+  auto status = DB.Run([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
+  if (!status) return status.status();
+  return dal::ToText(*status);
+}
+
 Status UserService::MayTakeUserName(const std::string& userName, int64_t userId) const {
   auto holder = GetUserByUsername(userName);
   if (holder.UserId <= 0 || holder.UserId == userId) return Status::Ok();

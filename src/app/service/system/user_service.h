@@ -29,6 +29,9 @@ class UserService {
   // The user of that id; user id 0 when there is none. A failed read is its error, never
   // taken for a missing user.
   Result<dto::system::UserDetailResponse> GetUserByUserId(int64_t userId) const;
+  // The stored status of the user of that id ("0" enabled); empty text when there is none.
+  // One indexed cell: the login check reads it before every request.
+  Result<std::string> GetUserStatus(int64_t userId) const;
 
   // Id, name, nick name, password hash and status of the user of exactly that name (the
   // highest id of several); user id 0 when there is none or the read fails.
