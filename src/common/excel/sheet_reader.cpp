@@ -21,9 +21,12 @@ std::uint64_t ReadNumber(std::string_view text, bool& ok) {
 
 class SheetHandler : public XmlHandler {
  public:
-  SheetHandler(CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
-               const RowSink& sink)
-      : formatter_(formatter), max_rows_(max_rows), max_row_bytes_(max_row_bytes), sink_(sink) {}
+  SheetHandler(CellFormatter& formatter, const SheetCaps& caps, const RowSink& sink)
+      : formatter_(formatter),
+        max_rows_(caps.max_rows),
+        max_row_bytes_(caps.max_row_bytes),
+        max_text_bytes_(caps.max_text_bytes),
+        sink_(sink) {}
 
   void Start(std::string_view name, const XmlAttributes& a) override {
     if (in_inline_) return inline_.Start(name);
@@ -37,6 +40,7 @@ class SheetHandler : public XmlHandler {
       StartRow(a);
     } else if (name == "is") {
       in_inline_ = in_cell_;
+      if (in_inline_) value_.clear();
     }
   }
 
@@ -44,7 +48,8 @@ class SheetHandler : public XmlHandler {
     if (in_inline_) {
       if (name == "is") {
         in_inline_ = false;
-        value_ = inline_.Take();
+        inline_.Reset();
+        DecodeEscapes(value_);
       } else {
         inline_.End(name);
       }
@@ -58,8 +63,10 @@ class SheetHandler : public XmlHandler {
   }
 
   void Text(std::string_view text) override {
-    if (in_inline_) inline_.Text(text);
-    else if (in_value_) value_.append(text);
+    if (in_inline_ ? !inline_.Shown() : !in_value_) return;
+    // Counted as it inflates: a cell's text is refused before it is held past the cap.
+    if (row_bytes_ + value_.size() + text.size() > max_row_bytes_) return Refuse(TooMuchTextMessage(max_text_bytes_));
+    value_.append(text);
   }
 
  private:
@@ -100,6 +107,10 @@ class SheetHandler : public XmlHandler {
     if (!in_cell_) return;
     in_cell_ = false;
     next_column_ = column_ + 1;
+    // The shown text is made while its source is still held: both count.
+    if (row_bytes_ + value_.size() + formatter_.SourceSize(type_, value_) > max_row_bytes_) {
+      return Refuse(TooMuchTextMessage(max_text_bytes_));
+    }
     if (!formatter_.Text(type_, value_, style_, text_)) {
       return Fail("共享字符串编号无效：" + value_);
     }
@@ -110,7 +121,7 @@ class SheetHandler : public XmlHandler {
       cells_.resize(column_ + 1);
     }
     row_bytes_ += text_.size();
-    if (row_bytes_ > max_row_bytes_) return Refuse(TooMuchTextMessage(max_row_bytes_));
+    if (row_bytes_ > max_row_bytes_) return Refuse(TooMuchTextMessage(max_text_bytes_));
     cells_[column_] = std::move(text_);
     text_.clear();
   }
@@ -133,7 +144,7 @@ class SheetHandler : public XmlHandler {
 
   CellFormatter& formatter_;
   std::uint32_t max_rows_;
-  std::uint64_t max_row_bytes_;
+  std::uint64_t max_row_bytes_, max_text_bytes_;
   const RowSink& sink_;
 
   bool in_sheet_data_ = false, in_row_ = false, in_cell_ = false, in_value_ = false;
@@ -158,9 +169,8 @@ std::uint64_t HeldBytes(const std::vector<std::string>& cells) {
 }
 
 Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                     CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
-                     const RowSink& sink) {
-  SheetHandler handler(formatter, max_rows, max_row_bytes, sink);
+                     CellFormatter& formatter, const SheetCaps& caps, const RowSink& sink) {
+  SheetHandler handler(formatter, caps, sink);
   return ParsePart(archive, part, budget, handler);
 }
 
