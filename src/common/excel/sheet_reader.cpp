@@ -1,5 +1,6 @@
 #include "common/excel/sheet_reader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/excel/cell_formatter.h"
@@ -17,6 +18,15 @@ std::uint64_t ReadNumber(std::string_view text, bool& ok) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   ok = error == std::errc() && end == text.data() + text.size();
   return n;
+}
+
+// The capacity a growing text takes: the cap halved as often as `need` still fits, so
+// that the last growth copies at most half the cap into the cap (doubling from just
+// below the cap would hold nearly twice it while copying).
+std::size_t GrownCapacity(std::size_t need, std::uint64_t cap) {
+  std::uint64_t capacity = cap;
+  while (capacity / 2 >= need && capacity / 2 >= 64) capacity /= 2;
+  return static_cast<std::size_t>(std::max<std::uint64_t>(capacity, need));
 }
 
 class SheetHandler : public XmlHandler {
@@ -65,7 +75,9 @@ class SheetHandler : public XmlHandler {
   void Text(std::string_view text) override {
     if (in_inline_ ? !inline_.Shown() : !in_value_) return;
     // Counted as it inflates: a cell's text is refused before it is held past the cap.
-    if (row_bytes_ + value_.size() + text.size() > max_row_bytes_) return Refuse(TooMuchTextMessage(max_text_bytes_));
+    std::size_t need = value_.size() + text.size();
+    if (row_bytes_ + need > max_row_bytes_) return Refuse(TooMuchTextMessage(max_text_bytes_));
+    if (need > value_.capacity()) value_.reserve(GrownCapacity(need, max_row_bytes_));
     value_.append(text);
   }
 
