@@ -3,11 +3,14 @@
 // copy of the shipped database:
 //   - a 4 MB workbook whose 2,000,000 cells all name one 2,000-character shared string,
 //     read whole and imported as users;
+//   - a 1 MB workbook whose shared strings hold one string of 950 MB, imported as partners,
+//     as a name list, and as partners three at once;
+//   - a 1 MB workbook of one inline cell of 950 MB, imported as contracts;
 //   - a 100 MB JSON array sent to POST "/api/system/user" over the loopback listener;
-//   - an import of 200,000 users;
+//   - an import of 200,000 users, and one of 999,000 partners;
 //   - a user name of 1 MiB.
 //
-//   memory_bench [import rows]
+//   memory_bench [import rows] [partner rows]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -26,6 +29,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/application.h"
 #include "app/service/system/logininfor_writes.h"
@@ -65,38 +70,55 @@ void Measure(const char* name, const std::function<std::string()>& fn) {
               WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : " (child failed)");
 }
 
+// A one-sheet workbook of these sheet rows and shared strings, written with libzip.
+void WriteParts(const fs::path& path, const std::string& rows, const std::string& strings) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string sheet = "<worksheet xmlns=\"" + main + "\"><sheetData>" + rows + "</sheetData></worksheet>";
+  std::string sst = "<sst xmlns=\"" + main + "\">" + strings + "</sst>";
+  std::string package = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+  std::string workbook = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                         "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  std::string links = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                      "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+  const std::vector<std::pair<std::string, const std::string*>> parts = {{"_rels/.rels", &package}, {"xl/workbook.xml", &workbook}, {"xl/_rels/workbook.xml.rels", &links},
+           {"xl/worksheets/sheet1.xml", &sheet}, {"xl/sharedStrings.xml", &sst}};
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (auto& [name, text] : parts)
+    zip_file_add(archive, name.c_str(), zip_source_buffer(archive, text->data(), text->size(), 0), ZIP_FL_OVERWRITE);
+  zip_close(archive);
+}
+
+std::string InlineCell(const std::string& text) { return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"; }
+
 // The workbook of one shared string named by every cell, written in a child of its own so
 // that building its sheet costs no case anything.
 void WriteSharedStringBomb(const fs::path& path) {
   Measure("(writing the shared-string workbook)", [&] {
-    std::string sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    sheet += "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c><c t=\"inlineStr\"><is><t>用户昵称</t></is></c></row>";
+    std::string sheet = "<row r=\"1\">" + InlineCell("用户账号") + InlineCell("用户昵称") + "</row>";
     for (int r = 2; r <= 1001; ++r) {
       sheet += "<row r=\"" + std::to_string(r) + "\">";
       for (int c = 0; c < 2000; ++c) sheet += "<c t=\"s\"><v>0</v></c>";
       sheet += "</row>";
     }
-    sheet += "</sheetData></worksheet>";
-    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    std::vector<std::pair<std::string, std::string>> parts = {
-        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-                                "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-        {"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\"><si><t>" + std::string(2000, 'x') + "</t></si></sst>"},
-    };
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (auto& [name, text] : parts)
-      zip_file_add(archive, name.c_str(), zip_source_buffer(archive, text.data(), text.size(), 0), ZIP_FL_OVERWRITE);
-    zip_close(archive);
+    WriteParts(path, sheet, "<si><t>" + std::string(2000, 'x') + "</t></si>");
     return std::to_string(fs::file_size(path) / 1024) + " KiB";
+  });
+}
+
+// One text of 950 MB: in the shared strings (the header names the partner and name-list
+// columns), or inline in one cell under the contract titles.
+void WriteLongTexts(const fs::path& shared, const fs::path& inline_cell) {
+  Measure("(writing the two 950 MB-text workbooks)", [&] {
+    std::string text(size_t(950) << 20, 'x');
+    WriteParts(shared, "<row r=\"1\">" + InlineCell("单位编号") + InlineCell("单位名称") + "</row><row r=\"2\"><c t=\"s\"><v>0</v></c></row>",
+               "<si><t>" + text + "</t></si>");
+    WriteParts(inline_cell, "<row r=\"1\">" + InlineCell("合同编号") + "</row><row r=\"2\">" + InlineCell(text) + "</row>", "");
+    return std::to_string(fs::file_size(shared) / 1024) + " KiB and " + std::to_string(fs::file_size(inline_cell) / 1024) +
+           " KiB";
   });
 }
 
@@ -116,6 +138,25 @@ void WriteUsers(const fs::path& path, int rows) {
       worksheet_write_string(sheet, lxw_row_t(r), 3, ("138" + std::string(8 - n.size(), '0') + n).c_str(), nullptr);
       worksheet_write_string(sheet, lxw_row_t(r), 4, ("user" + n + "@example.com").c_str(), nullptr);
       worksheet_write_string(sheet, lxw_row_t(r), 5, "导入的用户", nullptr);
+    }
+    workbook_close(workbook);
+    return std::to_string(fs::file_size(path) / 1024) + " KiB";
+  });
+}
+
+void WritePartners(const fs::path& path, int rows) {
+  Measure("(writing the partners workbook)", [&] {
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    const char* titles[] = {"单位编号", "单位名称", "联系人"};
+    for (int c = 0; c < 3; ++c) worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], nullptr);
+    for (int r = 1; r <= rows; ++r) {
+      std::string n = std::to_string(r);
+      worksheet_write_string(sheet, lxw_row_t(r), 0, ("P" + std::string(7 - n.size(), '0') + n).c_str(), nullptr);
+      worksheet_write_string(sheet, lxw_row_t(r), 1, ("往来单位" + n).c_str(), nullptr);
+      worksheet_write_string(sheet, lxw_row_t(r), 2, "张三", nullptr);
     }
     workbook_close(workbook);
     return std::to_string(fs::file_size(path) / 1024) + " KiB";
@@ -156,12 +197,14 @@ struct App {
     return engine.Handle(std::move(request));
   }
 
-  std::string Import(const fs::path& workbook) {
-    std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"users.xlsx\"\r\n"
+  // The reply's message, cut to a line.
+  std::string Import(const fs::path& workbook, const std::string& route = "/api/system/user/importData") {
+    std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"upload.xlsx\"\r\n"
                        "Content-Type: application/octet-stream\r\n\r\n" +
                        ReadFile(workbook) + "\r\n--XyZ--\r\n";
-    auto reply = Call("POST", "/api/system/user/importData", std::move(body), "multipart/form-data; boundary=XyZ");
-    return nlohmann::json::parse(reply.body, nullptr, false).value("msg", "status " + std::to_string(reply.status));
+    auto reply = Call("POST", route, std::move(body), "multipart/form-data; boundary=XyZ");
+    std::string msg = nlohmann::json::parse(reply.body, nullptr, false).value("msg", "status " + std::to_string(reply.status));
+    return msg.size() > 160 ? msg.substr(0, 160) + "…" : msg;
   }
 };
 
@@ -196,12 +239,19 @@ std::string PostOverTheListener(int port, const std::string& token, size_t lengt
 
 int main(int argc, char** argv) {
   int importRows = argc > 1 ? std::atoi(argv[1]) : 200'000;
+  int partnerRows = argc > 2 ? std::atoi(argv[2]) : 999'000;
   char pattern[] = "/tmp/cv_memory_bench_XXXXXX";
   fs::path base = mkdtemp(pattern);
   fs::path bomb = base / "shared.xlsx";
   fs::path users = base / "users.xlsx";
+  fs::path longShared = base / "long_shared.xlsx";
+  fs::path longInline = base / "long_inline.xlsx";
+  fs::path partners = base / "partners.xlsx";
   WriteSharedStringBomb(bomb);
   WriteUsers(users, importRows);
+  WriteLongTexts(longShared, longInline);
+  WritePartners(partners, partnerRows);
+  const std::string partnerImport = "/api/files/partnerManagement/importData";
 
   Measure("engine, database and login alone", [&] {
     App app(base);
@@ -216,6 +266,30 @@ int main(int argc, char** argv) {
   Measure("shared-string workbook, user import", [&] {
     App app(base);
     return app.Import(bomb);
+  });
+  Measure("950 MB shared string, partner import", [&] {
+    App app(base);
+    return app.Import(longShared, partnerImport);
+  });
+  Measure("950 MB shared string, name-list import", [&] {
+    App app(base);
+    return app.Import(longShared, "/api/baseset/status/importData");
+  });
+  Measure("950 MB shared string, three partner imports at once", [&] {
+    App app(base);
+    std::string answers[3];
+    std::vector<std::thread> threads;
+    for (auto& answer : answers) threads.emplace_back([&] { answer = app.Import(longShared, partnerImport); });
+    for (auto& t : threads) t.join();
+    return answers[0] + " | " + answers[1] + " | " + answers[2];
+  });
+  Measure("950 MB inline cell, contract import", [&] {
+    App app(base);
+    return app.Import(longInline, "/api/files/contract/importData");
+  });
+  Measure(("partner import of " + std::to_string(partnerRows) + " rows").c_str(), [&] {
+    App app(base);
+    return app.Import(partners, partnerImport);
   });
   Measure("100 MB JSON array to POST /api/system/user, listener", [&] {
     App app(base);

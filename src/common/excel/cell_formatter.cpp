@@ -43,17 +43,28 @@ const NumberFormat& CellFormatter::FormatOf(std::size_t style) {
   return *formats_[style];
 }
 
+std::optional<std::string_view> CellFormatter::Shared(std::string_view value) const {
+  std::size_t index = 0;
+  std::string_view digits = Trimmed(value);
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (error != std::errc() || end != digits.data() + digits.size() || !strings_ || index >= strings_->size()) {
+    return std::nullopt;
+  }
+  return strings_->At(index);
+}
+
+std::size_t CellFormatter::SourceSize(std::string_view t, std::string_view value) const {
+  if (t != "s") return value.size();
+  auto shared = Shared(value);
+  return shared ? shared->size() : 0;
+}
+
 bool CellFormatter::Text(std::string_view t, std::string_view value, std::size_t style,
                          std::string& out) {
   if (t == "s") {
-    std::size_t index = 0;
-    std::string_view digits = Trimmed(value);
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (error != std::errc() || end != digits.data() + digits.size() || !strings_ ||
-        index >= strings_->size()) {
-      return false;
-    }
-    out = FormatOf(style).FormatText(strings_->At(index));
+    auto shared = Shared(value);
+    if (!shared) return false;
+    out = FormatOf(style).FormatText(*shared);
     return true;
   }
   if (t == "str" || t == "inlineStr") {

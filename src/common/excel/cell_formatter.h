@@ -1,6 +1,7 @@
 #pragma once
 // The text a cell displays, from its type, its stored value and its style.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,14 @@ class CellFormatter {
   // Booleans read TRUE and FALSE, errors as stored (#DIV/0!), numbers through the style's
   // number format; a number that does not read as one is shown as stored.
   bool Text(std::string_view t, std::string_view value, std::size_t style, std::string& out);
+  // The length of the text a cell of type t shows before its format applies: the shared
+  // string's for "s" (0 when there is none), else the value's.
+  std::size_t SourceSize(std::string_view t, std::string_view value) const;
 
  private:
   const NumberFormat& FormatOf(std::size_t style);
+  // The shared string a cell's value names, if there is one.
+  std::optional<std::string_view> Shared(std::string_view value) const;
   const SharedStrings* strings_;
   const CellStyles* styles_;
   bool date1904_;

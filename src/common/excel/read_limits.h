@@ -14,9 +14,10 @@ struct ReadLimits {
   std::uint32_t max_rows = 1'000'000;
   // Cells held at once by Rows(), blanks in gaps included; the streaming read holds one row.
   std::uint64_t max_cells = 10'000'000;
-  // Bytes of cell texts held at once (HeldBytes): the whole sheet for Rows(), one row for
-  // the streaming read. Cells may all name one long shared string, so the cell count
-  // alone does not bound memory. Rows() of our export of 100,000 rows x 40 columns fits.
+  // Bytes of texts held at once: the shared strings, counted before they are kept, and
+  // the cell texts (HeldBytes) of the whole sheet for Rows(), of one row for the streaming
+  // read. Cells may all name one long shared string, so the cell count alone does not
+  // bound memory. Rows() of our export of 100,000 rows x 40 columns fits.
   std::uint64_t max_held_bytes = 256ull << 20;
 };
 

@@ -26,6 +26,10 @@ std::string TooMuchTextMessage(std::uint64_t max_bytes) {
   return "工作表的单元格文字超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
 }
 
+std::string TooManyReadsMessage(int slots) {
+  return "同时读取的 Excel 工作簿已达 " + std::to_string(slots) + " 个的上限，请稍后再试";
+}
+
 std::string SheetNotFoundMessage(std::string_view sheet) {
   return std::string(sheet) + "工作表不存在";
 }

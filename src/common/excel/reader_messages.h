@@ -23,6 +23,8 @@ std::string TooManyRowsMessage(std::uint32_t max_rows);
 std::string TooManyCellsMessage(std::uint64_t max_cells);
 // A sheet whose cell texts held at once would take more bytes than the cap.
 std::string TooMuchTextMessage(std::uint64_t max_bytes);
+// As many workbooks as may be read at once are open, and none closed in time.
+std::string TooManyReadsMessage(int slots);
 // No sheet of that name or position.
 std::string SheetNotFoundMessage(std::string_view sheet);
 // A cell reference such as "B3" that does not read as one.

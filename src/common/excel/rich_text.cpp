@@ -5,17 +5,19 @@
 namespace cv::excel {
 namespace {
 
-void AppendUtf8(std::string& out, unsigned code) {
+// Writes the UTF-8 of a code point below 0x10000 at out, which has room for its 3 bytes.
+char* PutUtf8(char* out, unsigned code) {
   if (code < 0x80) {
-    out += static_cast<char>(code);
+    *out++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
 bool IsEscapeAt(const std::string& text, std::size_t i) {
@@ -40,32 +42,25 @@ void RichText::End(std::string_view name) {
   else if (name == "t") in_text_ = false;
 }
 
-void RichText::Text(std::string_view text) {
-  if (in_text_ && phonetic_depth_ == 0) text_.append(text);
-}
-
-std::string RichText::Take() {
-  std::string text = std::move(text_);
-  text_.clear();
+void RichText::Reset() {
   phonetic_depth_ = 0;
   in_text_ = false;
-  DecodeEscapes(text);
-  return text;
 }
 
-void DecodeEscapes(std::string& text) {
-  if (text.find("_x") == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
+void DecodeEscapes(std::string& text, std::size_t from) {
+  std::size_t first = text.find("_x", from);
+  if (first == std::string::npos) return;
+  // An escape of 7 bytes becomes at most 3, so the write position never passes the read one.
+  char* out = text.data() + first;
+  for (std::size_t i = first; i < text.size();) {
     if (IsEscapeAt(text, i)) {
-      AppendUtf8(out, static_cast<unsigned>(std::stoul(text.substr(i + 2, 4), nullptr, 16)));
+      out = PutUtf8(out, static_cast<unsigned>(std::stoul(text.substr(i + 2, 4), nullptr, 16)));
       i += 7;
     } else {
-      out += text[i++];
+      *out++ = text[i++];
     }
   }
-  text = std::move(out);
+  text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 }  // namespace cv::excel

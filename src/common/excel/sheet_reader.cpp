@@ -1,5 +1,6 @@
 #include "common/excel/sheet_reader.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/excel/cell_formatter.h"
@@ -19,11 +20,23 @@ std::uint64_t ReadNumber(std::string_view text, bool& ok) {
   return n;
 }
 
+// The capacity a growing text takes: the cap halved as often as `need` still fits, so
+// that the last growth copies at most half the cap into the cap (doubling from just
+// below the cap would hold nearly twice it while copying).
+std::size_t GrownCapacity(std::size_t need, std::uint64_t cap) {
+  std::uint64_t capacity = cap;
+  while (capacity / 2 >= need && capacity / 2 >= 64) capacity /= 2;
+  return static_cast<std::size_t>(std::max<std::uint64_t>(capacity, need));
+}
+
 class SheetHandler : public XmlHandler {
  public:
-  SheetHandler(CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
-               const RowSink& sink)
-      : formatter_(formatter), max_rows_(max_rows), max_row_bytes_(max_row_bytes), sink_(sink) {}
+  SheetHandler(CellFormatter& formatter, const SheetCaps& caps, const RowSink& sink)
+      : formatter_(formatter),
+        max_rows_(caps.max_rows),
+        max_row_bytes_(caps.max_row_bytes),
+        max_text_bytes_(caps.max_text_bytes),
+        sink_(sink) {}
 
   void Start(std::string_view name, const XmlAttributes& a) override {
     if (in_inline_) return inline_.Start(name);
@@ -37,6 +50,7 @@ class SheetHandler : public XmlHandler {
       StartRow(a);
     } else if (name == "is") {
       in_inline_ = in_cell_;
+      if (in_inline_) value_.clear();
     }
   }
 
@@ -44,7 +58,8 @@ class SheetHandler : public XmlHandler {
     if (in_inline_) {
       if (name == "is") {
         in_inline_ = false;
-        value_ = inline_.Take();
+        inline_.Reset();
+        DecodeEscapes(value_);
       } else {
         inline_.End(name);
       }
@@ -58,8 +73,12 @@ class SheetHandler : public XmlHandler {
   }
 
   void Text(std::string_view text) override {
-    if (in_inline_) inline_.Text(text);
-    else if (in_value_) value_.append(text);
+    if (in_inline_ ? !inline_.Shown() : !in_value_) return;
+    // Counted as it inflates: a cell's text is refused before it is held past the cap.
+    std::size_t need = value_.size() + text.size();
+    if (row_bytes_ + need > max_row_bytes_) return Refuse(TooMuchTextMessage(max_text_bytes_));
+    if (need > value_.capacity()) value_.reserve(GrownCapacity(need, max_row_bytes_));
+    value_.append(text);
   }
 
  private:
@@ -100,6 +119,10 @@ class SheetHandler : public XmlHandler {
     if (!in_cell_) return;
     in_cell_ = false;
     next_column_ = column_ + 1;
+    // The shown text is made while its source is still held: both count.
+    if (row_bytes_ + value_.size() + formatter_.SourceSize(type_, value_) > max_row_bytes_) {
+      return Refuse(TooMuchTextMessage(max_text_bytes_));
+    }
     if (!formatter_.Text(type_, value_, style_, text_)) {
       return Fail("共享字符串编号无效：" + value_);
     }
@@ -110,7 +133,7 @@ class SheetHandler : public XmlHandler {
       cells_.resize(column_ + 1);
     }
     row_bytes_ += text_.size();
-    if (row_bytes_ > max_row_bytes_) return Refuse(TooMuchTextMessage(max_row_bytes_));
+    if (row_bytes_ > max_row_bytes_) return Refuse(TooMuchTextMessage(max_text_bytes_));
     cells_[column_] = std::move(text_);
     text_.clear();
   }
@@ -133,7 +156,7 @@ class SheetHandler : public XmlHandler {
 
   CellFormatter& formatter_;
   std::uint32_t max_rows_;
-  std::uint64_t max_row_bytes_;
+  std::uint64_t max_row_bytes_, max_text_bytes_;
   const RowSink& sink_;
 
   bool in_sheet_data_ = false, in_row_ = false, in_cell_ = false, in_value_ = false;
@@ -158,9 +181,8 @@ std::uint64_t HeldBytes(const std::vector<std::string>& cells) {
 }
 
 Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                     CellFormatter& formatter, std::uint32_t max_rows, std::uint64_t max_row_bytes,
-                     const RowSink& sink) {
-  SheetHandler handler(formatter, max_rows, max_row_bytes, sink);
+                     CellFormatter& formatter, const SheetCaps& caps, const RowSink& sink) {
+  SheetHandler handler(formatter, caps, sink);
   return ParsePart(archive, part, budget, handler);
 }
 

@@ -5,6 +5,7 @@
 #include "common/excel/cell_formatter.h"
 #include "common/excel/cell_reference.h"
 #include "common/excel/cell_styles.h"
+#include "common/excel/read_gate.h"
 #include "common/excel/reader_messages.h"
 #include "common/excel/relationships.h"
 #include "common/excel/shared_strings.h"
@@ -14,6 +15,8 @@
 namespace cv::excel {
 
 struct Workbook::Impl {
+  explicit Impl(ReadGate::Pass p) : pass(std::move(p)) {}
+  ReadGate::Pass pass;  // first in, last out: the slot outlives all the workbook holds
   std::string bytes;  // the archive reads from here: keep it while the archive lives
   ReadLimits limits;
   std::optional<ZipArchive> archive;
@@ -23,6 +26,7 @@ struct Workbook::Impl {
   std::vector<std::string> sheet_names;
   std::vector<std::string> sheet_parts;  // entry names, "" when the sheet has no part
   std::uint64_t opened_bytes = 0;        // inflated by Open, charged again to every read
+  std::uint64_t held_bytes = 0;          // kept by Open (the shared strings), charged to every read
 };
 
 namespace {
@@ -50,7 +54,9 @@ Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) {
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != 'K') {
     return Status::Error(std::string(kNotAWorkbook));
   }
-  auto impl = std::make_unique<Impl>();
+  Result<ReadGate::Pass> pass = ReadGate::Workbooks().Enter(ReadGate::kWorkbookWait);
+  if (!pass) return pass.status();
+  auto impl = std::make_unique<Impl>(std::move(pass).value());
   impl->bytes = std::move(bytes);
   impl->limits = limits;
   Result<ZipArchive> archive = ZipArchive::Open(impl->bytes);
@@ -79,9 +85,10 @@ Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) {
 
   std::string strings_path = PartOfKind(zip, *parts, "sharedStrings", "xl/sharedStrings.xml");
   if (!strings_path.empty()) {
-    Result<SharedStrings> strings = SharedStrings::Read(zip, strings_path, budget);
+    Result<SharedStrings> strings = SharedStrings::Read(zip, strings_path, budget, limits.max_held_bytes);
     if (!strings) return strings.status();
     impl->strings.emplace(std::move(strings).value());
+    impl->held_bytes = impl->strings->HeldBytes();
   }
   std::string styles_path = PartOfKind(zip, *parts, "styles", "xl/styles.xml");
   if (!styles_path.empty()) {
@@ -104,8 +111,9 @@ Status Workbook::ReadSheet(std::size_t index, const RowSink& sink) const {
   }
   ByteBudget budget(impl_->limits.max_uncompressed_bytes);
   budget.Take(impl_->opened_bytes);
-  return ReadSheetRows(*impl_->archive, part, budget, *impl_->formatter, impl_->limits.max_rows,
-                       impl_->limits.max_held_bytes, sink);
+  const ReadLimits& limits = impl_->limits;
+  SheetCaps caps{limits.max_rows, limits.max_held_bytes - impl_->held_bytes, limits.max_held_bytes};
+  return ReadSheetRows(*impl_->archive, part, budget, *impl_->formatter, caps, sink);
 }
 
 Status Workbook::ReadRowsAt(std::size_t index, const RowSink& sink) const {
@@ -124,7 +132,7 @@ Status Workbook::ReadRows(std::string_view sheet, const RowSink& sink) const {
 
 Result<SheetRows> Workbook::Collect(std::size_t index) const {
   SheetRows rows;
-  std::uint64_t cells = 0, bytes = 0;
+  std::uint64_t cells = 0, bytes = impl_->held_bytes;
   std::string refusal;
   Status status = ReadSheet(index, [&](std::size_t, std::vector<std::string>& row) {
     cells += row.size();

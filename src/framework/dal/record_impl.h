@@ -116,7 +116,8 @@ Status FromJson(const nlohmann::json& j, R& r) {
     auto it = j.find(std::string(f.json));
     if (it == j.end() || it->is_null()) continue;
     Status s = std::visit([&](auto m) { return detail::FromJsonValue(*it, r.*m); }, f.member);
-    if (!s) return detail::Named(s, f.json);
+    // A decimal's refusal quotes the text it refused and stands as it is, in the words clients match.
+    if (!s) return std::holds_alternative<Decimal R::*>(f.member) ? s : detail::Named(s, f.json);
   }
   return Status::Ok();
 }

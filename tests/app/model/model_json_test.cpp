@@ -47,7 +47,10 @@ TEST(ContractJsonTest, AmountsTravelAsShortestTextAndUnsetDatesAsNull) {
   ASSERT_TRUE(dal::FromJson(json{{"fpje", "12345.60"}, {"sjje", nullptr}}, p));
   EXPECT_EQ(dal::ToJson(p)["fpje"], "12345.6");
   EXPECT_EQ(dal::ToJson(p)["sjje"], "0");
-  EXPECT_FALSE(dal::FromJson(json{{"sjje", "12,5"}}, p));
+  // the decimal's own words, without the field's name before them
+  EXPECT_EQ(dal::FromJson(json{{"sjje", "12,5"}}, p).message(), "error decoding string '12,5': can't convert 12,5 to decimal");
+  EXPECT_EQ(dal::FromJson(json{{"htje", true}}, c).message(), "error decoding string 'true': can't convert true to decimal");
+  EXPECT_EQ(dal::FromJson(json{{"htqdrq", 5}}, c).message(), "htqdrq: 无法将 5 转换为日期");
 
   files::ContractBreach b;
   ASSERT_TRUE(dal::FromJson(json{{"wyje", 99.5}}, b));

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <thread>
 
+#include "common/excel/read_gate.h"
 #include "common/excel/reader_messages.h"
 #include "common/excel/workbook_files.h"
 
@@ -390,11 +395,13 @@ TEST(WorkbookReaderTest, CapsAnswerAClearErrorBeforeMemoryRunsOut) {
   text_cap.max_held_bytes = 1 << 20;
   std::string rows_of_it;
   for (int r = 1; r <= 4; ++r) rows_of_it += "<row r=\"" + std::to_string(r) + "\">" + shared_row + "</row>";
-  Workbook shared = OpenOrDie(ZipOf(WorkbookParts(rows_of_it, one_long_string)), text_cap);
-  EXPECT_EQ(shared.RowsAt(0).error(), TooMuchTextMessage(1 << 20));
-  std::size_t streamed = 0;
-  EXPECT_TRUE(shared.ReadRowsAt(0, [&](std::size_t, std::vector<std::string>&) { return ++streamed; }).ok());
-  EXPECT_EQ(streamed, 4u);  // one row at a time stays under the cap
+  {  // a workbook holds one of the two read slots while it lives
+    Workbook shared = OpenOrDie(ZipOf(WorkbookParts(rows_of_it, one_long_string)), text_cap);
+    EXPECT_EQ(shared.RowsAt(0).error(), TooMuchTextMessage(1 << 20));
+    std::size_t streamed = 0;
+    EXPECT_TRUE(shared.ReadRowsAt(0, [&](std::size_t, std::vector<std::string>&) { return ++streamed; }).ok());
+    EXPECT_EQ(streamed, 4u);  // one row at a time stays under the cap
+  }
   std::string wide_row = "<row r=\"1\">" + shared_row + shared_row + "</row>";
   EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(wide_row, one_long_string)), text_cap)
                 .ReadRowsAt(0, [](std::size_t, std::vector<std::string>&) { return true; })
@@ -419,6 +426,61 @@ TEST(WorkbookReaderTest, CapsAnswerAClearErrorBeforeMemoryRunsOut) {
   // Parts read at open count too.
   testing::Parts big_strings = WorkbookParts("", "<si><t>" + std::string(2 << 20, 'a') + "</t></si>");
   EXPECT_EQ(Workbook::Open(ZipOf(big_strings), size_cap).error(), TooLargeMessage(1 << 20));
+}
+
+// The shared strings and the row being read share the text cap, and both are counted as
+// they inflate: a table past the cap is refused at open, before it is kept.
+TEST(WorkbookReaderTest, TheSharedStringsAndTheRowShareTheTextCap) {
+  ReadLimits text_cap;
+  text_cap.max_held_bytes = 1 << 20;
+  auto item = [](std::size_t bytes) { return "<si><t>" + std::string(bytes, 's') + "</t></si>"; };
+  std::string inline_cell = "<row r=\"1\"><c t=\"inlineStr\"><is><t>" + std::string(500 << 10, 'i') + "</t></is></c></row>";
+  auto read = [&](const std::string& rows, const std::string& strings) {
+    Result<Workbook> workbook = Workbook::Open(ZipOf(WorkbookParts(rows, strings)), text_cap);
+    if (!workbook) return workbook.error();
+    Status s = workbook->ReadRowsAt(0, [](std::size_t, std::vector<std::string>&) { return true; });
+    return s ? std::string("read") : s.message();
+  };
+  const std::string refused = TooMuchTextMessage(1 << 20);
+  EXPECT_EQ(read("<row r=\"1\"/>", item(2 << 20)), refused);           // one string past the cap
+  EXPECT_EQ(read("<row r=\"1\"/>", item(600 << 10) + item(600 << 10)), refused);  // a table past it
+  EXPECT_EQ(read("<row r=\"1\"/>", item(600 << 10)), "read");
+  EXPECT_EQ(read(inline_cell, ""), "read");
+  EXPECT_EQ(read(inline_cell, item(600 << 10)), refused);  // the row gets what the table leaves
+  // A shared string copied into a cell is held twice while it is: the copy counts first.
+  EXPECT_EQ(read("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>", item(600 << 10)), refused);
+  EXPECT_EQ(read("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>", item(400 << 10)), "read");
+  // Escapes are decoded where the text stands.
+  Workbook escaped = OpenOrDie(ZipOf(WorkbookParts("<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c></row>",
+                                                   "<si><t>a_x000D_b_x005F_x</t></si><si><t>plain</t></si>")));
+  EXPECT_EQ(escaped.RowsAt(0).value(), (SheetRows{{"a\rb_x", "plain"}}));
+}
+
+TEST(ReadGateTest, AReadBeyondTheSlotsWaitsForOneAndIsRefusedWhenNoneFrees) {
+  ReadGate gate(1);
+  std::optional<ReadGate::Pass> first;
+  first.emplace(std::move(gate.Enter(std::chrono::milliseconds(0))).value());
+  Result<ReadGate::Pass> refused = gate.Enter(std::chrono::milliseconds(20));
+  EXPECT_EQ(refused.error(), "同时读取的 Excel 工作簿已达 1 个的上限，请稍后再试");
+  first.reset();
+  EXPECT_TRUE(gate.Enter(std::chrono::milliseconds(0)).ok());
+}
+
+// Each open workbook may hold up to its text cap, so no more than two are open at once.
+TEST(ReadGateTest, AThirdWorkbookOpensWhenOneOfTwoCloses) {
+  std::string bytes = ZipOf(WorkbookParts("<row r=\"1\"><c><v>1</v></c></row>"));
+  std::optional<Workbook> first(OpenOrDie(bytes)), second(OpenOrDie(bytes));
+  std::atomic<bool> opened = false;
+  std::thread third([&] {
+    Result<Workbook> workbook = Workbook::Open(bytes);
+    EXPECT_TRUE(workbook.ok()) << workbook.error();
+    opened = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(opened);
+  first.reset();
+  third.join();
+  EXPECT_TRUE(opened);
 }
 
 }  // namespace

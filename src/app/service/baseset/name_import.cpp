@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/service/baseset/reference_kinds.h"
+#include "app/service/workbook_rows.h"
 #include "common/excel/import_excel.h"
 #include "common/excel/uploaded_workbook.h"
 
@@ -32,11 +33,18 @@ Result<std::vector<std::string>> ReadNameColumn(const std::string& bytes, std::s
     return Status::Error("Excel表头不正确，期望第一列的表头名称为 " + std::string(noun) + "，而实际为 " + *header +
                          "，请修改成期望的名称。");
   }
-  std::vector<NameCell> cells;
-  if (auto s = excel::ImportExcel(*workbook, cells, 0, 1); !s) return Status::Error("读取Excel数据失败: " + s.message());
-  if (cells.empty()) return Status::Error("导入的Excel数据不能为空！请检查。");
   std::vector<std::string> names;
-  for (auto& cell : cells) names.push_back(std::move(cell.Name));
+  KeptTexts kept;
+  bool overCap = false;
+  auto keep = [&](NameCell&& cell) {
+    overCap = !kept.Keep(cell.Name);
+    names.push_back(std::move(cell.Name));
+    return !overCap;
+  };
+  if (auto s = excel::ImportExcelRecords<NameCell>(*workbook, keep, 0, 1); !s)
+    return Status::Error("读取Excel数据失败: " + s.message());
+  if (overCap) return Status::Error(KeptTexts::CapMessage());
+  if (names.empty()) return Status::Error("导入的Excel数据不能为空！请检查。");
   return names;
 }
 
@@ -44,7 +52,7 @@ Result<std::vector<std::string>> CheckNames(const std::vector<std::string>& name
                                             const NameStored& stored) {
   const std::string what(noun);
   std::vector<std::string> errors, accepted;
-  std::map<std::string, size_t> firstLine;  // names accepted so far and their lines
+  std::map<std::string_view, size_t> firstLine;  // names accepted so far and their lines
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     const std::string line = std::to_string(i + 2);

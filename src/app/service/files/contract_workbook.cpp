@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/service/workbook_rows.h"
+#include "common/excel/uploaded_workbook.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -142,25 +143,18 @@ struct ImportRow {
   Contract contract;
 };
 
-// The sheet rows from `first` to before `end`, blank ones left out, each with its cell checks
-// done and, when it passed them, its contract.
-std::vector<ImportRow> CheckedRows(const excel::SheetRows& rows, const std::map<std::string, size_t>& columns,
-                                   size_t first, size_t end) {
-  std::vector<ImportRow> checked;
-  for (size_t i = first; i < end; ++i) {
-    if (IsBlankRow(rows[i])) continue;
-    RowCells cell{columns, rows[i]};
-    ImportRow row;
-    row.n = std::to_string(i + 1);
-    row.message = CheckRow(cell, row.n);
-    if (row.message.empty()) {
-      std::string archived = cell("htsfgd");
-      row.archivedInvalid = !archived.empty() && archived != "是" && archived != "否";
-      row.contract = ContractOf(cell);
-    }
-    checked.push_back(std::move(row));
+// Sheet row i + 1 with its cell checks done and, when it passed them, its contract.
+ImportRow CheckedRow(const std::vector<std::string>& cells, const std::map<std::string, size_t>& columns, size_t i) {
+  RowCells cell{columns, cells};
+  ImportRow row;
+  row.n = std::to_string(i + 1);
+  row.message = CheckRow(cell, row.n);
+  if (row.message.empty()) {
+    std::string archived = cell("htsfgd");
+    row.archivedInvalid = !archived.empty() && archived != "是" && archived != "否";
+    row.contract = ContractOf(cell);
   }
-  return checked;
+  return row;
 }
 
 // The numbers of the rows of `batch` from `from` on that are in the register.
@@ -227,32 +221,60 @@ void WithImportCache(dal::Database& db, Write&& write) {
 
 }  // namespace
 
+// The sheet is read a row at a time and written in batches as it is read, so that an
+// import holds one batch of rows, never the sheet.
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<FieldShowStruct>& layout,
                                              const std::string& bytes) {
-  auto rows = ReadUploadedRows(bytes);
-  if (!rows) return rows.status();
+  auto workbook = excel::OpenUploadedWorkbook(bytes);
+  if (!workbook) return workbook.status();
   std::map<std::string, std::string> fieldOfTitle;  // a later layout row wins
   for (const auto& column : layout) fieldOfTitle[column.FName] = column.FieldName;
   std::map<std::string, size_t> columns;  // field -> column; a later column wins
-  const auto& titles = rows->front();
-  for (size_t i = 0; i < titles.size(); ++i)
-    if (auto it = fieldOfTitle.find(Trimmed(titles[i])); it != fieldOfTitle.end()) columns[it->second] = i;
-  if (!columns.count("htbh")) return Status::Error("Excel表头中未找到“合同编号”这一列！");
 
   ContractImportResult out;
-  WithImportCache(db, [&] {
-    for (size_t first = 1; first < rows->size(); first += kContractImportBatch) {
-      auto batch = CheckedRows(*rows, columns, first, std::min(rows->size(), first + kContractImportBatch));
-      for (size_t from = 0; from < batch.size();) from = WriteRows(db, batch, from);
-      for (auto& row : batch) {
-        if (row.message.empty()) {
-          ++out.Inserted;
-        } else {
-          out.Messages.push_back(std::move(row.message));
-        }
+  KeptTexts kept;
+  bool overCap = false;
+  std::vector<ImportRow> batch;
+  uint64_t batchBytes = 0;
+  auto write = [&] {
+    for (size_t from = 0; from < batch.size();) from = WriteRows(db, batch, from);
+    for (auto& row : batch) {
+      if (row.message.empty()) {
+        ++out.Inserted;
+      } else {
+        overCap = overCap || !kept.Keep(row.message);
+        out.Messages.push_back(std::move(row.message));
       }
     }
+    batch.clear();
+    batchBytes = 0;
+  };
+  Result<size_t> rows = size_t(0);
+  WithImportCache(db, [&] {
+    rows = ReadFirstSheet(*workbook, [&](size_t i, std::vector<std::string>& cells) {
+      if (i == 0) {
+        for (size_t k = 0; k < cells.size(); ++k)
+          if (auto it = fieldOfTitle.find(Trimmed(cells[k])); it != fieldOfTitle.end()) columns[it->second] = k;
+        return true;
+      }
+      if (!columns.count("htbh")) return false;  // the header refusal needs no further row
+      if (IsBlankRow(cells)) return true;
+      batchBytes += excel::HeldBytes(cells);
+      batch.push_back(CheckedRow(cells, columns, i));
+      if (batch.size() >= kContractImportBatch || batchBytes >= kContractImportBatchBytes) write();
+      return !overCap;
+    });
+    if (rows && !overCap) write();
   });
+  // Batches written before a read fails or the cap is met stay, and the refusal says so.
+  auto stopped = [&](const std::string& why) {
+    if (out.Inserted == 0) return Status::Error(why);
+    return Status::Error(why + "<br/>此前 " + std::to_string(out.Inserted) + " 条数据已导入");
+  };
+  if (!rows) return stopped(rows.error());
+  if (auto s = CheckDataRows(*rows); !s) return s;
+  if (!columns.count("htbh")) return Status::Error("Excel表头中未找到“合同编号”这一列！");
+  if (overCap) return stopped(KeptTexts::CapMessage());
   return out;
 }
 

@@ -42,6 +42,9 @@ struct ContractImportResult {
 // Rows of the sheet written per transaction: other requests wait at most one batch, and the
 // commit is paid once per batch.
 inline constexpr size_t kContractImportBatch = 2000;
+// A batch ends sooner when its rows' texts reach this many bytes, so that rows of long
+// texts do not make a batch hold much.
+inline constexpr uint64_t kContractImportBatchBytes = 32ull << 20;
 
 // Imports the contracts of an uploaded .xlsx whose titles are display names of `layout`.
 // Each row is checked, then the rows that pass are written batch by batch, one transaction
@@ -49,7 +52,9 @@ inline constexpr size_t kContractImportBatch = 2000;
 // do, and other requests run between the batches. A row whose write fails is reported and
 // undone alone; a transaction that does not commit keeps none of its rows, each reported
 // failed with the reason. An error is a refusal of the whole file, in the page's words,
-// before any row is written.
+// before any row is written; but a sheet that fails to read part-way, or whose row
+// messages pass KeptTexts' cap, stops there, keeps the batches written before and adds
+// "<br/>此前 N 条数据已导入" to the refusal.
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<dto::files::FieldShowStruct>& layout,
                                              const std::string& bytes);
 

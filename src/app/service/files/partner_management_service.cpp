@@ -27,7 +27,8 @@ static const ListSpec<PartnerManagementListRequest>& PartnerList() {
       .mode = &R::SeachModle,
       .modeWord = "1",
       .modeWordIsExact = false,
-      .selectedTotal = SelectedTotal::kRowsRead};
+      .selectedTotal = SelectedTotal::kRowsRead,
+      .zeroPageSizeReadsNone = true};
   return spec;
 }
 
@@ -93,13 +94,24 @@ Status DeletePartner(dal::Conn& c, const std::vector<int64_t>& ids) {
 }
 
 Result<int64_t> PartnerManagementService::BatchCreatePartner(const std::vector<SavePartnerManagement>& partners) const {
-  auto s = DB.Transaction([&](dal::Conn& c) {
+  return BatchCreatePartner([&](const InsertPartner& insert) {
     for (const auto& p : partners)
-      if (auto one = CreatePartner(c, p); !one) return one;
+      if (auto one = insert(p); !one) return one;
     return Status::Ok();
   });
+}
+
+Result<int64_t> PartnerManagementService::BatchCreatePartner(const std::function<Status(const InsertPartner&)>& each) const {
+  int64_t count = 0;
+  auto s = DB.Transaction([&](dal::Conn& c) {
+    return each([&](const SavePartnerManagement& p) {
+      auto one = CreatePartner(c, p);
+      if (one) ++count;
+      return one;
+    });
+  });
   if (!s) return s;
-  return int64_t(partners.size());
+  return count;
 }
 
 Result<std::vector<Partner>> PartnerManagementService::SearchByKeyword(const std::string& keyword) const {

@@ -3,6 +3,7 @@
 // the contract list: "1" asks for containment, anything else for equality, and an equal
 // category takes the categories below it too.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class PartnerManagementService {
   // Inserts every partner in order in one transaction (ids assigned by the database); the
   // first failed insert rolls the whole batch back and is returned. Returns the count.
   Result<int64_t> BatchCreatePartner(const std::vector<dto::files::SavePartnerManagement>& partners) const;
+  // The same for the partners that `each` hands, one at a time, to the insert it is given
+  // (a large import never holds them all); a failure that `each` returns rolls back too.
+  using InsertPartner = std::function<Status(const dto::files::SavePartnerManagement&)>;
+  Result<int64_t> BatchCreatePartner(const std::function<Status(const InsertPartner&)>& each) const;
 
   // The partners whose initials or name contain the trimmed keyword, by id; a blank keyword
   // gives none without a read. A failed read is an error.

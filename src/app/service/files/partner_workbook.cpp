@@ -5,6 +5,7 @@
 
 #include "app/service/files/partner_management_service.h"
 #include "app/service/workbook_rows.h"
+#include "common/excel/uploaded_workbook.h"
 
 namespace cv::service::files {
 
@@ -58,55 +59,96 @@ std::vector<SavePartnerManagement> PartnerTemplateRows() {
   return {first, second};
 }
 
-Result<int64_t> ImportPartners(const PartnerManagementService& partners, const std::string& bytes) {
-  auto rows = ReadUploadedRows(bytes);
-  if (!rows) return rows.status();
+namespace {
 
-  // header label -> column; the last of repeated labels counts
-  std::map<std::string, size_t> at;
-  const auto& titles = rows->front();
-  for (size_t i = 0; i < titles.size(); ++i) at[Trimmed(titles[i])] = i;
-  if (!at.count("单位编号")) return Status::Error("Excel表头中未找到“单位编号”这一列！");
-  if (!at.count("单位名称")) return Status::Error("Excel表头中未找到“单位名称”这一列！");
+// The columns of the header row: the number, the name and every shown label found.
+struct ImportColumns {
+  std::map<std::string, size_t> at;  // header label -> column; the last of repeated labels counts
   std::vector<std::pair<const dal::Field<SavePartnerManagement>*, size_t>> mapped;
-  for (const auto& c : getPartnerExportFields(false))
-    if (auto it = at.find(c.FName); it != at.end())
-      mapped.emplace_back(dal::FindField<SavePartnerManagement>(c.FieldName), it->second);
-  size_t numberAt = at["单位编号"], nameAt = at["单位名称"];
 
-  std::vector<std::string> messages;
-  std::map<std::string, size_t> seen;  // numbers of this file and the row that first had them
-  std::vector<SavePartnerManagement> valid;
-  for (size_t i = 1; i < rows->size(); ++i) {
-    const auto& row = (*rows)[i];
-    if (IsBlankRow(row)) continue;
-    std::string n = std::to_string(i + 1);
-    std::string number = CellAt(row, numberAt);
-    if (number.empty()) {
-      messages.push_back("第 " + n + " 行的单位编号为空！");
-      continue;
-    }
-    if (auto earlier = seen.find(number); earlier != seen.end()) {
-      messages.push_back("第 " + n + " 行的单位编号 " + number + " 与第 " + std::to_string(earlier->second) + " 行重复！");
-      continue;
-    }
-    if (partners.GetPartnerByDwbhExists(number)) {
-      messages.push_back("第 " + n + " 行的单位编号 " + number + " 已存在，不能重复导入！");
-      continue;
-    }
-    seen[number] = i + 1;
-    if (CellAt(row, nameAt).empty()) {
-      messages.push_back("第 " + n + " 行的单位名称为空！");
-      continue;
-    }
+  // The refusal of a header without the number or the name column, else "".
+  std::string Read(const std::vector<std::string>& titles) {
+    for (size_t i = 0; i < titles.size(); ++i) at[Trimmed(titles[i])] = i;
+    if (!at.count("单位编号")) return "Excel表头中未找到“单位编号”这一列！";
+    if (!at.count("单位名称")) return "Excel表头中未找到“单位名称”这一列！";
+    for (const auto& c : getPartnerExportFields(false))
+      if (auto it = at.find(c.FName); it != at.end())
+        mapped.emplace_back(dal::FindField<SavePartnerManagement>(c.FieldName), it->second);
+    return {};
+  }
+  std::string Number(const std::vector<std::string>& row) const { return CellAt(row, at.at("单位编号")); }
+  std::string Name(const std::vector<std::string>& row) const { return CellAt(row, at.at("单位名称")); }
+  SavePartnerManagement PartnerOf(const std::vector<std::string>& row) const {
     SavePartnerManagement partner;
     for (const auto& [field, column] : mapped)
       if (field) (void)dal::SetValue(partner, *field, dal::Value(CellAt(row, column)));
-    valid.push_back(std::move(partner));
+    return partner;
   }
+};
+
+}  // namespace
+
+// The first sheet is read twice, a row at a time, so that the import holds no more than a
+// row of it: once to check every row, then, when all are sound, to insert them.
+Result<int64_t> ImportPartners(const PartnerManagementService& partners, const std::string& bytes) {
+  auto workbook = excel::OpenUploadedWorkbook(bytes);
+  if (!workbook) return workbook.status();
+
+  ImportColumns columns;
+  std::string headerRefusal;
+  std::vector<std::string> messages;
+  std::map<std::string, size_t> seen;  // numbers of this file and the row that first had them
+  KeptTexts kept;
+  bool overCap = false;
+  size_t valid = 0;
+  auto refuse = [&](std::string message) {
+    overCap = !kept.Keep(message);
+    messages.push_back(std::move(message));
+  };
+  auto check = [&](size_t i, std::vector<std::string>& row) {
+    if (i == 0) {
+      headerRefusal = columns.Read(row);
+      return true;
+    }
+    if (!headerRefusal.empty()) return false;  // the header refusal needs no further row
+    if (IsBlankRow(row)) return true;
+    std::string n = std::to_string(i + 1);
+    std::string number = columns.Number(row);
+    if (number.empty()) {
+      refuse("第 " + n + " 行的单位编号为空！");
+    } else if (auto earlier = seen.find(number); earlier != seen.end()) {
+      refuse("第 " + n + " 行的单位编号 " + number + " 与第 " + std::to_string(earlier->second) + " 行重复！");
+    } else if (partners.GetPartnerByDwbhExists(number)) {
+      refuse("第 " + n + " 行的单位编号 " + number + " 已存在，不能重复导入！");
+    } else {
+      overCap = !kept.Keep(number);
+      seen.emplace(std::move(number), i + 1);
+      if (columns.Name(row).empty()) {
+        refuse("第 " + n + " 行的单位名称为空！");
+      } else {
+        ++valid;
+      }
+    }
+    return !overCap;
+  };
+  auto rows = ReadFirstSheet(*workbook, check);
+  if (!rows) return rows.status();
+  if (auto s = CheckDataRows(*rows); !s) return s;
+  if (!headerRefusal.empty()) return Status::Error(headerRefusal);
+  if (overCap) return Status::Error(KeptTexts::CapMessage());
   if (!messages.empty()) return Status::Error(RowErrorsMessage(messages));
-  if (valid.empty()) return Status::Error("没有有效数据需要导入！");
-  auto inserted = partners.BatchCreatePartner(valid);
+  if (valid == 0) return Status::Error("没有有效数据需要导入！");
+  seen.clear();
+
+  auto inserted = partners.BatchCreatePartner([&](const PartnerManagementService::InsertPartner& insert) -> Status {
+    Status failed = Status::Ok();
+    auto read = ReadFirstSheet(*workbook, [&](size_t i, std::vector<std::string>& row) {
+      if (i == 0 || IsBlankRow(row)) return true;
+      failed = insert(columns.PartnerOf(row));
+      return failed.ok();
+    });
+    return read ? failed : read.status();
+  });
   if (!inserted) return Status::Error("导入失败：" + inserted.error());
   return *inserted;
 }

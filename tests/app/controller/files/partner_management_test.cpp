@@ -61,6 +61,9 @@ TEST_F(PartnerTest, FiltersMatchExactlyUnlessModeOneAndACategoryTakesItsSubtree)
       {"pageSize=10&lxr=l", {}, 0},
       {"pageSize=10&dwbh=%20001", {}, 0},  // untrimmed
       {"pageNum=2&pageSize=3", {4}, 4},
+      {"", {}, 4},  // no page size: no rows, the full total
+      {"pageNum=1&pageSize=0", {}, 4},
+      {"pageNum=1&pageSize=2", {1, 2}, 4},
       {"pageNum=1&pageSize=3&selections=all", {1, 2, 3}, 3},
       {"pageSize=1&selections=3,x", {3}, 1},
       {"pageSize=1&selections=x", {1, 2, 3, 4}, 4},

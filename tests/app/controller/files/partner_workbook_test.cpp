@@ -37,7 +37,7 @@ class PartnerWorkbookTest : public testing::ApiTest {
 TEST_F(PartnerWorkbookTest, ExportsTheFourteenColumnsAndTheTemplate) {
   Exec("INSERT INTO partner_management (dwbh, dwmc, flmc, remarks) VALUES ('001', '甲', '供货商', 'r'), "
        "('002', '乙', '客户', ''), ('003', '丙', '供货商/原材料', '')");
-  auto book = testing::WorkbookLayout(testing::DownloadBytes(Export("flmc=%E4%BE%9B%E8%B4%A7%E5%95%86")),
+  auto book = testing::WorkbookLayout(testing::DownloadBytes(Export("pageNum=1&pageSize=10&flmc=%E4%BE%9B%E8%B4%A7%E5%95%86")),
                                       dir_ / "export.xlsx");  // 供货商 and below
   ASSERT_TRUE(book.is_object()) << "openpyxl cannot open the download";
   EXPECT_EQ(book["rows"][0], json(kTitles));
@@ -50,6 +50,7 @@ TEST_F(PartnerWorkbookTest, ExportsTheFourteenColumnsAndTheTemplate) {
   EXPECT_EQ(testing::DownloadRows(Export("selections=2"), dir_ / "one.xlsx").size(), 2u);
   EXPECT_EQ(testing::DownloadRows(Export("selections=all&pageNum=1&pageSize=1"), dir_ / "all.xlsx").size(), 4u);
   EXPECT_EQ(testing::DownloadRows(Export("pageNum=1&pageSize=1"), dir_ / "page.xlsx").size(), 2u);
+  EXPECT_EQ(testing::DownloadRows(Export("dwmc="), dir_ / "unpaged.xlsx").size(), 1u);  // a page of no size
   auto none = testing::DownloadRows(Export("dwbh=nobody"), dir_ / "none.xlsx");
   ASSERT_EQ(none.size(), 1u);
 
