@@ -1,6 +1,9 @@
 // A backup's life on the maintenance pages: made, listed, saved, scheduled, restored (what
-// was written after it is gone, the safety backup is listed), deleted.
+// was written after it is gone, the safety backup is listed), deleted; and a file that brings
+// code of its own refused.
 import fs from 'node:fs'
+import path from 'node:path'
+import { execFileSync } from 'node:child_process'
 import { assert, assertEqual } from '../harness.mjs'
 
 // The page's own login token, read off its requests: the flows then make data through the API
@@ -148,4 +151,39 @@ export default async function (t) {
   await fileRow(files, safety).waitFor()
   const left = (await apiOk(t, seen.token, '/database/backup/getBackFiles')).data.map((f) => f.filename)
   assertEqual(JSON.stringify(left), JSON.stringify([safety]), 'only the safety backup is left')
+
+  // A database of this system with a trigger of its own: picked, confirmed, refused, and nothing changed.
+  const folder = (await apiOk(t, seen.token, '/database/backup/getBackupPathInfo')).data.backupDir
+  const foreign = '2020-01-02_030405.sql'
+  fs.copyFileSync(path.join(folder, safety), path.join(folder, foreign))
+  execFileSync('/usr/bin/python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = \'x\' WHERE user_id = 1; END"); c.commit()', path.join(folder, foreign)])
+  await t.openMenu('数据维护', '数据恢复')
+  await page.waitForURL((u) => u.pathname === '/database/datarestore')
+  await page.getByRole('button', { name: '选择备份文件' }).click()
+  await fileRow(picker, foreign).click()
+  await picker.getByRole('button', { name: '确 定' }).click()
+  await picker.waitFor({ state: 'hidden' })
+  await page.locator('.chosen-name', { hasText: foreign }).waitFor()
+  await page.getByRole('button', { name: '开始恢复' }).click()
+  await confirm.waitFor()
+  const paragraphs = (await confirm.locator('.restore-confirm p').allTextContents()).map((p) => p.trim())
+  assertEqual(JSON.stringify(paragraphs), JSON.stringify([
+    `确定用备份文件“${foreign}”（备份于 2020-01-02 03:04:05）恢复数据吗？`,
+    '当前的全部数据（合同及各项记录、往来单位、基础资料、用户和角色、日志、系统设置）将被替换为该备份中的数据，备份之后录入的数据会丢失。',
+    '恢复前会自动备份当前数据（文件名以“恢复前自动备份_”开头），需要时可用它恢复回来。',
+  ]), 'the confirmation, word for word')
+  const refusal = '备份文件中有本系统数据库没有的触发器、视图或虚拟表，不能恢复：触发器 reset_admin'
+  const [refused] = await Promise.all([
+    page.waitForResponse((r) => r.url().includes('/api/database/restore/databaseRestore')),
+    confirm.getByRole('button', { name: '确定恢复' }).click(),
+  ])
+  assertEqual(JSON.stringify(await refused.json()), JSON.stringify({ code: 500, msg: refusal }), 'the refusal')
+  await t.toast(refusal)
+  assertEqual((await page.locator('.el-message__content', { hasText: refusal }).first().textContent()).trim(), refusal, 'the refusal toast, word for word')
+  assertEqual((await page.locator('.operation-progress .progress-text').textContent()).trim(), '恢复失败：' + refusal, 'the progress, word for word')
+  await t.shot('database-restore-refused')
+  const after = (await apiOk(t, seen.token, '/database/backup/getBackFiles')).data.map((f) => f.filename).sort()
+  assertEqual(JSON.stringify(after), JSON.stringify([foreign, safety].sort()), 'no safety backup for a refused file')
+  const still = await userNames(t, seen.token)
+  assert(still.includes('before') && !still.includes('after'), 'the live data are as they were')
 }
