@@ -151,12 +151,14 @@ export default async function (t) {
   await fileRow(files, safety).waitFor()
   const left = (await apiOk(t, seen.token, '/database/backup/getBackFiles')).data.map((f) => f.filename)
   assertEqual(JSON.stringify(left), JSON.stringify([safety]), 'only the safety backup is left')
+  await files.getByRole('button', { name: '关 闭' }).click()
+  await files.waitFor({ state: 'hidden' })
 
   // A database of this system with a trigger of its own: picked, confirmed, refused, and nothing changed.
-  const folder = (await apiOk(t, seen.token, '/database/backup/getBackupPathInfo')).data.backupDir
+  const backupDir = (await apiOk(t, seen.token, '/database/backup/getBackupPathInfo')).data.backupDir
   const foreign = '2020-01-02_030405.sql'
-  fs.copyFileSync(path.join(folder, safety), path.join(folder, foreign))
-  execFileSync('/usr/bin/python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = \'x\' WHERE user_id = 1; END"); c.commit()', path.join(folder, foreign)])
+  fs.copyFileSync(path.join(backupDir, safety), path.join(backupDir, foreign))
+  execFileSync('/usr/bin/python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = \'x\' WHERE user_id = 1; END"); c.commit()', path.join(backupDir, foreign)])
   await t.openMenu('数据维护', '数据恢复')
   await page.waitForURL((u) => u.pathname === '/database/datarestore')
   await page.getByRole('button', { name: '选择备份文件' }).click()
