@@ -32,6 +32,17 @@ function fileRow(scope, name) {
   return scope.locator('.el-table__body-wrapper tr.el-table__row', { has: scope.page().locator('td', { hasText: name }) })
 }
 
+// A time typed into a time picker once its panel is open (else the panel, opening late, puts
+// its own time in), and kept there.
+async function typeTime(page, input, text) {
+  await input.click()
+  await page.locator('.el-time-panel:visible').waitFor()
+  await input.fill(text)
+  await input.press('Enter')
+  await page.locator('.el-time-panel:visible').waitFor({ state: 'detached' })
+  assertEqual(await input.inputValue(), text, 'the time typed')
+}
+
 async function openBackupPage(t) {
   await Promise.all([t.page.waitForResponse((r) => r.url().includes('/api/database/backup/getBackFiles')), t.openMenu('数据维护', '数据备份')])
   await t.page.waitForURL((u) => u.pathname === '/database/databackup')
@@ -90,13 +101,11 @@ export default async function (t) {
   const schedule = t.dialog('自动备份设置')
   await schedule.waitFor()
   await schedule.locator('.el-form-item', { hasText: '每天自动备份' }).locator('.el-switch').click()
-  await schedule.locator('.daily-time input').fill('08:05')
-  await schedule.locator('.daily-time input').press('Enter')
+  await typeTime(page, schedule.locator('.daily-time input'), '08:05')
   await schedule.locator('.el-form-item', { hasText: '每周自动备份' }).locator('.el-switch').click()
   await schedule.locator('.weekly-day').click()
   await page.locator('.el-select-dropdown__item:visible', { hasText: '星期日' }).click()
-  await schedule.locator('.weekly-time input').fill('22:30')
-  await schedule.locator('.weekly-time input').press('Enter')
+  await typeTime(page, schedule.locator('.weekly-time input'), '22:30')
   await schedule.getByRole('button', { name: '确 定' }).click()
   await t.toast('自动备份设置已保存')
   await schedule.waitFor({ state: 'hidden' })
