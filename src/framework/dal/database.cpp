@@ -222,12 +222,41 @@ Status Database::OpenLocked(const std::string& absPath) {
     sqlite3_close_v2(db);
     return s;
   }
+  Adopt(db, absPath);
+  return Status::Ok();
+}
+
+void Database::Adopt(sqlite3* db, const std::string& absPath) {
   CloseLocked();
   static std::atomic<uint64_t> openings{0};
   db_ = db;
   openId_ = ++openings;
   path_ = absPath;
+}
+
+Status Database::OpenInMemory() {
+  std::lock_guard lock(mu_);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return Status::Error(msg);
+  }
+  Adopt(db, "");
   return Status::Ok();
+}
+
+Status Database::AttachReadOnly(const std::string& path, const std::string& as) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Status::Error("数据库文件不存在：" + path);
+  auto abs = std::filesystem::absolute(path, ec);
+  // immutable: SQLite neither locks the file nor looks for a log beside it.
+  std::string uri = "file:" + PercentEncode(ec ? path : abs.lexically_normal().string()) + "?mode=ro&immutable=1";
+  return Run([&](Conn& c) -> Status {
+    auto r = c.Exec("ATTACH DATABASE ? AS " + as, {uri});
+    return r ? Status::Ok() : r.status();
+  });
 }
 
 Status Database::Open(const std::string& path) {

@@ -85,6 +85,13 @@ class Database {
   // survive a crash of the process without waiting for the disk), and pings it. On failure the
   // previous connection and path stay as they were.
   Status Open(const std::string& path);
+  // Opens an empty database in memory, for work that must write no file; it has no path
+  // (Reopen and Replace refuse it).
+  Status OpenInMemory();
+  // Attaches the existing file at `path` under the schema name `as`, read-only and as it
+  // lies on disk: no lock is taken and no log read or written, so nothing of the file is
+  // run or changed. The file must not change while it is attached.
+  Status AttachReadOnly(const std::string& path, const std::string& as);
   // Closes the connection; none open is fine. The path is kept for Reopen.
   Status Close();
   // Opens the last opened path again; "数据库尚未初始化" when there was none.
@@ -120,6 +127,8 @@ class Database {
   Status OpenLocked(const std::string& absPath);
   // Finalizes the kept statements, then closes the connection.
   int CloseLocked();
+  // Takes `db` as the open connection (closing the one before) with `absPath` as its path.
+  void Adopt(sqlite3* db, const std::string& absPath);
   mutable std::recursive_mutex mu_;
   std::unique_ptr<StatementCache> statements_;
   sqlite3* db_ = nullptr;

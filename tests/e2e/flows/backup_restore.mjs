@@ -1,6 +1,9 @@
 // A backup's life on the maintenance pages: made, listed, saved, scheduled, restored (what
-// was written after it is gone, the safety backup is listed), deleted.
+// was written after it is gone, the safety backup is listed), deleted; and a file that brings
+// code of its own refused.
 import fs from 'node:fs'
+import path from 'node:path'
+import { execFileSync } from 'node:child_process'
 import { assert, assertEqual } from '../harness.mjs'
 
 // The page's own login token, read off its requests: the flows then make data through the API
@@ -27,6 +30,17 @@ const userNames = async (t, token) => (await apiOk(t, token, '/system/user/list?
 
 function fileRow(scope, name) {
   return scope.locator('.el-table__body-wrapper tr.el-table__row', { has: scope.page().locator('td', { hasText: name }) })
+}
+
+// A time typed into a time picker once its panel is open (else the panel, opening late, puts
+// its own time in), and kept there.
+async function typeTime(page, input, text) {
+  await input.click()
+  await page.locator('.el-time-panel:visible').waitFor()
+  await input.fill(text)
+  await input.press('Enter')
+  await page.locator('.el-time-panel:visible').waitFor({ state: 'detached' })
+  assertEqual(await input.inputValue(), text, 'the time typed')
 }
 
 async function openBackupPage(t) {
@@ -87,13 +101,11 @@ export default async function (t) {
   const schedule = t.dialog('自动备份设置')
   await schedule.waitFor()
   await schedule.locator('.el-form-item', { hasText: '每天自动备份' }).locator('.el-switch').click()
-  await schedule.locator('.daily-time input').fill('08:05')
-  await schedule.locator('.daily-time input').press('Enter')
+  await typeTime(page, schedule.locator('.daily-time input'), '08:05')
   await schedule.locator('.el-form-item', { hasText: '每周自动备份' }).locator('.el-switch').click()
   await schedule.locator('.weekly-day').click()
   await page.locator('.el-select-dropdown__item:visible', { hasText: '星期日' }).click()
-  await schedule.locator('.weekly-time input').fill('22:30')
-  await schedule.locator('.weekly-time input').press('Enter')
+  await typeTime(page, schedule.locator('.weekly-time input'), '22:30')
   await schedule.getByRole('button', { name: '确 定' }).click()
   await t.toast('自动备份设置已保存')
   await schedule.waitFor({ state: 'hidden' })
@@ -148,4 +160,41 @@ export default async function (t) {
   await fileRow(files, safety).waitFor()
   const left = (await apiOk(t, seen.token, '/database/backup/getBackFiles')).data.map((f) => f.filename)
   assertEqual(JSON.stringify(left), JSON.stringify([safety]), 'only the safety backup is left')
+  await files.getByRole('button', { name: '关 闭' }).click()
+  await files.waitFor({ state: 'hidden' })
+
+  // A database of this system with a trigger of its own: picked, confirmed, refused, and nothing changed.
+  const backupDir = (await apiOk(t, seen.token, '/database/backup/getBackupPathInfo')).data.backupDir
+  const foreign = '2020-01-02_030405.sql'
+  fs.copyFileSync(path.join(backupDir, safety), path.join(backupDir, foreign))
+  execFileSync('/usr/bin/python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = \'x\' WHERE user_id = 1; END"); c.commit()', path.join(backupDir, foreign)])
+  await t.openMenu('数据维护', '数据恢复')
+  await page.waitForURL((u) => u.pathname === '/database/datarestore')
+  await page.getByRole('button', { name: '选择备份文件' }).click()
+  await fileRow(picker, foreign).click()
+  await picker.getByRole('button', { name: '确 定' }).click()
+  await picker.waitFor({ state: 'hidden' })
+  await page.locator('.chosen-name', { hasText: foreign }).waitFor()
+  await page.getByRole('button', { name: '开始恢复' }).click()
+  await confirm.waitFor()
+  const paragraphs = (await confirm.locator('.restore-confirm p').allTextContents()).map((p) => p.trim())
+  assertEqual(JSON.stringify(paragraphs), JSON.stringify([
+    `确定用备份文件“${foreign}”（备份于 2020-01-02 03:04:05）恢复数据吗？`,
+    '当前的全部数据（合同及各项记录、往来单位、基础资料、用户和角色、日志、系统设置）将被替换为该备份中的数据，备份之后录入的数据会丢失。',
+    '恢复前会自动备份当前数据（文件名以“恢复前自动备份_”开头），需要时可用它恢复回来。',
+  ]), 'the confirmation, word for word')
+  const refusal = '备份文件中有本系统数据库没有的触发器、视图或虚拟表，不能恢复：触发器 reset_admin'
+  const [refused] = await Promise.all([
+    page.waitForResponse((r) => r.url().includes('/api/database/restore/databaseRestore')),
+    confirm.getByRole('button', { name: '确定恢复' }).click(),
+  ])
+  assertEqual(JSON.stringify(await refused.json()), JSON.stringify({ code: 500, msg: refusal }), 'the refusal')
+  await t.toast(refusal)
+  assertEqual((await page.locator('.el-message__content', { hasText: refusal }).first().textContent()).trim(), refusal, 'the refusal toast, word for word')
+  assertEqual((await page.locator('.operation-progress .progress-text').textContent()).trim(), '恢复失败：' + refusal, 'the progress, word for word')
+  await t.shot('database-restore-refused')
+  const after = (await apiOk(t, seen.token, '/database/backup/getBackFiles')).data.map((f) => f.filename).sort()
+  assertEqual(JSON.stringify(after), JSON.stringify([foreign, safety].sort()), 'no safety backup for a refused file')
+  const still = await userNames(t, seen.token)
+  assert(still.includes('before') && !still.includes('after'), 'the live data are as they were')
 }

@@ -1,9 +1,9 @@
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 
 #include "app/service/database/backup_service.h"
 #include "app/service/database/durable_file.h"
+#include "app/service/database/free_name.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -25,35 +25,6 @@ std::string nameTime(const Datetime& t) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d%02d%02d", t.DatePart().Year(), t.DatePart().Month(),
                 t.DatePart().Day(), t.Hour(), t.Minute(), t.Second());
   return text;
-}
-
-// What markBackupTime changed, so that a failed copy can give it back.
-struct BackupMark {
-  Datetime previous;
-  bool changed = false;
-  Status written;
-};
-
-// With the empty prefix the last backup time becomes `started`; other prefixes change nothing.
-BackupMark markBackupTime(const DatabaseBackupService& service, const std::string& prefix, const Datetime& started) {
-  BackupMark mark;
-  if (!prefix.empty()) return mark;
-  if (auto row = service.GetBaseSetParameters()) mark.previous = row->LastBackDate;
-  mark.written = service.UpdateLastBackupDateTime(started);
-  mark.changed = mark.written.ok();
-  return mark;
-}
-
-// Writes `previous` back as the last backup time (NULL when unset); failures are ignored.
-void rollbackBackupTime(dal::Database& db, const Datetime& previous) {
-  db.Run([&](dal::Conn& c) {
-    auto row = firstRow(c);
-    if (row && row->Id != 0) {
-      row->LastBackDate = previous;
-      dal::UpdateColumns(c, *row, {"last_back_date"});
-    }
-    return 0;
-  });
 }
 
 }  // namespace
@@ -109,33 +80,39 @@ Result<std::string> DatabaseBackupService::CreateBackupAs(const std::string& pre
   const Datetime started = Datetime::Now();
   const std::string name = prefix + nameTime(started) + ".sql";
   const std::string path = (dir / name).string();
-  // A name of its own: two backups of one second never write into the same file.
-  static std::atomic<int> copies{0};
-  const std::string part = path + "." + std::to_string(++copies) + ".part";
+  const std::string part = partPath(path);
 
-  // Only backups without a prefix count as the last backup; the copy then holds the mark.
-  const BackupMark mark = markBackupTime(*this, prefix, started);
-
-  // The copy is made under a temporary name and renamed only once it is complete on disk.
+  // The copy is made under a temporary name and named only once it is complete on disk.
   Status copied = DB.Run([&](dal::Conn& c) -> Status {
     auto r = c.Exec("VACUUM INTO ?", {part});
     return r ? Status::Ok() : r.status();
   });
   if (copied) copied = syncFile(part);
-  if (copied) {
+  std::string named = name;
+  if (copied && prefix.empty()) {
+    // A later plain backup of the same second replaces the earlier: it holds all that one held.
+    std::error_code ec;
     fs::rename(part, path, ec);
     if (ec) copied = Status::Error("rename " + path + ": " + ec.message());
+    else syncFolderOf(path);
+  } else if (copied) {
+    // A safety copy may be the only place left of the data before a restore: never replaced.
+    auto linked = linkUnderFreeName(part, dir, name);
+    if (linked) named = *linked;
+    else copied = linked.status();
   }
   if (!copied) {
     std::error_code ignored;
     fs::remove(part, ignored);
     fs::remove(part + "-journal", ignored);
-    if (mark.changed) rollbackBackupTime(DB, mark.previous);
     return Status::Error("执行备份失败：" + copied.message());
   }
-  syncFolderOf(path);
-  if (prefix.empty() && !mark.written) return Status::Error("备份成功，但更新备份时间失败：" + mark.written.message());
-  return name;
+  // Only once the file is in place, so that the time always names a backup that exists (a
+  // crash before leaves it as it was); the copy itself holds the time before it.
+  if (prefix.empty())
+    if (auto marked = UpdateLastBackupDateTime(started); !marked)
+      return Status::Error("备份成功，但更新备份时间失败：" + marked.message());
+  return named;
 }
 
 }  // namespace cv::service::database

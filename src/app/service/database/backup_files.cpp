@@ -10,6 +10,7 @@
 
 #include "app/service/database/backup_service.h"
 #include "app/service/database/durable_file.h"
+#include "app/service/database/free_name.h"
 #include "common/utils/safe_path.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
@@ -41,7 +42,6 @@ const dal::Fields<BackupPathInfo>& BackupPathInfo::fields() {
 namespace {
 
 constexpr std::string_view kSqliteMagic = "SQLite format 3";
-constexpr int kMaxNumberedName = 999;
 
 std::string errnoText(std::string_view op, const std::string& path) {
   return std::string(op) + " " + path + ": " + std::strerror(errno);
@@ -49,12 +49,6 @@ std::string errnoText(std::string_view op, const std::string& path) {
 
 std::string describe(std::string_view op, const fs::path& path, const std::error_code& ec) {
   return std::string(op) + " " + path.string() + ": " + ec.message();
-}
-
-// The name without its extension (from the last "."), as the time rules read it.
-std::string stemOf(const std::string& name) {
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 // yyyy-mm-dd_hhmmss, exactly.
@@ -99,22 +93,6 @@ Datetime fileBackupTime(const std::string& name, time_t modified) {
       isDecimalInteger(std::string_view(stem).substr(underscore + 1)))
     if (auto t = endsInTime(std::string_view(stem).substr(0, underscore))) return *t;
   return localTime(modified);
-}
-
-// The first free path among folder/name, folder/stem_1.ext ... folder/stem_999.ext.
-Result<fs::path> uniqueFilePath(const fs::path& folder, const std::string& name) {
-  auto taken = [](const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-  };
-  if (!taken(folder / name)) return folder / name;
-  const std::string stem = stemOf(name);
-  const std::string ext = name.substr(stem.size());
-  for (int n = 1; n <= kMaxNumberedName; ++n) {
-    fs::path candidate = folder / (stem + "_" + std::to_string(n) + ext);
-    if (!taken(candidate)) return candidate;
-  }
-  return Status::Error("备份文件夹中已有太多名为 " + name + " 的文件");
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {
@@ -278,10 +256,14 @@ Result<std::string> DatabaseBackupService::ImportBackupFile(const std::string& p
   const std::string name = source.filename().string();
   if (sameFile(resolved(source).parent_path(), dir)) return name;
 
-  auto target = uniqueFilePath(dir, name);
-  if (!target) return Status::Error("导入备份文件失败：" + target.error());
-  if (auto s = copyInto(source.string(), target->string()); !s) return Status::Error("导入备份文件失败：" + s.message());
-  return target->filename().string();
+  const std::string part = partPath((dir / name).string());
+  if (auto s = copyFile(source.string(), part); !s) {
+    ::unlink(part.c_str());
+    return Status::Error("导入备份文件失败：" + s.message());
+  }
+  auto imported = linkUnderFreeName(part, dir, name);
+  if (!imported) return Status::Error("导入备份文件失败：" + imported.error());
+  return *imported;
 }
 
 Status DatabaseBackupService::ExportBackupFile(const std::string& name, const std::string& target) const {

@@ -5,8 +5,8 @@
 //
 // Invariant: a file under a backup's name in the backup folder is always a complete
 // database. Every copy is written under a temporary name, synced and then renamed into
-// place; an import never replaces a file, and a backup replaces only one of its own name
-// (made in the same second).
+// place; an import or a safety backup never replaces a file, and a plain backup replaces
+// only one of its own name (made in the same second).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,11 +52,13 @@ class DatabaseBackupService {
   explicit DatabaseBackupService(dal::Database& db) : DB(db) {}
 
   // Copies the live database into the backup folder (made when missing) as prefix +
-  // yyyy-mm-dd_hhmmss + ".sql" and returns that name; a backup of the same name made
-  // earlier is replaced. With the empty prefix the last backup time becomes the start of
-  // the copy; a failed copy puts it back. A copy that succeeded while the time mark failed
-  // returns the name and "备份成功，但更新备份时间失败：%v". Errors: "创建备份目录失败：%v",
-  // "执行备份失败：%v".
+  // yyyy-mm-dd_hhmmss + ".sql" and returns the name it got. With the empty prefix a backup
+  // of the same name made earlier is replaced, and the last backup time becomes the start of
+  // the copy once the file is in place (so the copy holds the time before it; a failed copy
+  // leaves the time as it was). With a prefix nothing is replaced: the name is the first
+  // free of name, name_1 ... name_999, and the time is not touched. A copy that succeeded
+  // while the time mark failed returns "备份成功，但更新备份时间失败：%v". Errors:
+  // "创建备份目录失败：%v", "执行备份失败：%v".
   Result<std::string> CreateBackupAs(const std::string& prefix) const;
   Result<std::string> CreateBackup() const { return CreateBackupAs(""); }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,11 @@ Status copyInto(const std::string& source, const std::string& target) {
   }
   syncFolderOf(target);
   return s;
+}
+
+std::string partPath(const std::string& path) {
+  static std::atomic<int> copies{0};
+  return path + "." + std::to_string(++copies) + ".part";
 }
 
 void removeDatabaseFile(const std::string& path) {

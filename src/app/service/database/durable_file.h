@@ -14,6 +14,14 @@ Status copyFile(const std::string& source, const std::string& target);
 // or killed copy never leaves a partial file under the target's name.
 Status copyInto(const std::string& source, const std::string& target);
 
+// A temporary name beside `path` that no other copy of this process writes at the same
+// time; it ends in ".part", so the next start removes it when the program was killed.
+std::string partPath(const std::string& path);
+
+// A temporary name beside `path` that no other copy of this process writes at the same
+// time; it ends in ".part", so the next start removes it when the program was killed.
+std::string partPath(const std::string& path);
+
 // Removes a database file that nothing has open, with its -journal, -wal and -shm files.
 void removeDatabaseFile(const std::string& path);
 

@@ -9,6 +9,7 @@
 
 #include "app/service/database/backup_service.h"
 #include "app/service/database/durable_file.h"
+#include "app/service/database/restore_candidate.h"
 #include "app/service/system/logininfor_writes.h"
 #include "framework/dal/database.h"
 
@@ -18,21 +19,13 @@ namespace cv::service::database {
 
 namespace {
 
-// Opens the copy on a connection of its own and checks that it is a whole database of this
-// system; the connection is closed again before the copy is synced and renamed.
-Status checkCopy(const std::string& path) {
-  const std::string damaged = "备份文件已损坏，无法恢复：";
-  dal::Database copy;
-  if (auto s = copy.Open(path); !s) return Status::Error(damaged + s.message());
-  auto quick = copy.Run([](dal::Conn& c) { return c.Scalar("PRAGMA quick_check"); });
-  if (!quick) return Status::Error(damaged + quick.error());
-  if (dal::ToText(*quick) != "ok") return Status::Error(damaged + dal::ToText(*quick));
-  auto users = copy.Run([](dal::Conn& c) {
-    return c.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sys_user'");
-  });
-  if (!users) return Status::Error(damaged + users.error());
-  if (dal::ToText(*users) != "1") return Status::Error("备份文件中没有用户表（sys_user），不是本系统的数据库");
-  return Status::Ok();
+// Opens the checked copy as the live file will be opened, and closes it again: a file this
+// program cannot open for writing would leave no database open, now and at every start.
+Status opensAsLive(const std::string& path) {
+  dal::Database trial;
+  if (auto s = trial.Open(path); !s) return Status::Error("备份文件已损坏，无法恢复：" + s.message());
+  if (auto s = trial.Close(); !s) return Status::Error("恢复数据库失败: " + s.message());
+  return syncFile(path);  // the open may have changed its header
 }
 
 // The flag is up from here until this goes away, on every path.
@@ -65,13 +58,14 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
     removeDatabaseFile(copy);
     return Status::Error("恢复数据库失败: " + s.message());
   }
-  if (auto s = checkCopy(copy); !s) {
+  // Checked read-only: nothing of a foreign file runs before it is known to be ours.
+  if (auto s = CheckRestoreCandidate(copy); !s) {
     removeDatabaseFile(copy);
     return s;
   }
-  if (auto s = syncFile(copy); !s) {  // the check's connection may have touched it
+  if (auto s = opensAsLive(copy); !s) {
     removeDatabaseFile(copy);
-    return Status::Error("恢复数据库失败: " + s.message());
+    return s;
   }
 
   MaintenanceScope maintenance;

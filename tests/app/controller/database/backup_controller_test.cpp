@@ -50,9 +50,10 @@ TEST_F(BackupControllerTest, ABackupIsTheWholeDatabaseAndBecomesTheLastBackup) {
   EXPECT_EQ(dal::ToText(*kept), "1");
   auto mark = copy.Run([](dal::Conn& c) { return c.Scalar("SELECT last_back_date FROM baseset"); });
   copy.Close();
-  // The mark is the start of the copy, and the copy holds it; the name carries the same time.
+  // The mark is the start of the copy, written once the copy is in place: the copy holds
+  // the time before it. The name carries the same time.
   const std::string last = CallJson("GET", "/api/database/backup/getLastBackupDateTime")["data"]["lastBackDate"];
-  EXPECT_EQ(dal::ToText(*mark), last);
+  EXPECT_TRUE(dal::IsNull(*mark)) << dal::ToText(*mark);
   EXPECT_EQ(name.substr(0, 10) + " " + name.substr(11, 2) + ":" + name.substr(13, 2) + ":" + name.substr(15, 2), last);
 
   auto files = CallJson("GET", "/api/database/backup/getBackFiles");
@@ -69,7 +70,7 @@ TEST_F(BackupControllerTest, ABackupIsTheWholeDatabaseAndBecomesTheLastBackup) {
   for (auto& e : fs::directory_iterator(Backups())) EXPECT_EQ(e.path().extension(), ".sql") << e.path();
 }
 
-TEST_F(BackupControllerTest, AFailedBackupPutsTheLastTimeBack) {
+TEST_F(BackupControllerTest, AFailedBackupLeavesTheLastTimeAsItWas) {
   Exec("UPDATE baseset SET last_back_date = '2024-01-02 03:04:05'");
   // A backup folder in which no file can be made.
   fs::create_directories(Backups().parent_path());

@@ -1,9 +1,11 @@
 #include "app/controller/database/restore_controller.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/api_fixture.h"
 #include "app/service/database/backup_service.h"
@@ -25,6 +27,20 @@ class RestoreControllerTest : public testing::ApiTest {
   }
   static int64_t Roles(const std::string& name) {
     return Number("SELECT count(*) FROM sys_role WHERE role_name = ?", {name});
+  }
+  // A copy of the live data in the backup folder as `name`, changed by `sql`.
+  std::string Candidate(const std::string& name, const std::string& sql) {
+    const std::string made = CallJson("POST", "/api/database/backup/startBackup")["data"]["fileName"];
+    const fs::path path = fs::path(service::database::BackupDir()) / name;
+    fs::copy_file(fs::path(service::database::BackupDir()) / made, path);
+    fs::remove(fs::path(service::database::BackupDir()) / made);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << name << ": " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return name;
   }
   static std::vector<std::string> Files() {
     std::vector<std::string> names;
@@ -57,10 +73,8 @@ TEST_F(RestoreControllerTest, DataChangedAfterABackupComesBackAndTheProgramKeeps
   EXPECT_EQ(Roles("备份后才有"), 0);
   EXPECT_FALSE(dal::IsMaintenance());
   EXPECT_EQ(dal::AppDB().Path(), before);
-  // The restored file brings its own last backup time: the one it was made with.
-  EXPECT_EQ(CallJson("GET", "/api/database/backup/getLastBackupDateTime")["data"]["lastBackDate"],
-            backup.substr(0, 10) + " " + backup.substr(11, 2) + ":" + backup.substr(13, 2) + ":" +
-                backup.substr(15, 2));
+  // The restored file brings its own last backup time: the one before it was made.
+  EXPECT_EQ(CallJson("GET", "/api/database/backup/getLastBackupDateTime")["data"]["lastBackDate"], nullptr);
   EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 200);
   EXPECT_EQ(CallJson("POST", "/api/system/role", R"({"roleName":"恢复后新建","roleKey":"r","roleSort":1,"status":"0"})")["code"],
             200);
@@ -125,6 +139,82 @@ TEST_F(RestoreControllerTest, RefusalsLeaveTheLiveDatabaseAsItWas) {
   EXPECT_TRUE(dal::AppDB().IsOpen());
   EXPECT_FALSE(dal::IsMaintenance());
   EXPECT_FALSE(fs::exists(dal::DBPath() + ".restoring"));
+}
+
+TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRestored) {
+  const std::string foreignCode = "备份文件中有本系统数据库没有的触发器、视图或虚拟表，不能恢复：";
+  const struct {
+    std::string name, sql, msg;
+  } cases[] = {
+      {"tables.sql", "DROP TABLE contract_execution; DROP TABLE payment_history;",
+       "不是本系统的数据库：缺少表 contract_execution、payment_history"},
+      {"columns.sql", "ALTER TABLE contract DROP COLUMN htmc; ALTER TABLE sys_user DROP COLUMN avatar;",
+       "不是本系统的数据库：表 sys_user 缺少列 avatar；表 contract 缺少列 htmc"},
+      {"no_admin.sql", "DELETE FROM sys_user WHERE user_id = 1;", "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
+      {"no_hash.sql", "UPDATE sys_user SET password = 'admin123' WHERE user_id = 1;",
+       "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
+      {"trigger.sql",
+       "CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = 'x' WHERE user_id = 1; END;",
+       foreignCode + "触发器 reset_admin"},
+      {"view.sql", "CREATE VIEW admins AS SELECT user_name, password FROM sys_user;", foreignCode + "视图 admins"},
+      {"virtual.sql", "CREATE VIRTUAL TABLE notes USING fts5(body);", foreignCode + "虚拟表 notes"},
+      {"both.sql", "CREATE VIEW admins AS SELECT * FROM sys_user; CREATE TRIGGER t AFTER DELETE ON sys_role BEGIN SELECT 1; END;",
+       foreignCode + "视图 admins、触发器 t"},
+  };
+  for (const auto& c : cases) Candidate(c.name, c.sql);
+  {  // nothing but a user table
+    dal::Database only;
+    ASSERT_TRUE(only.Open(dir_.Write("upFiles/backup/only_users.sql", "")));
+    only.Run([](dal::Conn& c) { return c.Exec("CREATE TABLE sys_user (user_id INTEGER PRIMARY KEY, password TEXT)"); });
+  }
+  {  // readable, but marked as a file that no program of this version may write
+    std::fstream file(fs::path(service::database::BackupDir()) / Candidate("read_only.sql", ""),
+                      std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    file.put('\3');
+  }
+  Exec("INSERT INTO sys_role (role_name, role_sort, status) VALUES ('在用', 2, '0')");
+  const auto files = Files();
+  const std::string live = dal::AppDB().Path();
+  EXPECT_EQ(Restore("read_only.sql"),
+            json({{"code", 500}, {"msg", "备份文件已损坏，无法恢复：attempt to write a readonly database"}}));
+
+  for (const auto& c : cases) {
+    EXPECT_EQ(Restore(c.name), json({{"code", 500}, {"msg", c.msg}})) << c.name;
+    EXPECT_EQ(Roles("在用"), 1) << c.name;
+  }
+  auto only = Restore("only_users.sql");
+  EXPECT_EQ(only["msg"].get<std::string>().rfind("不是本系统的数据库：缺少表 sys_role、sys_menu、", 0), 0u) << only;
+  EXPECT_NE(only["msg"].get<std::string>().find("、contract、"), std::string::npos) << only;
+
+  EXPECT_EQ(Files(), files);  // no safety backup, and every candidate as it was put there
+  EXPECT_EQ(dal::AppDB().Path(), live);
+  EXPECT_FALSE(dal::IsMaintenance());
+  EXPECT_FALSE(fs::exists(live + ".restoring"));
+  EXPECT_EQ(Number("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"), 0);
+  token_.clear();
+  EXPECT_EQ(LoginAs("admin", "admin123")["code"], 200);
+  EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 200);
+  EXPECT_EQ(CallJson("GET", "/api/getRouters")["code"], 200);
+}
+
+TEST_F(RestoreControllerTest, TwoRestoresInOneSecondKeepBothSafetyBackups) {
+  const std::string backup = CallJson("POST", "/api/database/backup/startBackup")["data"]["fileName"];
+  Exec("INSERT INTO sys_role (role_name, role_sort, status) VALUES ('第一次恢复前', 2, '0')");
+  std::vector<std::string> safety;
+  // Three in a row: at least two of them fall into one second.
+  for (int i = 0; i < 3; ++i) {
+    auto reply = Restore(backup);
+    ASSERT_EQ(reply["code"], 200) << reply;
+    safety.push_back(reply["data"]["preBackupFile"]);
+  }
+  EXPECT_EQ(std::set<std::string>(safety.begin(), safety.end()).size(), 3u);
+  for (const auto& name : safety) EXPECT_TRUE(fs::exists(fs::path(service::database::BackupDir()) / name)) << name;
+  // The first safety backup still holds the work done before the first restore.
+  dal::Database first;
+  ASSERT_TRUE(first.Open((fs::path(service::database::BackupDir()) / safety[0]).string()));
+  auto kept = first.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '第一次恢复前'"); });
+  EXPECT_EQ(dal::ToText(*kept), "1");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "config/config.h"
 #include "framework/dal/database.h"
@@ -94,6 +96,57 @@ TEST_F(BackupFilesTest, ImportCopiesUnderTheFirstFreeNameAndNeverReplacesABackup
   EXPECT_EQ(read(backup_ / "db.sql"), kSqliteBytes);
   for (auto& e : fs::directory_iterator(backup_))
     EXPECT_NE(e.path().extension(), ".part") << e.path();
+}
+
+TEST_F(BackupFilesTest, ImportsAtTheSameMomentEachTakeANameOfTheirOwn) {
+  // Large enough that a copy is still being written when another import looks for a name.
+  auto source = write(root_ / "picked" / "db.sql", kSqliteBytes + std::string(1 << 20, 'x'));
+  constexpr int kThreads = 6, kEach = 4;
+  std::vector<std::vector<std::string>> names(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        auto name = service_.ImportBackupFile(source.string());
+        names[t].push_back(name ? *name : "failed: " + name.error());
+      }
+    });
+  for (auto& t : threads) t.join();
+  std::set<std::string> distinct;
+  for (const auto& list : names) distinct.insert(list.begin(), list.end());
+  EXPECT_EQ(distinct.size(), size_t(kThreads * kEach));
+  EXPECT_EQ(std::distance(fs::directory_iterator(backup_), {}), kThreads * kEach);
+  for (const auto& name : distinct) EXPECT_EQ(read(backup_ / name), read(source)) << name;
+}
+
+TEST_F(BackupFilesTest, ASafetyBackupNeverReplacesAFile) {
+  const std::string live = (root_ / "cvcontract.db").string();
+  fs::copy_file(CV_SEED_DB, live);
+  ASSERT_TRUE(dal::AppDB().Open(live).ok());
+  // Files under the safety names of this second and the next two.
+  std::set<std::string> taken;
+  const auto now = std::chrono::system_clock::now();
+  for (int s = 0; s < 3; ++s) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &tm);
+    const std::string name = std::string(kPreRestorePrefix) + stamp + ".sql";
+    write(backup_ / name, "an earlier safety backup");
+    taken.insert(name);
+  }
+  auto made = service_.CreateBackupAs(kPreRestorePrefix);
+  auto again = service_.CreateBackupAs(kPreRestorePrefix);
+  dal::AppDB().Close();
+  ASSERT_TRUE(made.ok()) << made.error();
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(taken.count(*made), 0u) << *made;
+  EXPECT_NE(*made, *again);
+  EXPECT_TRUE(made->ends_with("_1.sql")) << *made;
+  for (const auto& name : taken) EXPECT_EQ(read(backup_ / name), "an earlier safety backup") << name;
+  EXPECT_TRUE(CheckSqliteFile((backup_ / *made).string()).ok());
+  EXPECT_EQ(std::distance(fs::directory_iterator(backup_), {}), 5);
 }
 
 TEST_F(BackupFilesTest, ImportOfAFileAlreadyInTheBackupFolderCopiesNothing) {

@@ -155,6 +155,14 @@ class CrashTest : public ::testing::Test {
     return {check ? dal::ToText(*check) : check.error(), roles};
   }
 
+  // The last backup time of a database file as stored, "NULL" when unset.
+  static std::string LastBackup(const std::string& path) {
+    dal::Database db;
+    if (auto s = db.Open(path); !s) return s.message();
+    auto last = db.Run([](dal::Conn& c) { return c.Scalar("SELECT ifnull(last_back_date, 'NULL') FROM baseset"); });
+    return last ? dal::ToText(*last) : last.error();
+  }
+
   // Every file under a backup's name is a whole database; returns the safety backups.
   std::vector<std::string> CheckBackups() const {
     std::vector<std::string> safety;
@@ -200,6 +208,7 @@ TEST_F(CrashTest, KilledDuringABackupTheDatabaseAndTheBackupsStayWhole) {
   }
   std::set<std::string> acked;
   for (size_t round = 0; round < std::size(kKillAt); ++round) {
+    const std::string lastBefore = LastBackup(db_);
     Program program(dir_.path());
     ASSERT_TRUE(program.ready()) << round;
     Writer writer(program, "b" + std::to_string(round) + "-");
@@ -214,6 +223,13 @@ TEST_F(CrashTest, KilledDuringABackupTheDatabaseAndTheBackupsStayWhole) {
     ASSERT_EQ(check, "ok") << round;
     for (const auto& name : acked) EXPECT_EQ(roles.count(name), 1u) << round << " lost " << name;
     CheckBackups();
+    // The last backup time stays as it was unless it names a backup that was finished.
+    const std::string last = LastBackup(db_);
+    if (last != lastBefore) {
+      ASSERT_EQ(last.size(), 19u) << round << " " << last;
+      const std::string name = last.substr(0, 10) + "_" + last.substr(11, 2) + last.substr(14, 2) + last.substr(17, 2) + ".sql";
+      EXPECT_TRUE(fs::exists(dir_.path() / "upFiles" / "backup" / name)) << round << " names a backup that is not there: " << last;
+    }
   }
   EXPECT_FALSE(acked.empty());
   // The next start clears what the cut-off copies left behind.
