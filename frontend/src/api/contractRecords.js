@@ -5,7 +5,8 @@ import request from '@/utils/request'
 //   key, label      the tab and the permission strings ("files:<key>:add", …); title the dialog's noun
 //   route           the route prefix under "/files", also the export file name's start
 //   number          the record's own number field, and proposal its numbering route
-//   columns         the table: prop, label, width, kind ('money' or 'date')
+//   columns         the table: prop, label, width, kind ('money', 'date', or 'amended': shown as
+//                   the amended item's kind)
 //   fields          the dialog: key, label, kind ('text', 'textarea', 'date', 'money', 'pick',
 //                   'item', 'before', 'after'), required, options (a pick list's route and key)
 const entry = [
@@ -68,8 +69,8 @@ const KINDS = [
     columns: [
       { prop: 'bgbh', label: '变更编号', width: 150 },
       { prop: 'bgxm', label: '变更项目', width: 110 },
-      { prop: 'bgq', label: '变更前', width: 130 },
-      { prop: 'bgh', label: '变更后', width: 130 },
+      { prop: 'bgq', label: '变更前', width: 130, kind: 'amended' },
+      { prop: 'bgh', label: '变更后', width: 130, kind: 'amended' },
       { prop: 'bgsm', label: '变更说明' },
       { prop: 'bgrq', label: '变更日期', width: 100, kind: 'date' },
       { prop: 'sqr', label: '申请人', width: 90 },
@@ -187,7 +188,7 @@ export function amendableItem(label) {
 // A blank record of the kind under contract number `htbh`, entered by `user` today.
 export function blankRecord(kind, htbh, user, today) {
   const record = { id: 0, htbh, lrr: user, lrrq: today }
-  for (const f of kind.fields) record[f.key] = f.kind === 'money' ? undefined : ''
+  for (const f of kind.fields) record[f.key] = ''
   return record
 }
 
@@ -201,14 +202,18 @@ export async function proposeNumber(kind) {
   return res.data || ''
 }
 
+// Amounts go as the decimal texts typed; an empty one is no amount.
 export function saveRecord(kind, record) {
   const verb = record.id ? 'update' : 'add'
-  return request({ url: `${kind.base}/${verb}${kind.save}`, method: 'post', data: record })
+  const data = { ...record }
+  for (const f of kind.fields) if (f.kind === 'money' && data[f.key] === '') data[f.key] = null
+  return request({ url: `${kind.base}/${verb}${kind.save}`, method: 'post', data })
 }
 
+// The exact decimal text of what the contract's payments sum to.
 export async function getPaidSum(htbh) {
   const res = await request({ url: '/files/paymentHistory/getSjjeSum', method: 'get', params: { htbh } })
-  return Number(res.data) || 0
+  return String(res.data ?? '0')
 }
 
 export function getContract(id) {
