@@ -1,0 +1,64 @@
+// The pick dialogs find people by name or by initials, as their search field says; the flat
+// name lists, which have no initials, ask for a name only.
+import { assertEqual } from '../harness.mjs'
+import { apiLogin, addReferences } from '../fixtures.mjs'
+import { openContracts } from './contracts.mjs'
+
+// The names listed in the open pick dialog after searching for `word`.
+async function found(t, chooser, word) {
+  await chooser.locator('.choice-search input').fill(word)
+  await Promise.all([
+    t.page.waitForResponse((r) => r.url().includes('NoPermission')),
+    chooser.getByRole('button', { name: '查询' }).click(),
+  ])
+  await t.page.waitForFunction((el) => !el.querySelector('.el-loading-mask'), await chooser.elementHandle())
+  return (await chooser.locator('.el-table__body-wrapper tr.el-table__row td:first-child').allInnerTexts()).map((s) => s.trim())
+}
+
+export default async function (t) {
+  const { page } = t
+  const token = await apiLogin(t)
+  await addReferences(t, token, [
+    ...['张伟', '王芳', '张三', '李文'].map((salesperson) => ['/baseset/salesperson/addSalesperson', { salesperson }]),
+    ...['周文', '吴志伟'].map((liableParty) => ['/baseset/liableParty/addLiableParty', { liableParty }]),
+    ['/baseset/status/addStatus', { status: '执行中' }],
+  ])
+
+  await t.login()
+  await openContracts(t)
+  await page.locator('.toolbar').getByRole('button', { name: '新增', exact: true }).click()
+  const dlg = t.dialog('新增合同')
+  await dlg.waitFor()
+  const item = (label) => dlg.locator('.el-form-item', { has: page.locator('.el-form-item__label', { hasText: new RegExp('^' + label + '$') }) })
+
+  // 业务员: initials find 张伟, a name finds both 张s, a letter finds by name or initials.
+  await item('业务员').getByRole('button', { name: '选择业务员' }).click()
+  const sales = t.dialog('选择业务员')
+  await sales.waitFor()
+  assertEqual(await sales.locator('.choice-search input').getAttribute('placeholder'), '请输入名称或拼音简码', 'people placeholder')
+  assertEqual((await found(t, sales, 'ZW')).join(','), '张伟', 'by initials ZW')
+  assertEqual((await found(t, sales, 'zw')).join(','), '张伟', 'initials in lower case')
+  assertEqual((await found(t, sales, '张')).join(','), '张伟,张三', 'by name')
+  assertEqual((await found(t, sales, 'W')).join(','), '张伟,王芳,李文', 'a letter of the initials')
+  await t.shot('pick-dialog-initials')
+  await sales.locator('.el-table__row', { hasText: '王芳' }).dblclick()
+  await sales.waitFor({ state: 'hidden' })
+  assertEqual(await item('业务员').locator('input').inputValue(), '王芳', 'picked by initials')
+
+  // 责任人, the other people list, the same way.
+  await item('责任人').getByRole('button', { name: '选择责任人' }).click()
+  const liable = t.dialog('选择责任人')
+  await liable.waitFor()
+  assertEqual((await found(t, liable, 'ZW')).join(','), '周文,吴志伟', 'liable parties by initials')
+  assertEqual((await found(t, liable, '志伟')).join(','), '吴志伟', 'liable parties by name')
+  await liable.getByRole('button', { name: '取 消' }).click()
+  await liable.waitFor({ state: 'hidden' })
+
+  // A flat name list asks for a name.
+  await item('合同状态').getByRole('button', { name: '选择合同状态' }).click()
+  const status = t.dialog('选择合同状态')
+  await status.waitFor()
+  assertEqual(await status.locator('.choice-search input').getAttribute('placeholder'), '请输入名称', 'flat list placeholder')
+  assertEqual((await found(t, status, '执行')).join(','), '执行中', 'flat list by name')
+  await status.getByRole('button', { name: '取 消' }).click()
+}
