@@ -5,8 +5,7 @@ import request from '@/utils/request'
 //   key, label      the tab and the permission strings ("files:<key>:add", …); title the dialog's noun
 //   route           the route prefix under "/files", also the export file name's start
 //   number          the record's own number field, and proposal its numbering route
-//   columns         the table: prop, label, width, kind ('money', 'date', or 'amended': shown as
-//                   the amended item's kind)
+//   columns         the table: prop, label, width, kind (a cell kind of utils/cells.js)
 //   fields          the dialog: key, label, kind ('text', 'textarea', 'date', 'money', 'pick',
 //                   'item', 'before', 'after'), required, options (a pick list's route and key)
 const entry = [
@@ -26,8 +25,8 @@ const KINDS = [
       { prop: 'sfbh', label: '收付编号', width: 150 },
       { prop: 'jsfs', label: '结算方式', width: 96 },
       { prop: 'sfrq', label: '收付日期', width: 100, kind: 'date' },
-      { prop: 'fpje', label: '发票金额', width: 105, kind: 'money' },
-      { prop: 'sjje', label: '实际金额', width: 105, kind: 'money' },
+      { prop: 'fpje', label: '发票金额', width: 105, kind: 'amount' },
+      { prop: 'sjje', label: '实际金额', width: 105, kind: 'amount' },
       { prop: 'remarks', label: '备注' },
       ...entry,
     ],
@@ -102,7 +101,7 @@ const KINDS = [
       { prop: 'wybh', label: '违约编号', width: 150 },
       { prop: 'dfdsr', label: '对方当事人', width: 130 },
       { prop: 'htjd', label: '合同阶段', width: 100 },
-      { prop: 'wyje', label: '违约金额', width: 110, kind: 'money' },
+      { prop: 'wyje', label: '违约金额', width: 110, kind: 'amount' },
       { prop: 'wyyy', label: '违约原因' },
       { prop: 'cljg', label: '处理结果' },
       { prop: 'wyksrq', label: '违约开始时间', width: 112, kind: 'date' },
@@ -133,7 +132,7 @@ const KINDS = [
       { prop: 'spbh', label: '索赔编号', width: 150 },
       { prop: 'sprq', label: '索赔日期', width: 100, kind: 'date' },
       { prop: 'spfs', label: '索赔方式', width: 110 },
-      { prop: 'spje', label: '索赔金额', width: 110, kind: 'money' },
+      { prop: 'spje', label: '索赔金额', width: 110, kind: 'amount' },
       { prop: 'spyj', label: '索赔依据' },
       { prop: 'spyy', label: '索赔原因' },
       ...entry,

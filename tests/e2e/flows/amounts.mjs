@@ -3,6 +3,7 @@
 import { assertEqual } from '../harness.mjs'
 import { apiLogin, addContract } from '../fixtures.mjs'
 import { contractRow, openContracts } from './contracts.mjs'
+import { expectRows, openReport } from '../report_steps.mjs'
 
 const pane = (page, key) => page.locator(`[data-test=records-${key}]`)
 const cellsOf = async (row) => (await row.locator('td').allInnerTexts()).map((s) => s.trim())
@@ -63,4 +64,11 @@ export default async function (t) {
   // The list shows the contract's new amount the same way.
   await contractRow(page, 'HT-AM-1').locator('td', { hasText: /^12,600,000\.00$/ }).waitFor()
   await t.shot('contract-amendment-amounts')
+
+  // The amendment report reads them alike.
+  const report = await openReport(t, '合同变更情况', '/chart/amendmentInfo')
+  await expectRows(report, ['大宗采购合同'])
+  const reported = await cellsOf(report.locator('.el-table__body-wrapper tr.el-table__row').first())
+  const before = reported.indexOf('12,345,678.90')
+  assertEqual(before > 0 && reported[before + 1], '12,600,000.00', 'the report\'s before and after: ' + reported)
 }
