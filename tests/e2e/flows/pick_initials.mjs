@@ -19,7 +19,8 @@ export default async function (t) {
   const { page } = t
   const token = await apiLogin(t)
   await addReferences(t, token, [
-    ...['张伟', '王芳', '张三', '李文'].map((salesperson) => ['/baseset/salesperson/addSalesperson', { salesperson }]),
+    ...['张伟', '王芳', '张三', '李文', '赵一', '赵二', '赵四', '赵六', '赵七', '赵八', '赵九', '赵十', '赵甲']
+      .map((salesperson) => ['/baseset/salesperson/addSalesperson', { salesperson }]),
     ...['周文', '吴志伟'].map((liableParty) => ['/baseset/liableParty/addLiableParty', { liableParty }]),
     ['/baseset/status/addStatus', { status: '执行中' }],
   ])
@@ -41,6 +42,13 @@ export default async function (t) {
   assertEqual((await found(t, sales, '张')).join(','), '张伟,张三', 'by name')
   assertEqual((await found(t, sales, 'W')).join(','), '张伟,王芳,李文', 'a letter of the initials')
   await t.shot('pick-dialog-initials')
+  // Eleven found by their initials: the pager turns through them in the order they were made.
+  assertEqual((await found(t, sales, 'Z')).length, 10, 'the first page of eleven')
+  await sales.locator('.choice-pager', { hasText: '共 11 条' }).waitFor()
+  await sales.locator('.choice-pager .el-pager li', { hasText: /^2$/ }).click()
+  await sales.locator('.el-table__body-wrapper tr.el-table__row', { hasText: '赵甲' }).waitFor()
+  assertEqual(await sales.locator('.el-table__body-wrapper tr.el-table__row').count(), 1, 'the second page')
+  assertEqual((await found(t, sales, 'W')).join(','), '张伟,王芳,李文', 'a new search starts at the first page')
   await sales.locator('.el-table__row', { hasText: '王芳' }).dblclick()
   await sales.waitFor({ state: 'hidden' })
   assertEqual(await item('业务员').locator('input').inputValue(), '王芳', 'picked by initials')
