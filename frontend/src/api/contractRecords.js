@@ -219,8 +219,8 @@ export function getContract(id) {
   return request({ url: `/files/contract/${id}`, method: 'get' })
 }
 
-// The names of a reference list for a pick field.
+// The names of a reference list for a pick field, with their initials where the list has them.
 export async function getPickList({ url, key }) {
   const res = await request({ url, method: 'get', params: { pageNum: 1, pageSize: 1000 }, silent: true })
-  return (res.rows || res.data || []).map((r) => r[key]).filter(Boolean)
+  return (res.rows || res.data || []).filter((r) => r[key]).map((r) => ({ name: r[key], pyjm: r.pyjm || '' }))
 }

@@ -1,8 +1,8 @@
 // The pick dialogs find people by name or by initials, as their search field says; the flat
 // name lists, which have no initials, ask for a name only.
 import { assertEqual } from '../harness.mjs'
-import { apiLogin, addReferences } from '../fixtures.mjs'
-import { openContracts } from './contracts.mjs'
+import { apiLogin, addContract, addReferences } from '../fixtures.mjs'
+import { contractRow, openContracts } from './contracts.mjs'
 
 // The names listed in the open pick dialog after searching for `word`.
 async function found(t, chooser, word) {
@@ -24,6 +24,7 @@ export default async function (t) {
     ...['周文', '吴志伟'].map((liableParty) => ['/baseset/liableParty/addLiableParty', { liableParty }]),
     ['/baseset/status/addStatus', { status: '执行中' }],
   ])
+  await addContract(t, token, { htbh: 'HT-PK-1', htmc: '物业服务合同', htje: '100' })
 
   await t.login()
   await openContracts(t)
@@ -69,4 +70,23 @@ export default async function (t) {
   assertEqual(await status.locator('.choice-search input').getAttribute('placeholder'), '请输入名称', 'flat list placeholder')
   assertEqual((await found(t, status, '执行')).join(','), '执行中', 'flat list by name')
   await status.getByRole('button', { name: '取 消' }).click()
+  await status.waitFor({ state: 'hidden' })
+  await dlg.getByRole('button', { name: '取 消' }).click()
+  await dlg.waitFor({ state: 'hidden' })
+
+  // The record dialog's pick field finds a liable party by initials too.
+  await contractRow(page, 'HT-PK-1').click()
+  await page.locator('[data-test=records] .el-tabs__item', { hasText: /^执行情况$/ }).click()
+  await page.locator('[data-test=records-execution] .toolbar').getByRole('button', { name: '新增' }).click()
+  const record = t.dialog('新增执行情况')
+  await record.waitFor()
+  const party = record.locator('.el-form-item', { has: page.locator('.el-form-item__label', { hasText: /^执行责任人$/ }) })
+  await party.locator('.el-select').click()
+  await party.locator('input').fill('zw')
+  const options = page.locator('.el-select-dropdown__item:visible')
+  await options.filter({ hasText: '吴志伟' }).waitFor()
+  // The typed word stays offered first, as a name of its own.
+  assertEqual((await options.allInnerTexts()).map((s) => s.trim()).join(','), 'zw,周文,吴志伟', 'options by initials')
+  await options.filter({ hasText: '周文' }).click()
+  await party.locator('.el-select__selected-item', { hasText: '周文' }).waitFor()
 }
