@@ -23,16 +23,17 @@ export const listLayout = (tName) => request({ url: '/files/custom/list', method
 export const updateLayoutColumn = (data) => request({ url: '/files/custom', method: 'put', data })
 export const moveLayoutColumn = (data) => request({ url: '/files/custom/updateFieldIndex', method: 'put', data, headers: { repeatSubmit: false } })
 
-// The pick lists of the contract form. A list answers pages of names under its own key;
-// a tree answers its nodes (pid links) and searches them by keyword with the path in fullName.
+// The pick lists of the contract form. A list answers pages of names under its own key (the
+// people lists also carry initials); a tree answers its nodes (pid links) and searches them by
+// keyword with the path in fullName.
 export const pickLists = {
   htzt: { title: '合同状态', kind: 'list', url: '/baseset/status/listStatusNoPermission', name: 'status' },
   htxs: { title: '合同形式', kind: 'list', url: '/baseset/form/listFormNoPermission', name: 'form' },
   htzxfs: { title: '执行方式', kind: 'list', url: '/baseset/performance/listPerformanceNoPermission', name: 'performance' },
   money_type: { title: '货币类型', kind: 'list', url: '/baseset/currencytype/listCurrencyTypeNoPermission', name: 'currencytype' },
   jsfs: { title: '结算方式', kind: 'list', url: '/baseset/payment/listPaymentNoPermission', name: 'payment' },
-  zrr: { title: '责任人', kind: 'list', url: '/baseset/liableParty/listLiablePartyNoPermission', name: 'liableParty' },
-  ywy: { title: '业务员', kind: 'list', url: '/baseset/salesperson/listSalespersonNoPermission', name: 'salesperson' },
+  zrr: { title: '责任人', kind: 'list', url: '/baseset/liableParty/listLiablePartyNoPermission', name: 'liableParty', people: true },
+  ywy: { title: '业务员', kind: 'list', url: '/baseset/salesperson/listSalespersonNoPermission', name: 'salesperson', people: true },
   htfl: { title: '合同分类', kind: 'tree', base: '/baseset/contractCategory', list: '/listContractCategoryNoPermission', name: 'categoryName' },
   ssxm: { title: '所属项目', kind: 'tree', base: '/baseset/projectType', list: '/listProjectTypeNoPermission', name: 'typeName' },
   zrbm: { title: '责任部门', kind: 'tree', base: '/baseset/liableDepartment', list: '/listLiableDepartmentNoPermission', name: 'departName' },
@@ -42,6 +43,14 @@ export const pickLists = {
 
 export const pickPage = (desc, word, pageNum, pageSize) =>
   request({ url: desc.url, method: 'get', params: { pageNum, pageSize, [desc.name]: word } })
+// A people list requires both of its filters to match, so a word is asked for as a name and as
+// initials, and the two answers are merged in id order (a negative page size reads every row).
+export async function pickPeople(desc, word) {
+  const ask = (filter) => request({ url: desc.url, method: 'get', params: { pageNum: 1, pageSize: -1, [filter]: word } })
+  const answers = await Promise.all([ask(desc.name), ask('pyjm')])
+  const byId = new Map(answers.flatMap((res) => res.rows || []).map((r) => [r.id, r]))
+  return [...byId.values()].sort((a, b) => a.id - b.id)
+}
 export const treeNodes = (desc) => request({ url: desc.base + desc.list, method: 'get' })
 export const treeSearch = (desc, keyword) => request({ url: desc.base + '/search', method: 'get', params: { keyword } })
 export const partnerSearch = (keyword) => request({ url: '/files/partnerManagement/search', method: 'get', params: { keyword } })

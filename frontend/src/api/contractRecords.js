@@ -5,7 +5,7 @@ import request from '@/utils/request'
 //   key, label      the tab and the permission strings ("files:<key>:add", …); title the dialog's noun
 //   route           the route prefix under "/files", also the export file name's start
 //   number          the record's own number field, and proposal its numbering route
-//   columns         the table: prop, label, width, kind ('money' or 'date')
+//   columns         the table: prop, label, width, kind (a cell kind of utils/cells.js)
 //   fields          the dialog: key, label, kind ('text', 'textarea', 'date', 'money', 'pick',
 //                   'item', 'before', 'after'), required, options (a pick list's route and key)
 const entry = [
@@ -25,8 +25,8 @@ const KINDS = [
       { prop: 'sfbh', label: '收付编号', width: 150 },
       { prop: 'jsfs', label: '结算方式', width: 96 },
       { prop: 'sfrq', label: '收付日期', width: 100, kind: 'date' },
-      { prop: 'fpje', label: '发票金额', width: 105, kind: 'money' },
-      { prop: 'sjje', label: '实际金额', width: 105, kind: 'money' },
+      { prop: 'fpje', label: '发票金额', width: 105, kind: 'amount' },
+      { prop: 'sjje', label: '实际金额', width: 105, kind: 'amount' },
       { prop: 'remarks', label: '备注' },
       ...entry,
     ],
@@ -68,8 +68,8 @@ const KINDS = [
     columns: [
       { prop: 'bgbh', label: '变更编号', width: 150 },
       { prop: 'bgxm', label: '变更项目', width: 110 },
-      { prop: 'bgq', label: '变更前', width: 130 },
-      { prop: 'bgh', label: '变更后', width: 130 },
+      { prop: 'bgq', label: '变更前', width: 130, kind: 'amended' },
+      { prop: 'bgh', label: '变更后', width: 130, kind: 'amended' },
       { prop: 'bgsm', label: '变更说明' },
       { prop: 'bgrq', label: '变更日期', width: 100, kind: 'date' },
       { prop: 'sqr', label: '申请人', width: 90 },
@@ -101,7 +101,7 @@ const KINDS = [
       { prop: 'wybh', label: '违约编号', width: 150 },
       { prop: 'dfdsr', label: '对方当事人', width: 130 },
       { prop: 'htjd', label: '合同阶段', width: 100 },
-      { prop: 'wyje', label: '违约金额', width: 110, kind: 'money' },
+      { prop: 'wyje', label: '违约金额', width: 110, kind: 'amount' },
       { prop: 'wyyy', label: '违约原因' },
       { prop: 'cljg', label: '处理结果' },
       { prop: 'wyksrq', label: '违约开始时间', width: 112, kind: 'date' },
@@ -132,7 +132,7 @@ const KINDS = [
       { prop: 'spbh', label: '索赔编号', width: 150 },
       { prop: 'sprq', label: '索赔日期', width: 100, kind: 'date' },
       { prop: 'spfs', label: '索赔方式', width: 110 },
-      { prop: 'spje', label: '索赔金额', width: 110, kind: 'money' },
+      { prop: 'spje', label: '索赔金额', width: 110, kind: 'amount' },
       { prop: 'spyj', label: '索赔依据' },
       { prop: 'spyy', label: '索赔原因' },
       ...entry,
@@ -187,7 +187,7 @@ export function amendableItem(label) {
 // A blank record of the kind under contract number `htbh`, entered by `user` today.
 export function blankRecord(kind, htbh, user, today) {
   const record = { id: 0, htbh, lrr: user, lrrq: today }
-  for (const f of kind.fields) record[f.key] = f.kind === 'money' ? undefined : ''
+  for (const f of kind.fields) record[f.key] = ''
   return record
 }
 
@@ -201,22 +201,26 @@ export async function proposeNumber(kind) {
   return res.data || ''
 }
 
+// Amounts go as the decimal texts typed; an empty one is no amount.
 export function saveRecord(kind, record) {
   const verb = record.id ? 'update' : 'add'
-  return request({ url: `${kind.base}/${verb}${kind.save}`, method: 'post', data: record })
+  const data = { ...record }
+  for (const f of kind.fields) if (f.kind === 'money' && data[f.key] === '') data[f.key] = null
+  return request({ url: `${kind.base}/${verb}${kind.save}`, method: 'post', data })
 }
 
+// The exact decimal text of what the contract's payments sum to.
 export async function getPaidSum(htbh) {
   const res = await request({ url: '/files/paymentHistory/getSjjeSum', method: 'get', params: { htbh } })
-  return Number(res.data) || 0
+  return String(res.data ?? '0')
 }
 
 export function getContract(id) {
   return request({ url: `/files/contract/${id}`, method: 'get' })
 }
 
-// The names of a reference list for a pick field.
+// The names of a reference list for a pick field, with their initials where the list has them.
 export async function getPickList({ url, key }) {
   const res = await request({ url, method: 'get', params: { pageNum: 1, pageSize: 1000 }, silent: true })
-  return (res.rows || res.data || []).map((r) => r[key]).filter(Boolean)
+  return (res.rows || res.data || []).filter((r) => r[key]).map((r) => ({ name: r[key], pyjm: r.pyjm || '' }))
 }

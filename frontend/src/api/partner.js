@@ -34,3 +34,9 @@ export function partnerCategoryTree() {
 export function getBaseSet() {
   return request({ url: '/database/backup/getBaseSet', method: 'get', silent: true })
 }
+
+// The initials the server computes for a name, by the rule of the name lists.
+export async function pinyinInitials(text) {
+  const res = await request({ url: '/common/getPinyinInitials', method: 'get', params: { text }, silent: true })
+  return res.data || ''
+}

@@ -1,10 +1,16 @@
 import { formatAmount } from '@/utils/decimal'
+import { amendableItem } from '@/api/contractRecords'
 
-// A cell as the lists and their printouts show it, by the column's kind.
+// The cell kinds of an amendment's before and after values, by the kind of item changed.
+const amendedKinds = { money: 'amount', date: 'date' }
+
+// A cell as the lists and their printouts show it, by the column's kind ('amended': as the
+// row's amended item).
 export function cellText(column, row) {
   const v = row[column.prop]
   if (v === null || v === undefined) return ''
-  switch (column.kind) {
+  const kind = column.kind === 'amended' ? amendedKinds[amendableItem(row.bgxm)?.kind] : column.kind
+  switch (kind) {
     case 'amount': return formatAmount(v)
     case 'date': return String(v).slice(0, 10)
     case 'flag': return v ? '是' : '否'

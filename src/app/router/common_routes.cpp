@@ -15,6 +15,7 @@ std::vector<ApiRoute> CommonRoutes() {
       {"GET", "/common/getMenuRoleByUserId", {}, {}, Handler(&UtilsController::GetMenuRoleByUserId)},
       {"GET", "/common/getLocationInfo", {}, {}, Handler(&UtilsController::GetLocationInfo)},
       {"GET", "/common/weatherSettings", {}, {}, Handler(&UtilsController::WeatherSettings)},
+      {"GET", "/common/getPinyinInitials", {}, {}, Handler(&UtilsController::PinyinInitials)},
       {"GET", "/common/openHelpPdf", {}, {}, Handler(&UtilsController::OpenHelpPdf)},
   };
 }

@@ -169,6 +169,7 @@ const std::vector<Row> kBusinessRoutes = Joined(BasesetRows(), {
     {"GET", "/common/getMenuRoleByUserId", {}},
     {"GET", "/common/getLocationInfo", {}},
     {"GET", "/common/weatherSettings", {}},
+    {"GET", "/common/getPinyinInitials", {}},
     {"GET", "/common/openHelpPdf", {}},
     {"GET", "/database/backup/getLastBackupDateTime", {}},
     {"GET", "/database/backup/getBackFiles", {}},

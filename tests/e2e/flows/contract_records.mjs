@@ -163,7 +163,7 @@ export default async function (t) {
   assertEqual(await field(dlg, '变更前').locator('input').inputValue(), '1000', 'the amount before')
   await fill(t, dlg, '变更后', '1500')
   await save(t, dlg, '新增成功')
-  await contractRow(page, HTBH).locator('td', { hasText: /^1500(\.00?)?$/ }).waitFor()
+  await contractRow(page, HTBH).locator('td', { hasText: /^1,500\.00$/ }).waitFor()
   await contractRow(page, HTBH).locator('td', { hasText: '办公设备采购合同（二期）' }).waitFor()
   await openTab(t, KINDS[0])
   await sum.locator('span', { hasText: '合同金额 1,500.00' }).waitFor()

@@ -3,7 +3,7 @@
 //              permission strings "chart:<key>:export" and "chart:<key>:print"
 //   title      the page's and the printout's title
 //   printStem  the storage keys "<stem>-print-settings" and "<stem>-print-col-settings"
-//   columns    { prop, label, width (characters), kind ('amount', 'date'), sum (totalled) }
+//   columns    { prop, label, width (characters), kind (a cell kind of utils/cells.js), sum (totalled) }
 //   search     the search dialog's fields: { field, label } a text, with `pick` (a reference
 //              list) or `options`; { range, label, kind: 'date' | 'amount' } two bounds
 //              <range>Begin and <range>End; kind 'archived' the archived flag, 'days' a number
@@ -117,7 +117,7 @@ export const amendmentInfo = {
   printStem: 'amendment',
   columns: [
     ...contractOf, amount('htje', '合同金额', 14, false), col('bgbh', '变更编号', 20), date('bgrq', '变更日期'), col('bgxm', '变更项目', 14),
-    col('bgq', '变更前', 20), col('bgh', '变更后', 20), col('bgsm', '变更说明', 30), col('sqr', '申请人', 12), date('sqrq', '申请日期'),
+    col('bgq', '变更前', 20, 'amended'), col('bgh', '变更后', 20, 'amended'), col('bgsm', '变更说明', 30), col('sqr', '申请人', 12), date('sqrq', '申请日期'),
     col('pzr', '批准人', 12), date('pzrq', '批准日期'), col('remarks', '备注', 20), ...entered,
   ],
   search: [

@@ -14,6 +14,7 @@
 #include "common/utils/safe_path.h"
 #include "common/ipaddress/get_address.h"
 #include "common/upload/folder_name.h"
+#include "common/utils/pinyin.h"
 #include "config/config.h"
 #include "framework/http/context.h"
 #include "framework/osutil/osutil.h"
@@ -130,6 +131,10 @@ void UtilsController::WeatherSettings(http::Context& ctx) const {
                          {"geocodingHost", s.GeocodingHost},
                          {"forecastHost", s.ForecastHost},
                          {"commercial", std::move(commercial)}});
+}
+
+void UtilsController::PinyinInitials(http::Context& ctx) const {
+  Succeed(ctx, "success", utils::GetPinyinInitials(ctx.Query("text")));
 }
 
 void UtilsController::GetLocationInfo(http::Context& ctx) const {

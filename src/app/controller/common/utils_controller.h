@@ -43,6 +43,10 @@ class UtilsController {
   // the service's token itself. Never fails.
   void WeatherSettings(http::Context& ctx) const;
 
+  // GET ?text=: "data" the pinyin initials of the text by GetPinyinInitials, the rule the
+  // name lists store; the partner dialog proposes them as the partner's initials. Never fails.
+  void PinyinInitials(http::Context& ctx) const;
+
   // GET: opens help.pdf beside the program with the desktop's viewer; "msg" "success" and
   // no "data". Errors: "获取程序路径失败", "帮助文件不存在：help.pdf",
   // "打开帮助文件失败：" + the reason.

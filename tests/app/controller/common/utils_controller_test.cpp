@@ -179,6 +179,15 @@ TEST_F(UtilsControllerTest, WeatherSettingsOfferTheCommercialServiceOnlyWhenWhol
                                                {"privateKey", "PEM"}}));
 }
 
+TEST_F(UtilsControllerTest, PinyinInitialsFollowTheNameListRule) {
+  auto initials = [&](const std::string& text) {
+    return CallJson("GET", "/api/common/getPinyinInitials?text=" + http::PercentEncode(text));
+  };
+  EXPECT_EQ(initials("华东钢材 No.2 公司"), (json{{"code", 200}, {"data", "HDGCNO2GS"}, {"msg", "success"}}));
+  EXPECT_EQ(initials("  ")["data"], "");
+  EXPECT_EQ(CallJson("GET", "/api/common/getPinyinInitials")["data"], "");
+}
+
 TEST_F(UtilsControllerTest, PermissionQueryAnswersForTheLoggedInUser) {
   const json yes = {{"code", 200}, {"data", true}, {"msg", "success"}};
   const json no = {{"code", 200}, {"data", false}, {"msg", "success"}};
