@@ -4,6 +4,7 @@ the same SQL run alone in SQLite on the same file, as ratios (the machine is sha
 times move between runs, ratios much less).
 
     python3 bench/register_bench.py [--runs 40] [--seed 1] [--db PATH]
+    python3 bench/register_bench.py --wrk [--repeat 3]   # throughput with wrk (Debian's wrk)
 
 Generates build/bench/register-<seed>.db with gen_register when it is missing, starts the headless
 program on a copy of it in a temporary folder, and prints one table.
@@ -121,9 +122,9 @@ def free_port():
 class Program:
     """The headless program in a folder of its own, on a copy of the register."""
 
-    def __init__(self, db):
+    def __init__(self, db, binary=os.path.join(BUILD, "app", "cvcontract")):
         self.dir = tempfile.mkdtemp(prefix="cvbench-")
-        shutil.copy(os.path.join(BUILD, "app", "cvcontract"), self.dir)
+        shutil.copy(binary, os.path.join(self.dir, "cvcontract"))
         shutil.copy(db, os.path.join(self.dir, "cvcontract.db"))
         self.port = free_port()
         started = time.perf_counter()
@@ -303,6 +304,69 @@ def time_import(program, book):
     return seconds, answer.get("msg")
 
 
+# The requests of the throughput table, small to large; the floor is the contract list's own pair.
+WRK_CASES = [
+    ("a static file (favicon)", "/favicon.ico"),
+    ("GET /api/getInfo (login check + user)", "/api/getInfo"),
+    ("operation-log list, 20 rows", "/api/system/operlog/list?" + q(pageNum=1, pageSize=20)),
+    ("contract list, pageSize 1", "/api/files/contract/list?" + q(pageNum=1, pageSize=1)),
+    ("contract list, pageSize 20", "/api/files/contract/list?" + q(pageNum=1, pageSize=20)),
+]
+
+
+def floor_pairs_per_second(db, seconds):
+    """The contract list's two statements, alone on one connection: pairs per second."""
+    alone = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
+    pairs, started = 0, time.perf_counter()
+    while time.perf_counter() - started < seconds:
+        for sql, args in CASES[0]["floor"]:
+            alone.execute(sql, args).fetchall()
+        pairs += 1
+    rate = pairs / (time.perf_counter() - started)
+    alone.close()
+    return rate
+
+
+def wrk(program, path, connections, seconds):
+    """p50 in ms and requests per second of wrk on kept-alive connections."""
+    out = subprocess.run(
+        ["wrk", f"-t{connections}", f"-c{connections}", f"-d{seconds}s", "--latency",
+         "-H", f"Host: 127.0.0.1:{program.port}", "-H", "Authorization: Bearer " + program.token,
+         f"http://127.0.0.1:{program.port}{path}"],
+        check=True, capture_output=True, text=True,
+    ).stdout
+    p50 = rate = None
+    for line in out.splitlines():
+        words = line.split()
+        if words[:1] == ["50%"]:
+            value = words[1]
+            p50 = float(value[:-2]) / 1000 if value.endswith("us") else float(value[:-2]) if value.endswith("ms") else float(value[:-1]) * 1000
+        if words[:1] == ["Requests/sec:"]:
+            rate = float(words[1])
+        if "Non-2xx" in line:
+            raise RuntimeError(f"{path}: {line}")
+    return p50, rate
+
+
+def throughput(db, repeat, binary, seconds=3):
+    """Each request at 1 and 8 connections, each run beside a floor run; medians of `repeat`."""
+    program = Program(db, binary)
+    try:
+        print(f"register: {db}; medians of {repeat} runs, each beside the floor (load {os.getloadavg()[0]:.1f})")
+        print("| request | 1 connection p50 | 8 connections requests/s | floor pairs/s | 8 connections / floor |")
+        print("|---|---|---|---|---|", flush=True)
+        for name, path in WRK_CASES:
+            p50s, rates, floors = [], [], []
+            for _ in range(repeat):
+                floors.append(floor_pairs_per_second(db, seconds))
+                p50s.append(wrk(program, path, 1, seconds)[0])
+                rates.append(wrk(program, path, 8, seconds)[1])
+            p50, rate, floor = statistics.median(p50s), statistics.median(rates), statistics.median(floors)
+            print(f"| {name} | {p50:.2f} ms | {rate:,.0f} | {floor:,.0f} | {rate / floor:.2f}× |", flush=True)
+    finally:
+        program.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=40)
@@ -311,14 +375,19 @@ def main():
     parser.add_argument(
         "--only", help='time only the cases whose name holds this text ("export" and "import" name those two)'
     )
+    parser.add_argument("--wrk", action="store_true", help="the throughput table with wrk instead")
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--program", default=os.path.join(BUILD, "app", "cvcontract"), help="the program to time")
     args = parser.parse_args()
 
     db = args.db or os.path.join(BUILD, "bench", f"register-{args.seed}.db")
     if not os.path.exists(db):
         subprocess.run([os.path.join(BUILD, "bench", "gen_register"), db, "--seed", str(args.seed)], check=True)
+    if args.wrk:
+        return throughput(db, args.repeat, args.program)
 
     floors = report_floors(db)
-    program = Program(db)
+    program = Program(db, args.program)
     try:
         idle_rss, _ = program.memory()
         print(f"register: {db}")

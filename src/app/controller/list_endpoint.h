@@ -18,7 +18,7 @@ void AnswerList(http::Context& ctx, Find&& find) {
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto page = find(request);
   if (!page) return Fail(ctx, page.error());
-  response::NewSuccess().SetPageData(dal::ToJson(page->Rows), page->Total).Json(ctx);
+  response::NewSuccess().SetPageText(dal::ToJsonText(page->Rows), page->Total).Json(ctx);
 }
 
 }  // namespace cv::controller

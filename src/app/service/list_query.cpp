@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/service/scan_rows.h"
 #include "common/utils/trim_space.h"
 
 namespace cv::service {
@@ -37,6 +38,35 @@ std::vector<dal::Value> ConditionArgs(const Condition& cond) {
   std::vector<dal::Value> args;
   for (const auto& term : cond.terms) args.push_back(term.value);
   return args;
+}
+
+Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<Status(const dal::Row&)>& onRow) {
+  if (plan.fromCopy) {
+    if (auto found = FindCachedPage(c, plan.table, plan.idColumn, plan.conditions, plan.offset, plan.limit)) {
+      if (found->Ids.empty()) return found->Total;
+      std::string id(plan.idColumn);
+      std::string sql = "SELECT * FROM " + std::string(plan.table) + " WHERE (" + id + " IN (" +
+                        Placeholders(found->Ids.size()) + ")) ORDER BY " + id;
+      if (auto s = c.Each(sql, std::vector<dal::Value>(found->Ids.begin(), found->Ids.end()), onRow); !s) return s;
+      return found->Total;
+    }
+  }
+  int64_t total = 0, read = 0;
+  if (plan.count) {
+    auto n = c.Scalar(plan.count->sql, plan.count->args);
+    if (!n) return n.status();
+    dal::detail::Convert(*n, total);
+  }
+  if (plan.rows) {
+    auto s = c.Each(plan.rows->sql, plan.rows->args, [&](const dal::Row& row) {
+      ++read;
+      return onRow(row);
+    });
+    if (!s) return s;
+  }
+  if (plan.listed) total = 0;
+  if (plan.totalIsRead) total = read;
+  return total;
 }
 
 dal::Value AsNumber(const std::string& text) {

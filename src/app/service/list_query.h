@@ -6,6 +6,7 @@
 // Invariant: only column names and order texts written in a spec, or found among the
 // listed record's own columns, reach the SQL text; every request text is a bound argument.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -192,48 +193,59 @@ std::string ListOrder(const ListSpec<Req>& spec, const Req& request) {
   return std::string(spec.order);
 }
 
-// The list: without a selection (or with "all") the matches are counted, then the page is
-// read when `paged`; listed ids give those rows (every match when none reads), unpaged and
-// uncounted. The total then follows spec.selectedTotal. A failed count or read is an error.
-namespace list_detail {
+// What a list request reads, planned from its spec and the request before the connection
+// is taken; RunList carries it out. FindList and the export share it, so a page and its
+// export are read by the same statements.
+struct ListStatement {
+  std::string sql;
+  std::vector<dal::Value> args;
+};
 
-// The page from the copy in memory, or nothing when the copy cannot answer it.
+struct ListPlan {
+  std::string_view table, idColumn;
+  // Try the copy in memory first (list_cache.h): these conditions, `limit` ids from `offset`.
+  bool fromCopy = false;
+  std::vector<Condition> conditions;
+  int64_t offset = 0, limit = 0;
+  std::optional<ListStatement> count;  // the count of every match; none: not counted
+  std::optional<ListStatement> rows;   // the rows in the list's order; none: none read
+  bool listed = false;       // ids were listed: the total is 0 ...
+  bool totalIsRead = false;  // ... unless it is the number of rows read
+};
+
+// Carries out the plan on the connection: the copy's page when it answers (its rows read by
+// their ids), else the count and the rows. Each row read goes to onRow, whose failure stops
+// the read. Returns the total as the plan says. A failed count or read is an error.
+Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<Status(const dal::Row&)>& onRow);
+
+// Which parts of a list a plan reads.
+enum class ListReading {
+  kPage,      // the total and the page, as a list answers
+  kRowsOnly,  // the rows alone, uncounted, as an export streams them
+};
+
+// The plan of the list: without a selection (or with "all") the matches are counted, then
+// the page is read when `paged`; listed ids give those rows (every match when none reads),
+// unpaged and uncounted. The total then follows spec.selectedTotal.
 template <class Row, class Req>
-std::optional<Result<ListPage<Row>>> PageFromCopy(dal::Conn& c, const ListSpec<Req>& spec, const Req& request) {
-  int64_t offset = request.PageNum > 1 ? (request.PageNum - 1) * request.PageSize : 0;
-  auto found = FindCachedPage(c, Row::kTable, spec.idColumn, ResolveFilters(spec, request), offset, request.PageSize);
-  if (!found) return std::nullopt;
-  ListPage<Row> out;
-  out.Total = found->Total;
-  if (found->Ids.empty()) return out;
-  auto rows = dal::Query<Row>()
-                  .WhereIn(spec.idColumn, std::vector<dal::Value>(found->Ids.begin(), found->Ids.end()))
-                  .Order(std::string(spec.idColumn))
-                  .Find(c);
-  if (!rows) return rows.status();
-  out.Rows = std::move(*rows);
-  return out;
-}
-
-}  // namespace list_detail
-
-template <class Row, class Req>
-Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Req& request, bool paged) {
-  if (spec.pageFromCopy && paged && request.PageSize > 0 && list_detail::SelectionsOf(request).empty() &&
+ListPlan PlanList(const ListSpec<Req>& spec, const Req& request, bool paged, ListReading reading = ListReading::kPage) {
+  const std::string& selections = list_detail::SelectionsOf(request);
+  bool listed = !selections.empty() && selections != "all";
+  bool counted = reading == ListReading::kPage;
+  ListPlan plan{.table = Row::kTable, .idColumn = spec.idColumn, .listed = listed};
+  plan.totalIsRead = !selections.empty() && spec.selectedTotal == SelectedTotal::kRowsRead;
+  if (counted && spec.pageFromCopy && paged && request.PageSize > 0 && selections.empty() &&
       spec.order == spec.idColumn && spec.sortKey.empty()) {
-    if (auto page = list_detail::PageFromCopy<Row>(c, spec, request)) return std::move(*page);
+    plan.fromCopy = true;
+    plan.conditions = ResolveFilters(spec, request);
+    plan.offset = request.PageNum > 1 ? (request.PageNum - 1) * request.PageSize : 0;
+    plan.limit = request.PageSize;
   }
   auto query = BuildListQuery<Row>(spec, request);
   query.Order(ListOrder<Row>(spec, request));
-  const std::string& selections = list_detail::SelectionsOf(request);
-  bool listed = !selections.empty() && selections != "all";
-  ListPage<Row> out;
-  bool readNone = false;
   if (!listed) {
-    auto total = query.Count(c);
-    if (!total) return total.status();
-    out.Total = *total;
-    readNone = paged && request.PageSize == 0 && spec.zeroPageSizeReadsNone;
+    if (counted) plan.count = ListStatement{"SELECT count(*) FROM " + std::string(Row::kTable) + query.WhereSql(), query.Args()};
+    if (paged && request.PageSize == 0 && spec.zeroPageSizeReadsNone) return plan;
     if (paged && spec.pageByIds && request.PageSize > 0) {
       dal::Query<Row> ids = query;
       ids.Columns(std::string(spec.idColumn)).Page(request.PageNum, request.PageSize);
@@ -243,35 +255,62 @@ Result<ListPage<Row>> FindList(dal::Conn& c, const ListSpec<Req>& spec, const Re
       query.Page(request.PageNum, request.PageSize);
     }
   }
-  if (!readNone) {
-    auto rows = query.Find(c);
-    if (!rows) return rows.status();
-    out.Rows = std::move(*rows);
+  plan.rows = ListStatement{query.SelectSql(), query.Args()};
+  return plan;
+}
+
+// The rows read, as records (columns the record lacks are skipped).
+template <class Row>
+Result<std::vector<Row>> ScanAll(const std::vector<dal::Row>& read) {
+  std::vector<Row> out(read.size());
+  const std::vector<std::string>* named = nullptr;
+  std::vector<const dal::Field<Row>*> fields;
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (read[i].columns && read[i].columns.get() != named) {
+      named = read[i].columns.get();
+      fields = dal::FieldsOfColumns<Row>(*named);
+    }
+    if (auto s = dal::ScanRow(read[i], out[i], fields); !s) return s;
   }
-  if (listed) out.Total = 0;
-  if (!selections.empty() && spec.selectedTotal == SelectedTotal::kRowsRead) out.Total = int64_t(out.Rows.size());
   return out;
+}
+
+// The list as its plan reads it. The connection is held while the statements run and their
+// cells are copied; the rows become records after it is let go, so that other requests
+// need not wait for that.
+template <class Row, class Req>
+Result<ListPage<Row>> FindList(dal::Database& db, const ListSpec<Req>& spec, const Req& request, bool paged) {
+  ListPlan plan = PlanList<Row>(spec, request, paged);
+  std::vector<dal::Row> read;
+  auto total = db.Run([&](dal::Conn& c) {
+    return RunList(c, plan, [&](const dal::Row& row) {
+      read.push_back(row);
+      return Status::Ok();
+    });
+  });
+  if (!total) return total.status();
+  auto rows = ScanAll<Row>(read);
+  if (!rows) return rows.status();
+  return ListPage<Row>{std::move(*rows), *total};
 }
 
 // The rows FindList answers, in its order, handed to onRow one at a time and never held
 // (nothing is counted): an export of a large list streams them.
 template <class Row, class Req, class OnRow>
 Status EachListRow(dal::Conn& c, const ListSpec<Req>& spec, const Req& request, bool paged, OnRow&& onRow) {
-  auto query = BuildListQuery<Row>(spec, request);
-  query.Order(ListOrder<Row>(spec, request));
-  const std::string& selections = list_detail::SelectionsOf(request);
-  bool listed = !selections.empty() && selections != "all";
-  if (!listed && paged) {
-    if (request.PageSize == 0 && spec.zeroPageSizeReadsNone) return Status::Ok();
-    query.Page(request.PageNum, request.PageSize);
-  }
-  return query.Each(c, onRow);
-}
-
-// FindList on the database, under its lock.
-template <class Row, class Req>
-Result<ListPage<Row>> FindList(dal::Database& db, const ListSpec<Req>& spec, const Req& request, bool paged) {
-  return db.Run([&](dal::Conn& c) { return FindList<Row>(c, spec, request, paged); });
+  ListPlan plan = PlanList<Row>(spec, request, paged, ListReading::kRowsOnly);
+  const std::vector<std::string>* named = nullptr;
+  std::vector<const dal::Field<Row>*> fields;
+  auto read = RunList(c, plan, [&](const dal::Row& row) {
+    if (row.columns && row.columns.get() != named) {
+      named = row.columns.get();
+      fields = dal::FieldsOfColumns<Row>(*named);
+    }
+    Row r{};
+    if (auto st = dal::ScanRow(row, r, fields); !st) return st;
+    return onRow(r);
+  });
+  return read ? Status::Ok() : read.status();
 }
 
 }  // namespace cv::service

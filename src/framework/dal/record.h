@@ -87,6 +87,9 @@ Status ScanRow(const struct Row& row, R& r, const std::vector<const Field<R>*>& 
 // unset dates as null).
 template <class R>
 nlohmann::json ToJson(const R& r);
+// The text of ToJson(rows) dumped (an array), written straight to text.
+template <class R>
+std::string ToJsonText(const std::vector<R>& rows);
 
 // Reads the JSON keys present in `j` into the record; null and absent keys leave the field
 // as it was. A value of the wrong kind is an error.

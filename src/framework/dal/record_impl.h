@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/dal/database.h"
+#include "framework/dal/record_json_text.h"
 
 namespace cv::dal {
 
@@ -106,6 +107,49 @@ nlohmann::json ToJson(const std::vector<R>& rows) {
   nlohmann::json j = nlohmann::json::array();
   for (const auto& r : rows) j.push_back(ToJson(r));
   return j;
+}
+
+// The fields in JSON, in the key order of a JSON object; of two fields with one key, the
+// later one, as ToJson's assignment leaves it.
+template <class R>
+const std::vector<const Field<R>*>& FieldsInKeyOrder() {
+  static const std::vector<const Field<R>*> ordered = [] {
+    std::vector<const Field<R>*> inJson;
+    std::vector<std::string_view> keys;
+    for (const auto& f : R::fields()) {
+      if (f.json.empty()) continue;
+      inJson.push_back(&f);
+      keys.push_back(f.json);
+    }
+    std::vector<const Field<R>*> out;
+    for (size_t i : detail::KeyOrder(keys)) out.push_back(inJson[i]);
+    return out;
+  }();
+  return ordered;
+}
+
+template <class R>
+void AppendJson(std::string& out, const R& r) {
+  out += '{';
+  bool first = true;
+  for (const Field<R>* f : FieldsInKeyOrder<R>()) {
+    if (!first) out += ',';
+    first = false;
+    detail::AppendJsonString(out, f->json);
+    out += ':';
+    std::visit([&](auto m) { detail::AppendJsonValue(out, r.*m); }, f->member);
+  }
+  out += '}';
+}
+
+template <class R>
+std::string ToJsonText(const std::vector<R>& rows) {
+  std::string out = "[";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i) out += ',';
+    AppendJson(out, rows[i]);
+  }
+  return out + "]";
 }
 
 template <class R>

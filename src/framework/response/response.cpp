@@ -3,14 +3,21 @@
 namespace cv::response {
 
 Response& Response::SetData(const std::string& key, nlohmann::json value) {
-  if (key != "code" && key != "msg") Data[key] = std::move(value);
+  if (key == "code" || key == "msg") return *this;
+  DataText.erase(key);
+  Data[key] = std::move(value);
   return *this;
 }
 
 Response& Response::SetPageData(nlohmann::json rows, int64_t total) {
-  Data["rows"] = std::move(rows);
-  Data["total"] = total;
-  return *this;
+  SetData("rows", std::move(rows));
+  return SetData("total", total);
+}
+
+Response& Response::SetPageText(std::string rowsJson, int64_t total) {
+  Data.erase("rows");
+  DataText["rows"] = std::move(rowsJson);
+  return SetData("total", total);
 }
 
 Response& Response::SetDataMap(const nlohmann::json& map) {
@@ -22,6 +29,7 @@ Response& Response::SetDataMap(const nlohmann::json& map) {
 nlohmann::json Response::Body() const {
   nlohmann::json body = {{"code", Code}, {"msg", Msg}};
   for (auto it = Data.begin(); it != Data.end(); ++it) body[it.key()] = it.value();
+  for (const auto& [key, text] : DataText) body[key] = nlohmann::json::parse(text);
   return body;
 }
 

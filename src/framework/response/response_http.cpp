@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "framework/dal/record_json_text.h"
 #include "framework/http/context.h"
 #include "framework/response/response.h"
 
@@ -12,25 +16,31 @@ std::string Dump(const nlohmann::json& value) {
 }
 
 // The text of Body(), written member by member so that the data (a page of rows) is not
-// copied into a new object first. Both lists are in key order; a data member named like
-// one of the envelope's own wins, as it does in Body().
+// copied into a new object first, and rows already written as text go in as they are.
+// Members in key order; a data member named like one of the envelope's own wins, as it
+// does in Body().
 std::string BodyText(const Response& r) {
   if (!r.Data.is_object()) return Dump(r.Body());
-  const std::pair<std::string, nlohmann::json> own[] = {{"code", r.Code}, {"msg", r.Msg}};
-  std::string text = "{";
-  auto member = [&](const std::string& key, const nlohmann::json& value) {
-    if (text.size() > 1) text += ',';
-    text += Dump(key);
-    text += ':';
-    text += Dump(value);
+  struct Member {
+    std::string_view key;
+    const nlohmann::json* value;
+    const std::string* text;
   };
-  size_t next = 0;
-  for (auto it = r.Data.begin(); it != r.Data.end(); ++it) {
-    for (; next < std::size(own) && own[next].first <= it.key(); ++next)
-      if (own[next].first != it.key()) member(own[next].first, own[next].second);
-    member(it.key(), it.value());
+  const nlohmann::json code = r.Code, msg = r.Msg;
+  std::vector<Member> members;
+  for (auto it = r.Data.begin(); it != r.Data.end(); ++it) members.push_back({it.key(), &it.value(), nullptr});
+  for (const auto& [key, text] : r.DataText) members.push_back({key, nullptr, &text});
+  for (auto [key, value] : {std::pair{"code", &code}, std::pair{"msg", &msg}})
+    if (std::none_of(members.begin(), members.end(), [&](const Member& m) { return m.key == key; }))
+      members.push_back({key, value, nullptr});
+  std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+  std::string text = "{";
+  for (const auto& m : members) {
+    if (text.size() > 1) text += ',';
+    dal::detail::AppendJsonString(text, m.key);
+    text += ':';
+    text += m.text ? *m.text : Dump(*m.value);
   }
-  for (; next < std::size(own); ++next) member(own[next].first, own[next].second);
   return text + "}";
 }
 

@@ -29,7 +29,7 @@ void ReportList(http::Context& ctx, const ReportOf& report) {
   if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
   auto page = service::chart::FindReport(dal::AppDB(), report(request), request, true);
   if (!page) return Fail(ctx, page.error());
-  response::NewSuccess().SetPageData(std::move(page->Rows), page->Total).Json(ctx);
+  response::NewSuccess().SetPageText(std::move(page->RowsJson), page->Total).Json(ctx);
 }
 
 void ReportExport(http::Context& ctx, const ReportOf& report) {

@@ -7,6 +7,7 @@
 // a bound argument.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,8 +79,10 @@ struct ReportDef {
 };
 
 struct ReportPage {
-  nlohmann::json Rows;  // JSON objects under the columns' keys
+  std::string RowsJson = "[]";  // the text of an array of objects under the columns' keys
   int64_t Total = 0;
+
+  nlohmann::json Rows() const { return nlohmann::json::parse(RowsJson); }
 };
 
 // Filters whose kByMode texts match exactly when "seachModle" is "2", else as contained.

@@ -4,6 +4,7 @@
 
 #include "app/service/chart/report.h"
 #include "app/service/scan_rows.h"
+#include "framework/dal/record_json_text.h"
 #include "common/utils/format_export_value.h"
 #include "framework/dal/database.h"
 #include "framework/datetime/datetime.h"
@@ -185,26 +186,29 @@ Result<dal::Value> Typed(const dal::Value& v, Cell cell) {
   return as(std::string());
 }
 
-nlohmann::json JsonOf(const dal::Value& v) {
-  return std::visit(
-      [](const auto& x) -> nlohmann::json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) {
-          return nullptr;
-        } else {
-          return dal::detail::ToJsonValue(x);
-        }
-      },
-      v);
-}
-
-Result<nlohmann::json> RowJson(const ReportDef& def, const dal::Row& row) {
-  nlohmann::json out = nlohmann::json::object();
-  for (size_t i = 0; i < def.columns.size() && i < row.values.size(); ++i) {
-    auto v = Typed(row.values[i], def.columns[i].cell);
-    if (!v) return v.status();
-    out[std::string(def.columns[i].key)] = JsonOf(*v);
+// The rows as the text of a JSON array, each row an object under the columns' keys.
+Result<std::string> RowsJson(const ReportDef& def, const std::vector<dal::Row>& rows) {
+  std::vector<std::string_view> keys;
+  for (const auto& column : def.columns) keys.push_back(column.key);
+  std::vector<size_t> order = dal::detail::KeyOrder(keys);
+  std::string out = "[";
+  for (const auto& row : rows) {
+    if (out.size() > 1) out += ',';
+    out += '{';
+    bool first = true;
+    for (size_t i : order) {
+      if (i >= row.values.size()) continue;
+      auto v = Typed(row.values[i], def.columns[i].cell);
+      if (!v) return v.status();
+      if (!first) out += ',';
+      first = false;
+      dal::detail::AppendJsonString(out, def.columns[i].key);
+      out += ':';
+      dal::detail::AppendJsonValue(out, *v);
+    }
+    out += '}';
   }
-  return out;
+  return out + "]";
 }
 
 Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest& r) {
@@ -225,30 +229,27 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   // their page stops after its last group and a narrow count does the rest.
   bool countAlong = !reading.whole && !reading.none && !def.perContract.empty();
   auto st = Build(def, request, countAlong ? Selecting::kColumnsAndTotal : Selecting::kColumns);
-  return db.Run([&](dal::Conn& c) -> Result<ReportPage> {
-    ReportPage page{nlohmann::json::array(), 0};
+  // The statements run and their cells are copied under the connection's lock; the rows are
+  // made JSON after it is let go.
+  std::vector<dal::Row> read;
+  auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t along = 0;
     if (!reading.none) {
       auto s = c.Each(Ordered(st, def, request, reading), st.args, [&](const dal::Row& row) -> Status {
-        auto json = RowJson(def, row);
-        if (!json) return json.status();
-        page.Rows.push_back(std::move(*json));
+        read.push_back(row);
         if (countAlong && !row.values.empty()) dal::detail::Convert(row.values.back(), along);
         return Status::Ok();
       });
       if (!s) return s;
     }
-    if (reading.whole) {
-      page.Total = int64_t(page.Rows.size());
-    } else if (countAlong && !page.Rows.empty()) {
-      page.Total = along;
-    } else {
-      auto total = CountAll(c, def, request);
-      if (!total) return total.status();
-      page.Total = *total;
-    }
-    return page;
+    if (reading.whole) return int64_t(read.size());
+    if (countAlong && !read.empty()) return along;
+    return CountAll(c, def, request);
   });
+  if (!total) return total.status();
+  auto rows = RowsJson(def, read);
+  if (!rows) return rows.status();
+  return ReportPage{std::move(*rows), *total};
 }
 
 Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged,

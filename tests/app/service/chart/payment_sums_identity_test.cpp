@@ -112,11 +112,11 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
     }
     for (auto [what, request] : requests) {
       auto expected = Read(plain, request, false);
-      EXPECT_EQ(Read(*fast, request, false).Rows, expected.Rows) << fast->key << ": " << what << " " << request.Selections;
+      EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows()) << fast->key << ": " << what << " " << request.Selections;
       request.PageNum = 2, request.PageSize = 2;
       auto page = Read(*fast, request, true);
-      EXPECT_EQ(page.Rows, Read(plain, request, true).Rows) << fast->key << ": " << what;
-      EXPECT_EQ(page.Total, int64_t(expected.Rows.size())) << fast->key << ": " << what;
+      EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << fast->key << ": " << what;
+      EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << fast->key << ": " << what;
     }
   }
 }
@@ -127,13 +127,13 @@ TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) 
   chosen.Selections = " HT-2 ,,HT-1";
   requests.emplace_back("chosen", chosen);
   for (auto [what, request] : requests) {
-    auto all = Read(PaymentSumReport(), request, false).Rows;
+    auto all = Read(PaymentSumReport(), request, false).Rows();
     for (int64_t pageNum : {1, 2, 9}) {
       request.PageNum = pageNum, request.PageSize = 2;
       auto page = Read(PaymentSumReport(), request, true);
       nlohmann::json part = nlohmann::json::array();
       for (size_t i = size_t(pageNum - 1) * 2; i < all.size() && i < size_t(pageNum) * 2; ++i) part.push_back(all[i]);
-      EXPECT_EQ(page.Rows, part) << what << ", page " << pageNum;
+      EXPECT_EQ(page.Rows(), part) << what << ", page " << pageNum;
       EXPECT_EQ(page.Total, int64_t(all.size())) << what << ", page " << pageNum;
     }
   }
