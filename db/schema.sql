@@ -4,8 +4,9 @@
 -- connection hands them back as time values); amounts are decimal(18,2); booleans are 0/1.
 -- Ids that other rows or the pages keep (users, roles, menus, records) are AUTOINCREMENT, so a
 -- deleted id is never given out again. Uniqueness of names and numbers is kept by the services,
--- except the login name, which the database guards as well. A text column declared varchar(n)
--- holds at most n characters: the program refuses a longer value naming its field.
+-- except the login name, which the database guards as well. Every text column has a length
+-- that the program keeps in code (src/framework/dal/column_lengths.cpp), the n of a column
+-- declared varchar(n), and refuses a longer value naming its field, whatever a file declares.
 
 -- System administration ------------------------------------------------------------------------
 

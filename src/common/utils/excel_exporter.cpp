@@ -17,6 +17,7 @@
 
 #include "common/utils/column_name.h"
 #include "common/utils/mask_sensitive_value.h"
+#include "common/utils/utf8.h"
 #include "framework/http/message.h"
 #include "framework/http/writer.h"
 
@@ -180,7 +181,7 @@ class SheetWriter {
   Status Write(int row, int col, const dal::Value& v, lxw_format* f) {
     lxw_error err;
     if (auto s = std::get_if<std::string>(&v)) {
-      err = worksheet_write_string(ws_, row, col, s->c_str(), f);
+      err = WriteString(row, col, *s, f);
     } else if (auto i = std::get_if<int64_t>(&v)) {
       err = worksheet_write_number(ws_, row, col, double(*i), f);
     } else if (auto d = std::get_if<double>(&v); d && std::isfinite(*d)) {
@@ -188,13 +189,13 @@ class SheetWriter {
     } else if (auto b = std::get_if<bool>(&v)) {
       err = worksheet_write_boolean(ws_, row, col, *b, f);
     } else {
-      err = worksheet_write_string(ws_, row, col, dal::ToText(v).c_str(), f);
+      err = WriteString(row, col, dal::ToText(v), f);
     }
     return Check(err, row, col);
   }
 
   Status Text(int row, int col, const std::string& text, lxw_format* f) {
-    return Check(worksheet_write_string(ws_, row, col, text.c_str(), f), row, col);
+    return Check(WriteString(row, col, text, f), row, col);
   }
 
   // A merged line across columns 0..lastCol (a single column is just the cell).
@@ -212,6 +213,15 @@ class SheetWriter {
   }
 
  private:
+  // A cell holds at most 32,767 characters: a longer text (of a row stored before texts had
+  // caps) is cut there, so one cell never fails the whole workbook.
+  lxw_error WriteString(int row, int col, const std::string& text, lxw_format* f) {
+    constexpr size_t kCellCharacters = 32767;
+    size_t fits = text.size() <= kCellCharacters ? text.size() : BytesOfCharacters(text, kCellCharacters);
+    if (fits == text.size()) return worksheet_write_string(ws_, row, col, text.c_str(), f);
+    return worksheet_write_string(ws_, row, col, text.substr(0, fits).c_str(), f);
+  }
+
   lxw_worksheet* ws_;
 };
 

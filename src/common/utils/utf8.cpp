@@ -40,4 +40,11 @@ bool NextCodePoint(std::string_view s, size_t& pos, char32_t& cp) {
   return true;
 }
 
+size_t BytesOfCharacters(std::string_view s, size_t n) {
+  size_t characters = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && ++characters > n) return i;
+  return s.size();
+}
+
 }  // namespace cv::utils

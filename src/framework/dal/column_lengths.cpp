@@ -1,28 +1,84 @@
 #include "framework/dal/column_lengths.h"
 
-#include <charconv>
+#include <initializer_list>
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
-
-#include "framework/dal/database.h"
 
 namespace cv::dal {
 
 namespace {
 
-using Lengths = std::map<std::string, size_t, std::less<>>;
+// Lengths by what a column keeps.
+constexpr size_t kFlag = 10;      // a code such as a status "0"/"1" or a time "09:30"
+constexpr size_t kNumber = 50;    // numbers and people's names, as the records declare them
+constexpr size_t kPicked = 100;   // an entry of a reference list, and the texts picked from one
+constexpr size_t kName = 200;     // names of contracts and partners, addresses, parties
+constexpr size_t kPath = 500;     // tree paths joined by "/", file paths
+constexpr size_t kCell = 32767;   // free text: as much as one workbook cell holds
 
-// "varchar(50)", "CHAR(1)", "nvarchar(30)" give their n; any other type none (0).
-size_t DeclaredLength(std::string type) {
-  for (char& ch : type) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  size_t open = type.find("char(");
-  if (open == std::string::npos) return 0;
-  size_t n = 0;
-  const char* first = type.data() + open + 5;
-  auto [end, error] = std::from_chars(first, type.data() + type.size(), n);
-  return error == std::errc() && end != first && *end == ')' ? n : 0;
+using Caps = std::map<std::pair<std::string_view, std::string_view>, size_t, std::less<>>;
+
+const Caps& AllCaps() {
+  static const Caps caps = [] {
+    Caps m;
+    auto table = [&](std::string_view name, std::initializer_list<std::pair<std::string_view, size_t>> columns) {
+      for (auto [column, cap] : columns) m.emplace(std::pair(name, column), cap);
+    };
+    table("sys_user", {{"user_name", 30}, {"nick_name", 30}, {"email", 50}, {"phonenumber", 20}, {"sex", kFlag},
+                       {"avatar", kPath}, {"password", kPicked}, {"status", kFlag}, {"create_by", kNumber},
+                       {"update_by", kNumber}, {"remark", 500}});
+    table("sys_role", {{"role_name", 30}, {"status", kFlag}, {"create_by", kNumber}, {"update_by", kNumber},
+                       {"remark", 500}});
+    table("sys_menu", {{"menu_name", kNumber}, {"path", kName}, {"component", kName}, {"query", kName},
+                       {"route_name", kNumber}, {"menu_type", kFlag}, {"visible", kFlag}, {"perms", kPicked},
+                       {"icon", kPicked}, {"status", kFlag}, {"create_by", kNumber}, {"update_by", kNumber},
+                       {"remark", kPath}});
+    table("baseset", {{"time_of_every_day_backup", kFlag}, {"time_of_every_week_backup", kFlag},
+                      {"week_of_every_week_backup", kFlag}, {"background_picurl", kPath}});
+    // The number is carried into the records' htbh, declared varchar(50), when it changes.
+    table("contract", {{"htbh", kNumber},  {"htmc", kName},      {"htfl", kPath},     {"sfklx", kFlag},
+                       {"money_type", kPicked}, {"jsfs", kPicked}, {"htzt", kPicked}, {"ssxm", kPath},
+                       {"htxs", kPicked},  {"htzxfs", kPicked},  {"zrbm", kPath},     {"zrr", kNumber},
+                       {"htbd", kPath},    {"htjf", kName},      {"htjf_fzr", kNumber}, {"htyf", kName},
+                       {"htyf_fzr", kNumber}, {"htzynr", kCell}, {"htycqk", kCell},   {"swhtwz", kName},
+                       {"ywy", kNumber},   {"lrr", kNumber},     {"xgr", kNumber},    {"remarks", kCell},
+                       {"zdy1", kPath},    {"zdy2", kPath},      {"zdy3", kPath},     {"zdy4", kPath},
+                       {"zdy5", kPath},    {"zdy6", kPath}});
+    table("contract_execution", {{"htbh", 50}, {"htzxqksm", kCell}, {"zxjd", 50}, {"zrr", 50}, {"lrr", 50},
+                                 {"xgr", 50}});
+    table("payment_history", {{"htbh", 50}, {"sfbh", 50}, {"jsfs", 50}, {"remarks", kCell}, {"lrr", 50},
+                              {"xgr", 50}});
+    // The values before and after hold any amendable item, the long contents included.
+    table("contract_amendment", {{"htbh", 50}, {"bgbh", 50}, {"sqr", 50}, {"bgxm", 50}, {"bgq", kCell},
+                                 {"bgh", kCell}, {"bgsm", kCell}, {"pzr", 50}, {"remarks", kCell}, {"lrr", 50},
+                                 {"xgr", 50}});
+    table("contract_breach", {{"htbh", 50}, {"wybh", 50}, {"dfdsr", 100}, {"htjd", 50}, {"wyyy", 200},
+                              {"clcx", 200}, {"cljg", kCell}, {"remarks", kCell}, {"lrr", 50}, {"xgr", 50}});
+    table("contract_claim", {{"htbh", 50}, {"spbh", 50}, {"spyj", 200}, {"spfs", 100}, {"spyy", kCell},
+                             {"remarks", kCell}, {"lrr", 50}, {"xgr", 50}});
+    table("contract_attachments", {{"file_path", 500}});
+    table("fieldshow", {{"t_name", kNumber}, {"field_name", kNumber}, {"f_name", kNumber}, {"align", kFlag}});
+    table("partner_management", {{"dwbh", kNumber}, {"dwmc", kName},    {"pyjm", kName},    {"flmc", kPath},
+                                 {"lxr", kNumber},  {"lxdh", kNumber},  {"mobile", kNumber}, {"lxcz", kNumber},
+                                 {"lxdz", kName},   {"email", kPicked}, {"yhzh", kPicked},  {"gsfr", kNumber},
+                                 {"shuihao", kNumber}, {"remarks", kCell}});
+    table("contract_category_set", {{"category_name", kPicked}, {"pyjm", kPicked}});
+    table("liable_department_set", {{"depart_name", kPicked}, {"pyjm", kPicked}});
+    table("project_type_set", {{"type_name", kPicked}, {"pyjm", kPicked}});
+    table("partner_category_set", {{"partner_name", kPicked}, {"pyjm", kPicked}});
+    table("status_set", {{"status", kPicked}});
+    table("form_set", {{"form", kPicked}});
+    table("performance_set", {{"performance", kPicked}});
+    table("currencytype_set", {{"currencytype", kPicked}});
+    table("payment_set", {{"payment", kPicked}});
+    table("liable_party_set", {{"liable_party", kPicked}, {"pyjm", kPicked}});
+    table("salesperson_set", {{"salesperson", kPicked}, {"pyjm", kPicked}});
+    // A label names a workbook column and a list header, as fieldshow's f_name does.
+    table("custom_field_set", {{"field_name", kNumber}, {"old_name", kNumber}, {"new_name", kNumber}});
+    return m;
+  }();
+  return caps;
 }
 
 // Characters of UTF-8 text: every byte but continuation bytes starts one.
@@ -32,37 +88,21 @@ size_t Characters(std::string_view text) {
   return count;
 }
 
-// Declarations by connection and table. A restore reopens the file under a new handle.
-std::mutex cacheMutex;
-std::map<std::pair<const void*, std::string>, Lengths, std::less<>> cache;
-
-// Entries are never changed once made, so the pointer stays good without the lock.
-Result<const Lengths*> TableLengths(Conn& c, std::string_view table) {
-  auto key = std::make_pair(static_cast<const void*>(c.raw()), std::string(table));
-  {
-    std::lock_guard lock(cacheMutex);
-    if (auto found = cache.find(key); found != cache.end()) return &found->second;
-  }
-  auto rows = c.Query("PRAGMA table_info(" + std::string(table) + ")");
-  if (!rows) return rows.status();
-  Lengths lengths;
-  for (const Row& row : *rows)
-    if (size_t n = DeclaredLength(ToText(row.Get("type")))) lengths.emplace(ToText(row.Get("name")), n);
-  std::lock_guard lock(cacheMutex);
-  return &cache.try_emplace(std::move(key), std::move(lengths)).first->second;
-}
-
 }  // namespace
 
-Status CheckDeclaredLength(Conn& c, std::string_view table, std::string_view column, const Value& value,
-                           std::string_view name) {
+size_t TextCap(std::string_view table, std::string_view column) {
+  const Caps& caps = AllCaps();
+  auto found = caps.find(std::pair(table, column));
+  return found == caps.end() ? 0 : found->second;
+}
+
+Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name) {
   const std::string* text = std::get_if<std::string>(&value);
   if (!text) return Status::Ok();
-  auto lengths = TableLengths(c, table);
-  if (!lengths) return lengths.status();
-  auto declared = (*lengths)->find(column);
-  if (declared == (*lengths)->end() || Characters(*text) <= declared->second) return Status::Ok();
-  return Status::Error(std::string(name) + " 的长度不能超过 " + std::to_string(declared->second) + " 个字符");
+  size_t cap = TextCap(table, column);
+  // No text of more bytes than the cap can have more characters.
+  if (cap == 0 || text->size() <= cap || Characters(*text) <= cap) return Status::Ok();
+  return Status::Error(std::string(name) + " 的长度不能超过 " + std::to_string(cap) + " 个字符");
 }
 
 }  // namespace cv::dal

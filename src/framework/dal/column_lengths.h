@@ -1,7 +1,9 @@
 #pragma once
-// Text columns keep the lengths they declare. SQLite stores a text of any length, so a
-// value longer than the n of its column's varchar(n) or char(n) is refused before it is
-// written; columns declared without a length (TEXT) take any text.
+// Every stored text has a length. SQLite stores a text of any length whatever its column
+// declares, and a database file may come from an older schema or a restored backup, so the
+// caps are kept here in code: a value longer than its column's cap is refused, naming its
+// field, before anything is written.
+#include <cstddef>
 #include <string_view>
 
 #include "framework/dal/value.h"
@@ -9,13 +11,14 @@
 
 namespace cv::dal {
 
-class Conn;
+// The most characters a text of `column` of `table` holds: the n of a column declared
+// varchar(n), otherwise a length chosen for what the column keeps, never above the 32,767
+// characters of a workbook cell. 0 for a column of no stored table and for the log tables'
+// columns, which the system writes itself from texts already capped.
+size_t TextCap(std::string_view table, std::string_view column);
 
-// Checks a value about to be written to `column` of `table`, whose declarations are read
-// once per connection from the database itself. Ok for values that are no text and for
-// columns without a declared length; otherwise, when the text has more characters than
-// declared, the error "<name> 的长度不能超过 N 个字符".
-Status CheckDeclaredLength(Conn& c, std::string_view table, std::string_view column, const Value& value,
-                           std::string_view name);
+// Ok for values that are no text and for texts within TextCap; otherwise the error
+// "<name> 的长度不能超过 N 个字符". Characters are counted as UTF-8 lead bytes.
+Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name);
 
 }  // namespace cv::dal

@@ -403,6 +403,19 @@ TEST_F(ExcelExporterTest, NonFiniteNumbersAreWrittenAsText) {
   EXPECT_EQ(book["cells"]["C2"]["value"], 1.5);
 }
 
+TEST_F(ExcelExporterTest, ATextOverTheCellLimitIsCutThereNotTheWholeExport) {
+  std::string wide;  // 32,767 characters of three bytes, then more
+  for (int i = 0; i < 32767; ++i) wide += "字";
+  ExcelExporter e;
+  e.SetHeadersAndFields({"a", "b", "c"}, {"a", "b", "c"});
+  e.SetData(std::vector<ExportMapRow>{{{"a", wide + "尾巴"}, {"b", std::string(1000000, 'x')}, {"c", wide}}});
+  json book = Export(e);
+  ASSERT_FALSE(book.is_null());
+  EXPECT_EQ(book["cells"]["A2"]["value"], wide);
+  EXPECT_EQ(book["cells"]["B2"]["value"], std::string(32767, 'x'));
+  EXPECT_EQ(book["cells"]["C2"]["value"], wide);  // at the limit: whole
+}
+
 // Points the system temporary folder at a folder of the test while it lives.
 class ScopedTmpDir {
  public:
@@ -417,6 +430,9 @@ class ScopedTmpDir {
 };
 
 TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
+  // A long text is cut to its cell, so a data row fails only past the sheet's last row.
+  constexpr int64_t kSheetRows = 1048575;  // below the header
+  const std::string kPastTheLastRow = "写入单元格 A1048577 失败: Worksheet row or column index out of range.";
   std::string tmp = dir / "tmp";
   std::filesystem::create_directories(tmp);
   ScopedTmpDir scoped(tmp);
@@ -439,12 +455,6 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
       {"bad alignment", [&](ExcelExporter& e) { withRows(e); e.Options.DataAlignH = "middle"; },
        "不支持的水平对齐方式：middle"},
       {"bad sheet name", [&](ExcelExporter& e) { withRows(e); e.SheetName = "a/b"; }, "工作表名称无效：a/b"},
-      {"over-long text",
-       [](ExcelExporter& e) {
-         e.SetHeadersAndFields({"名称"}, {"name"});
-         e.SetData(std::vector<ExportMapRow>{{{"name", std::string(32768, 'a')}}});
-       },
-       "写入单元格 A2 失败: String exceeds Excel's limit of 32,767 characters."},
       {"source fails",
        [](ExcelExporter& e) {
          e.SetHeadersAndFields({"名称"}, {"name"});
@@ -454,24 +464,14 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
          });
        },
        "读取数据失败"},
-      {"source ignores a failed row",
-       [](ExcelExporter& e) {
-         e.SetHeadersAndFields({"名称"}, {"name"});
-         e.SetRowSource([](const RowSink& sink) -> Status {
-           sink([](std::string_view) { return dal::Value(std::string(32768, 'a')); });
-           sink([](std::string_view) { return dal::Value("乙"); });
-           return Status::Ok();
-         });
-       },
-       "写入单元格 A2 失败: String exceeds Excel's limit of 32,767 characters."},
   };
-  // `count` records, the one numbered `failAt` too long for its cell, then a failed read.
-  auto manyPeople = [](int64_t count, int64_t failAt, int64_t* handed) {
-    return [count, failAt, handed](const std::function<Status(const Person&)>& onRecord) -> Status {
+  // `count` records, then a failed read.
+  auto manyPeople = [](int64_t count, int64_t* handed) {
+    return [count, handed](const std::function<Status(const Person&)>& onRecord) -> Status {
       for (int64_t i = 1; i <= count; ++i) {
         Person p;
         p.PersonId = i;
-        p.UserName = i == failAt ? std::string(32768, 'a') : "甲";
+        p.UserName = "甲";
         ++*handed;
         if (auto s = onRecord(p); !s) return s;
       }
@@ -480,18 +480,28 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   };
   int64_t handed = 0;
   const Case records[] = {
+      {"source ignores a failed row",
+       [&](ExcelExporter& e) {
+         e.SetHeadersAndFields({"名称"}, {"name"});
+         e.SetRowSource([](const RowSink& sink) -> Status {
+           for (int64_t i = 0; i <= kSheetRows; ++i) sink([](std::string_view) { return dal::Value("甲"); });
+           sink([](std::string_view) { return dal::Value("乙"); });
+           return Status::Ok();
+         });
+       },
+       kPastTheLastRow},
       {"record source fails",
        [&](ExcelExporter& e) {
          e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
-         e.SetRecordSource<Person>(manyPeople(300, 0, &handed), PutExportField<Person>);
+         e.SetRecordSource<Person>(manyPeople(300, &handed), PutExportField<Person>);
        },
        "读取数据失败"},
-      {"a record past the first batches cannot be written",
+      {"a record past the sheet's last row cannot be written",
        [&](ExcelExporter& e) {
          e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
-         e.SetRecordSource<Person>(manyPeople(100000, 1000, &handed), PutExportField<Person>);
+         e.SetRecordSource<Person>(manyPeople(kSheetRows + 100000, &handed), PutExportField<Person>);
        },
-       "写入单元格 B1001 失败: String exceeds Excel's limit of 32,767 characters."},
+       kPastTheLastRow},
   };
   for (const Case& c : records) {
     ExcelExporter e;
@@ -502,7 +512,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
     EXPECT_EQ(bytes.error(), c.error) << c.what;
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << c.what;
   }
-  EXPECT_LT(handed, 5000) << "the source goes on after the failed row";
+  EXPECT_LT(handed, kSheetRows + 5000) << "the source goes on after the failed row";
 
   for (const Case& c : cases) {
     ExcelExporter e;

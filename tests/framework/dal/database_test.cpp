@@ -96,32 +96,36 @@ TEST_F(DatabaseTest, RecordsInsertQueryUpdateAndDelete) {
   EXPECT_EQ(*db.Run([](Conn& c) { return Query<Item>().Where("id > ?", {int64_t(0)}).Delete(c); }), 2);
 }
 
+// A payment as an older file declares it: every text column plain TEXT.
 struct Tag {
   int64_t Id = 0;
   std::string Label, Note;
-  static constexpr const char* kTable = "tag";
+  static constexpr const char* kTable = "payment_history";
   static const Fields<Tag>& fields() {
-    static const Fields<Tag> f{{"id", "id", &Tag::Id, kKey}, {"label", "tagLabel", &Tag::Label}, {"note", "note", &Tag::Note}};
+    static const Fields<Tag> f{{"id", "id", &Tag::Id, kKey}, {"sfbh", "tagLabel", &Tag::Label}, {"remarks", "note", &Tag::Note}};
     return f;
   }
 };
 
-TEST_F(DatabaseTest, TextsLongerThanTheirColumnDeclaresAreRefusedNamingTheField) {
-  ASSERT_TRUE(db.Run([](Conn& c) { return c.Exec("CREATE TABLE tag (id INTEGER PRIMARY KEY, label VARCHAR(5), note TEXT)"); }));
+TEST_F(DatabaseTest, TextsLongerThanTheirColumnsCapAreRefusedNamingTheFieldWhateverTheFileDeclares) {
+  ASSERT_TRUE(db.Run([](Conn& c) { return c.Exec("CREATE TABLE payment_history (id INTEGER PRIMARY KEY, sfbh TEXT, remarks TEXT)"); }));
   auto insert = [&](Tag tag) { return db.Run([&](Conn& c) { return Insert(c, tag); }); };
   auto count = [&] { return db.Run([](Conn& c) { return Query<Tag>().Count(c); }).value(); };
-  const std::string refusal = "tagLabel 的长度不能超过 5 个字符";
+  const std::string refusal = "tagLabel 的长度不能超过 50 个字符";
+  std::string fifty;
+  for (int i = 0; i < 50; ++i) fifty += "汉";
 
-  EXPECT_TRUE(insert({0, "五个汉字啊", std::string(100000, 'n')}).ok());  // characters, not bytes; TEXT takes any
-  EXPECT_EQ(insert({0, "abcdef", ""}).error(), refusal);
+  EXPECT_TRUE(insert({0, fifty, std::string(32767, 'n')}).ok());  // characters, not bytes
+  EXPECT_EQ(insert({0, std::string(51, 'a'), ""}).error(), refusal);
+  EXPECT_EQ(insert({0, "", std::string(32768, 'n')}).error(), "note 的长度不能超过 32767 个字符");
   EXPECT_EQ(count(), 1);
 
-  Tag first{1, "toolong", ""};
-  EXPECT_EQ(db.Run([&](Conn& c) { return UpdateColumns(c, first, {"label"}); }).error(), refusal);
-  EXPECT_EQ(db.Run([](Conn& c) { return Query<Tag>().Where("id = ?", {int64_t(1)}).Update(c, {{"label", std::string("123456")}}); })
+  Tag first{1, std::string(51, 'a'), ""};
+  EXPECT_EQ(db.Run([&](Conn& c) { return UpdateColumns(c, first, {"sfbh"}); }).error(), refusal);
+  EXPECT_EQ(db.Run([](Conn& c) { return Query<Tag>().Where("id = ?", {int64_t(1)}).Update(c, {{"sfbh", std::string(51, 'b')}}); })
                 .error(),
             refusal);
-  EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT label FROM tag WHERE id = 1"); }).value(), Value(std::string("五个汉字啊")));
+  EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT sfbh FROM payment_history WHERE id = 1"); }).value(), Value(fifty));
 }
 
 TEST_F(DatabaseTest, FailedTransactionLeavesNothingBehind) {

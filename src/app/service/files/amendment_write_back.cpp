@@ -5,6 +5,7 @@
 
 #include "app/model/files/contract.h"
 #include "app/model/files/contract_amendment.h"
+#include "app/service/files/payment_history_ceiling.h"
 #include "common/utils/trim_space.h"
 #include "framework/dal/query.h"
 
@@ -68,8 +69,14 @@ Status syncUpdateContract(dal::Conn& c, const ContractAmendment& amendment) {
   if (!reason.empty()) return Status::Error("找不到合同编号为 " + amendment.Htbh + " 的合同记录：" + reason);
   auto value = AmendedValue(amendment.Bgxm, amendment.Bgh);
   if (!value) return value.status();
+  // Named by the item, as the amendment's page shows it.
+  if (auto s = dal::CheckTextLength(model::files::Contract::kTable, column, *value, amendment.Bgxm); !s) return s;
+  if (amendment.Bgxm == kAmountItem)
+    if (auto s = GuardContractAmount(c, amendment.Htbh, std::get<Decimal>(*value)); !s) return s;
   // The column comes from the fixed item table above, never from the request.
-  auto written = c.Exec("UPDATE contract SET " + std::string(column) + " = ? WHERE htbh = ?", {*value, amendment.Htbh});
+  auto written = dal::Query<model::files::Contract>()
+                     .Where("htbh = ?", {amendment.Htbh})
+                     .Update(c, {{std::string(column), *value}});
   if (!written) return Status::Error("同步更新合同数据失败：" + written.error());
   return Status::Ok();
 }

@@ -25,6 +25,23 @@ static std::string Sanitized(std::string_view text) {
   return out;
 }
 
+// The name without the embedding, override and isolate controls (U+202A-U+202E,
+// U+2066-U+2069), which would make a list show "evil\u202egnp.exe" as "evilexe.png".
+static std::string WithoutBidiControls(std::string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(name[i + k]); };
+    if (i + 2 < name.size() && byte(0) == 0xE2 &&
+        ((byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE) ||
+         (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9))) {
+      i += 2;
+      continue;
+    }
+    out += name[i];
+  }
+  return out;
+}
+
 static std::string RandomHex8() {
   uuid_t id;
   uuid_generate_random(id);
@@ -34,7 +51,8 @@ static std::string RandomHex8() {
 }
 
 Result<std::string> AttachmentStoredName(std::string_view fileName, std::time_t now) {
-  std::string_view name = fileName.substr(fileName.find_last_of("/\\") + 1);
+  std::string shown = WithoutBidiControls(fileName);
+  std::string_view name = std::string_view(shown).substr(shown.find_last_of("/\\") + 1);
   size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos || dot + 1 == name.size()) return Status::Error("文件缺少后缀");
   std::tm local{};

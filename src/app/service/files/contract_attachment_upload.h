@@ -12,8 +12,9 @@ namespace cv::service::files {
 // The name an upload is kept under: the base and the extension of the client's name
 // (after its last "/" or "\"; the extension from the last "." on), as base + "_" +
 // yyyyMMddHHmmss of `now` + "_" + 8 random hexadecimal digits + extension. Characters a
-// file name cannot hold (control characters and / \ : * ? " < > |) become "_".
-// "文件缺少后缀" when the name has no "." or ends in one.
+// file name cannot hold (control characters and / \ : * ? " < > |) become "_"; the
+// bidirectional controls U+202A-U+202E and U+2066-U+2069 are dropped, so the name reads
+// as it is. "文件缺少后缀" when the name has no "." or ends in one.
 Result<std::string> AttachmentStoredName(std::string_view fileName, std::time_t now);
 
 // Writes `content` (0644) into the temporary directory under AttachmentStoredName and

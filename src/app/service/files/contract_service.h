@@ -52,8 +52,10 @@ class ContractService {
   // In one transaction: refuses a number another contract holds ("新增合同失败！该合同编号："
   // + htbh + " 已经存在！"), refuses any non-empty entry of `existingAttachments` that is no
   // path an attachment row already holds under "/upFiles/Contract/" ("已有附件不存在或路径
-  // 不合法: " + path), inserts the contract (every column but id from the record, unset
-  // dates NULL) and one attachment row per accepted path. Nothing is written on any error.
+  // 不合法: " + path), refuses an amount below what the number has already been paid
+  // (GuardContractAmount) and a text over its column's cap, inserts the contract (every column
+  // but id from the record, unset dates NULL) and one attachment row per accepted path.
+  // Nothing is written on any error.
   // Returns the new id.
   Result<int64_t> CreateContract(const model::files::Contract& contract,
                                  const std::vector<std::string>& existingAttachments) const;
@@ -62,7 +64,9 @@ class ContractService {
   // 被其他记录使用" when another contract holds its number; else writes all 37 columns
   // (empty texts, false and unset dates included) and, when the stored number differs and
   // was not empty, carries the new number into payment_history, contract_execution,
-  // contract_amendment, contract_breach and contract_claim. The first error rolls all back.
+  // contract_amendment, contract_breach and contract_claim. When the amount or the number
+  // changes, the payments the number then holds may not sum above the amount
+  // (GuardContractAmount). The first error, a text over its cap included, rolls all back.
   Status UpdateContract(const model::files::Contract& contract) const;
 
   // What a delete removed: the contracts found, in the order of the ids asked for, and the

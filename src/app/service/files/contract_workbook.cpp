@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "app/service/files/payment_history_ceiling.h"
 #include "app/service/workbook_rows.h"
 #include "common/excel/uploaded_workbook.h"
 #include "framework/dal/database.h"
@@ -190,6 +191,8 @@ size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) 
         row.message = "第 " + row.n + " 行的合同编号 " + row.contract.Htbh + " 已存在！";
       } else if (row.archivedInvalid) {
         row.message = "第 " + row.n + " 行的合同是否归档只能为“是”或“否”！";
+      } else if (auto ceiling = GuardContractAmount(c, row.contract.Htbh, row.contract.Htje); !ceiling) {
+        failed(row, ceiling.message());
       } else if (auto id = dal::Insert(c, row.contract); !id) {
         failed(row, id.error());
         break;

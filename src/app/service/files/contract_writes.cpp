@@ -4,6 +4,7 @@
 #include "app/service/files/contract_attachment_files.h"
 #include "app/service/files/contract_batch_fields.h"
 #include "app/service/files/contract_service.h"
+#include "app/service/files/payment_history_ceiling.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -31,6 +32,8 @@ Result<int64_t> ContractService::CreateContract(const Contract& contract,
       if (!*held) return Status::Error("已有附件不存在或路径不合法: " + path);
       paths.push_back(path);
     }
+    // Payments may name a number before its contract exists; they must fit its amount.
+    if (auto s = GuardContractAmount(c, contract.Htbh, contract.Htje); !s) return s;
     Contract row = contract;
     row.Id = 0;
     auto id = dal::Insert(c, row);
@@ -57,12 +60,16 @@ Status ContractService::UpdateContract(const Contract& contract) const {
     if (auto r = dal::UpdateColumns(c, contract); !r) return r.status();
     // The stored number, not the page's idea of it: a stale page cannot renumber another
     // contract's records.
-    if (stored->Htbh.empty() || stored->Htbh == contract.Htbh) return Status::Ok();
-    for (const char* table : kRecordTables) {
-      auto r = c.Exec(std::string("UPDATE ") + table + " SET htbh = ? WHERE htbh = ?", {contract.Htbh, stored->Htbh});
-      if (!r) return r.status();
+    if (!stored->Htbh.empty() && stored->Htbh != contract.Htbh) {
+      for (const char* table : kRecordTables) {
+        auto r = c.Exec(std::string("UPDATE ") + table + " SET htbh = ? WHERE htbh = ?", {contract.Htbh, stored->Htbh});
+        if (!r) return r.status();
+      }
     }
-    return Status::Ok();
+    // After the carry, so the payments counted are those the new number holds, its own
+    // earlier ones included. A write that keeps amount and number leaves the ceiling as it was.
+    if (contract.Htje == stored->Htje && contract.Htbh == stored->Htbh) return Status::Ok();
+    return GuardContractAmount(c, contract.Htbh, contract.Htje);
   });
 }
 

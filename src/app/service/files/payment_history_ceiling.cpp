@@ -70,4 +70,12 @@ Status GuardSjjeCeiling(dal::Conn& c, const PaymentHistory& payment, RecordWrite
                        ceiling->Remaining.ToFixed(2));
 }
 
+Status GuardContractAmount(dal::Conn& c, std::string_view htbh, const Decimal& htje) {
+  auto paid = SumSjje(c, htbh, 0);
+  if (!paid) return paid.status();
+  // Nothing paid holds nothing: a contract of a negative amount stays possible.
+  if (*paid <= htje || *paid == Decimal()) return Status::Ok();
+  return Status::Error("合同金额不能小于已收(已付)金额 " + paid->ToFixed(2));
+}
+
 }  // namespace cv::service::files

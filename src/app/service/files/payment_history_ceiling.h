@@ -44,4 +44,10 @@ Result<SjjeCeiling> CheckSjjeExceed(dal::Conn& c, std::string_view htbh, int64_t
 // amount to two places, halves away from zero ("修改…" on update).
 Status GuardSjjeCeiling(dal::Conn& c, const model::files::PaymentHistory& payment, RecordWrite write);
 
+// The same ceiling held from the contract side, inside the contract write's transaction:
+// the payments under `htbh` may not sum above the amount `htje` that the write gives the
+// contract of that number; a sum of 0 passes any amount. Refusal: "合同金额不能小于已收(已付)
+// 金额 " and the sum to two places.
+Status GuardContractAmount(dal::Conn& c, std::string_view htbh, const Decimal& htje);
+
 }  // namespace cv::service::files

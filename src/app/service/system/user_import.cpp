@@ -36,18 +36,15 @@ struct Columns {
   }
 };
 
-// The first cell of the row longer than its column declares, as "用户账号 的长度不能超过 30
+// The first cell of the row longer than its column's cap, as "用户账号 的长度不能超过 30
 // 个字符"; empty when every cell fits. Checked before a name goes into a message.
-std::string LengthRefusal(const UserService& users, const Columns& columns, const std::vector<std::string>& row) {
+std::string LengthRefusal(const Columns& columns, const std::vector<std::string>& row) {
   static const std::pair<const char*, const char*> kStored[] = {{"用户账号", "user_name"}, {"用户昵称", "nick_name"},
                                                                {"手机号码", "phonenumber"}, {"用户邮箱", "email"},
                                                                {"备注", "remark"}};
-  return users.DB.Run([&](dal::Conn& c) {
-    for (auto [header, column] : kStored)
-      if (auto s = dal::CheckDeclaredLength(c, "sys_user", column, columns.Cell(row, header), header); !s)
-        return s.message();
-    return std::string();
-  });
+  for (auto [header, column] : kStored)
+    if (auto s = dal::CheckTextLength("sys_user", column, columns.Cell(row, header), header); !s) return s.message();
+  return std::string();
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
       messages.push_back("第 " + at + " 行的用户账号为空！");
     } else if (columns.Cell(row, "用户昵称").empty()) {
       messages.push_back("第 " + at + " 行的用户昵称为空！");
-    } else if (std::string tooLong = LengthRefusal(users, columns, row); !tooLong.empty()) {
+    } else if (std::string tooLong = LengthRefusal(columns, row); !tooLong.empty()) {
       messages.push_back("第 " + at + " 行的" + tooLong + "！");
     } else if (users.GetUserByUsername(name).UserId > 0) {
       messages.push_back("第 " + at + " 行的用户账号 " + name + " 已存在！");

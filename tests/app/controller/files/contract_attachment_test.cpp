@@ -198,5 +198,32 @@ TEST(AttachmentStoredName, KeepsTheLastElementsBaseAndExtension) {
   EXPECT_EQ(service::files::AttachmentStoredName("a.b/c", at).error(), "文件缺少后缀");
 }
 
+TEST(AttachmentStoredName, DropsTheBidirectionalControlsSoTheNameReadsAsItIs) {
+  std::time_t at = 1741035967;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"evil\u202egnp.exe", "evilgnp_20250304050607_[0-9a-f]{8}\\.exe"},  // right-to-left override
+      {"\u202a\u202b\u202c\u202d\u202e报告.pdf", "报告_20250304050607_[0-9a-f]{8}\\.pdf"},
+      {"a\u2066b\u2067c\u2068d\u2069.pdf", "abcd_20250304050607_[0-9a-f]{8}\\.pdf"},  // isolates
+      {"报告.\u202epdf", "报告_20250304050607_[0-9a-f]{8}\\.pdf"},  // inside the extension too
+      {"\u2065\u2029\u200f.pdf", "\u2065\u2029\u200f_20250304050607_[0-9a-f]{8}\\.pdf"},  // neighbours stay
+  };
+  for (const auto& [sent, stored] : cases) {
+    auto name = service::files::AttachmentStoredName(sent, at);
+    ASSERT_TRUE(name.ok()) << sent;
+    EXPECT_TRUE(std::regex_match(*name, std::regex(stored))) << *name;
+  }
+  EXPECT_EQ(service::files::AttachmentStoredName("report.\u202e", at).error(),
+            "文件缺少后缀");
+}
+
+TEST_F(ContractAttachmentTest, ASavedAttachmentListsWithoutBidirectionalControls) {
+  std::string url = Uploaded("evil\u202egnp.exe", "MZ");
+  ASSERT_EQ(Create("HT-1", {{"fileList", {{{"url", url}}}}})["code"], 200);
+  auto rows = Attachments(IdOf("HT-1"))["data"];
+  ASSERT_EQ(rows.size(), 1u);
+  std::string path = rows[0]["FilePath"];
+  EXPECT_TRUE(std::regex_match(path, std::regex("/upFiles/Contract/evilgnp_[0-9]{14}_[0-9a-f]{8}\\.exe"))) << path;
+}
+
 }  // namespace
 }  // namespace cv::controller::files

@@ -1,8 +1,10 @@
 #include "app/service/files/payment_history_ceiling.h"
 
+#include <functional>
 #include <thread>
 
 #include "app/controller/files/contract_record_fixture.h"
+#include "app/controller/system/workbook_files.h"
 #include "app/model/files/payment_history.h"
 #include "app/service/files/contract_record_service.h"
 
@@ -124,6 +126,98 @@ TEST_F(ContractRecordTest, ConcurrentPaymentsNeverPassTheCeilingTogether) {
   auto paid = service::files::GetSjjeSumByHtbh(dal::AppDB(), "HT-1");
   ASSERT_TRUE(paid.ok()) << paid.error();
   EXPECT_EQ(paid->ToString(), "100");
+}
+
+// The contract side of the ceiling: a write that leaves a contract's amount below what its
+// number has been paid is refused whatever its route, and nothing of it stays.
+struct ContractSideCase {
+  std::string name;
+  std::function<json()> write;
+  std::string refusal;  // "" passes
+};
+
+TEST_F(ContractRecordTest, NoContractWriteLeavesTheAmountBelowWhatIsPaid) {
+  auto contract = [](json extra) {
+    json body = {{"htmc", "合同"}, {"sfklx", "收款"}, {"htzt", "履行中"}, {"htjf", "甲"}, {"htyf", "乙"}};
+    body.update(extra);
+    return body;
+  };
+  auto create = [=, this](std::string htbh, std::string htje) {
+    return [=, this] {
+      return CallJson("POST", "/api/files/contract/addContract", contract({{"htbh", htbh}, {"htje", htje}}).dump());
+    };
+  };
+  auto update = [=, this](std::string htbh, std::string htje) {
+    return [=, this] {
+      json body = contract({{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"oldHtbh", "HT-A"},
+                            {"htbh", htbh}, {"htje", htje}});
+      return CallJson("POST", "/api/files/contract/updateContract", body.dump());
+    };
+  };
+  auto amend = [this](std::string bgh) {
+    return [=, this] {
+      return Add(RecordKindCases()[2], {{"htbh", "HT-A"}, {"bgbh", "BG-1"}, {"bgxm", "合同金额"}, {"bgq", "100"}, {"bgh", bgh}});
+    };
+  };
+  auto import = [this](std::string htbh, std::string htje) {
+    return [=, this] {
+      std::string bytes = WriteWorkbook(dir_ / "ceiling.xlsx",
+                                        {{"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"},
+                                         {htbh, "合同", "收款", htje, "履行中", "甲", "乙", "2025-01-01", "管理员"}});
+      std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"c.xlsx\"\r\n\r\n" + bytes +
+                         "\r\n--XyZ--\r\n";
+      return CallJson("POST", "/api/files/contract/importData", body, {http::testing::kMultipartType});
+    };
+  };
+  auto batchAmount = [this] {
+    json body = {{"data", {{{"id", 1}}}}, {"field", "htje"}, {"value", "0"}};
+    return CallJson("POST", "/api/files/contract/batchUpdate", body.dump());
+  };
+  const std::vector<ContractSideCase> cases = {
+      {"create under a number paid more", create("HT-P", "79.99"), "合同金额不能小于已收(已付)金额 80.00"},
+      {"create under a number paid as much", create("HT-P", "80"), ""},
+      {"a negative amount where nothing is paid", create("HT-NONE", "-5"), ""},
+      {"update lowering the amount", update("HT-A", "59.99"), "合同金额不能小于已收(已付)金额 60.00"},
+      {"update to the paid amount", update("HT-A", "60"), ""},
+      {"rename onto a number paid more", update("HT-P", "100"), "合同金额不能小于已收(已付)金额 140.00"},
+      {"rename onto a number that fits", update("HT-P", "140"), ""},
+      {"amendment of the amount", amend("59.99"), "合同金额不能小于已收(已付)金额 60.00"},
+      {"amendment to the paid amount", amend("60"), ""},
+      {"import under a number paid more", import("HT-P", "79.99"),
+       "导入失败，共 1 条数据错误：<br/>1、第 2 行导入失败：合同金额不能小于已收(已付)金额 80.00"},
+      {"batch update sets no amount", batchAmount, "不支持的字段: htje"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM contract");
+    Exec("DELETE FROM payment_history");
+    Exec("DELETE FROM contract_amendment");
+    MakeContract("HT-A", "100");
+    Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES ('HT-A', 'S-1', '60'), ('HT-P', 'S-2', '50'), "
+         "('HT-P', 'S-3', '30')");  // HT-P: paid before any contract holds the number
+    std::string before = Text("SELECT group_concat(htbh || ':' || htje, ',') FROM contract") + "|" +
+                         Text("SELECT group_concat(htbh, ',') FROM payment_history");
+    auto reply = c.write();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(reply["code"], 200) << reply;
+      continue;
+    }
+    EXPECT_EQ(reply, (json{{"code", 500}, {"msg", c.refusal}}));
+    EXPECT_EQ(Text("SELECT group_concat(htbh || ':' || htje, ',') FROM contract") + "|" +
+                  Text("SELECT group_concat(htbh, ',') FROM payment_history"),
+              before);
+    EXPECT_EQ(Number("SELECT count(*) FROM contract_amendment"), 0);
+  }
+}
+
+TEST_F(ContractRecordTest, AContractAlreadyOverPaidCanStillBeEditedWithoutTouchingItsAmount) {
+  MakeContract("HT-A", "100");
+  Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES ('HT-A', 'S-1', '150')");  // stored before the guard
+  json body = {{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"oldHtbh", "HT-A"}, {"htbh", "HT-A"},
+               {"htmc", "改名"}, {"htje", "100"}};
+  EXPECT_EQ(CallJson("POST", "/api/files/contract/updateContract", body.dump())["code"], 200);
+  body["htje"] = "120";
+  EXPECT_EQ(CallJson("POST", "/api/files/contract/updateContract", body.dump())["msg"], "合同金额不能小于已收(已付)金额 150.00");
 }
 
 }  // namespace
