@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         "plain delete");
   double plainDelete = Seconds(start);
   start = Clock::now();
-  Check(trees.DeleteNode(1), "delete");
+  Check(trees.DeleteNode(1).status(), "delete");
   double remove = Seconds(start);
 
   std::printf("tree of %lld nodes\n", static_cast<long long>(nodes));

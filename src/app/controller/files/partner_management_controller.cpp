@@ -51,10 +51,7 @@ static bool BindBody(http::Context& ctx, R& record) {
 void PartnerManagementController::Create(http::Context& ctx) const {
   SavePartnerManagement request;
   if (!BindBody(ctx, request)) return;
-  auto service = NewPartnerManagementService();
-  if (service.GetPartnerByDwbh(request.Dwbh).Id > 0)
-    return Fail(ctx, "新增往来单位信息失败！该单位编号：" + request.Dwbh + " 已经存在！");
-  auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::CreatePartner(c, request); });
+  auto s = NewPartnerManagementService().AddPartner(request);
   if (!s) return Fail(ctx, s.message());
   service::system::WriteOperLog(ctx, "新增往来单位记录[" + request.Dwmc + "]", service::system::kBusinessAdd);
   response::NewSuccess().Json(ctx);
@@ -68,10 +65,7 @@ void PartnerManagementController::Detail(http::Context& ctx) const {
 void PartnerManagementController::Update(http::Context& ctx) const {
   UpdatePartnerManagementRequest request;
   if (!BindBody(ctx, request)) return;
-  auto service = NewPartnerManagementService();
-  if (request.Dwbh != request.OldDwbh && service.GetPartnerByDwbh(request.Dwbh).Id > 0)
-    return Fail(ctx, "修改的单位编号：" + request.Dwbh + " 重复，该编号已经存在！");
-  auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::UpdatePartner(c, request); });
+  auto s = NewPartnerManagementService().ChangePartner(request);
   if (!s) return Fail(ctx, s.message());
   service::system::WriteOperLog(ctx, "修改往来单位记录[" + request.Dwmc + "]", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
