@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/controller/baseset/reference_lists.h"
+#include "app/service/baseset/reference_lists.h"
 #include "app/service/baseset/tree_service.h"
 #include "framework/dal/database.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
           return Status::Ok();
         }),
         "fill");
-  service::baseset::TreeService<model::baseset::ContractCategorySet> trees(db, controller::baseset::kContractCategories);
+  service::baseset::TreeService<model::baseset::ContractCategorySet> trees(db, service::baseset::kContractCategories);
 
   auto start = Clock::now();
   auto plainHits = db.Run([](dal::Conn& c) -> Result<int64_t> {

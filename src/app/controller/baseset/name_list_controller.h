@@ -12,7 +12,7 @@
 #include "app/service/baseset/name_list_service.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -46,7 +46,7 @@ class NameListController {
     if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
     const std::string& name = request.*kind_.name;
     auto s = Service().Create(name);
-    if (s) service::system::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
+    if (s) LogOperation(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
     AnswerStatus(ctx, s);
   }
 
@@ -58,7 +58,7 @@ class NameListController {
     const std::string& name = request.*kind_.name;
     auto old = Service().Update(request.Id, name);
     if (!old) return Fail(ctx, old.error());
-    service::system::WriteOperLog(ctx, "修改" + Noun() + "[" + *old + "]为[" + name + "]", service::system::kBusinessUpdate);
+    LogOperation(ctx, "修改" + Noun() + "[" + *old + "]为[" + name + "]", service::system::kBusinessUpdate);
     response::NewSuccess().Json(ctx);
   }
 
@@ -71,7 +71,7 @@ class NameListController {
     if (!found) return Fail(ctx, found.error());
     std::string names;
     for (const auto& name : *found) names += (names.empty() ? "[" : ", [") + name + "]";
-    service::system::WriteOperLog(ctx, "删除" + Noun() + names, service::system::kBusinessDelete);
+    LogOperation(ctx, "删除" + Noun() + names, service::system::kBusinessDelete);
     response::NewSuccess().Json(ctx);
   }
 
@@ -109,7 +109,7 @@ class NameListController {
     auto count = Service().ImportNames(*names);
     if (!count) return Fail(ctx, count.error());
     std::string n = std::to_string(*count);
-    service::system::WriteOperLog(ctx, "批量导入" + Noun() + "，共 " + n + " 条", service::system::kBusinessImport);
+    LogOperation(ctx, "批量导入" + Noun() + "，共 " + n + " 条", service::system::kBusinessImport);
     response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
   }
 

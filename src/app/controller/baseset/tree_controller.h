@@ -10,7 +10,7 @@
 #include "app/controller/replies.h"
 #include "app/service/baseset/tree_service.h"
 #include "common/utils/int_slice.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -61,7 +61,7 @@ class TreeController {
     if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
     const std::string& name = request.*kind_.name;
     auto s = Service().CreateNode(name, request.Pid);
-    if (s) service::system::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
+    if (s) LogOperation(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
     AnswerStatus(ctx, s);
   }
 
@@ -72,7 +72,7 @@ class TreeController {
     const std::string& name = request.*kind_.name;
     auto old = Service().UpdateNode(request.Id, name);
     if (!old) return Fail(ctx, old.error());
-    service::system::WriteOperLog(ctx, "修改" + Noun() + "[" + *old + "]为[" + name + "]", service::system::kBusinessUpdate);
+    LogOperation(ctx, "修改" + Noun() + "[" + *old + "]为[" + name + "]", service::system::kBusinessUpdate);
     response::NewSuccess().Json(ctx);
   }
 
@@ -82,14 +82,14 @@ class TreeController {
     if (!ids) return Fail(ctx, ids.error());
     auto node = Service().DeleteNode(ids->empty() ? 0 : ids->front());
     if (!node) return Fail(ctx, node.error());
-    service::system::WriteOperLog(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", service::system::kBusinessDelete);
+    LogOperation(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", service::system::kBusinessDelete);
     response::NewSuccess().Json(ctx);
   }
 
   // DELETE …/clearAll/all: every node but the root.
   void ClearAll(http::Context& ctx) const {
     auto s = Service().ClearAll();
-    if (s) service::system::WriteOperLog(ctx, "清除所有" + Noun() + "节点", service::system::kBusinessDelete);
+    if (s) LogOperation(ctx, "清除所有" + Noun() + "节点", service::system::kBusinessDelete);
     AnswerStatus(ctx, s);
   }
 

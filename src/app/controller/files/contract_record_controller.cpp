@@ -13,7 +13,7 @@
 #include "app/service/files/contract_record_kind.h"
 #include "app/service/files/contract_record_service.h"
 #include "app/service/files/payment_history_ceiling.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
 #include "common/utils/int_slice.h"
@@ -73,7 +73,7 @@ void ContractRecordController<R>::Create(http::Context& ctx) const {
   if (auto s = http::Bind(ctx, record); !s) return Fail(ctx, s.message());
   auto id = NewContractRecordService<R>().Create(record);
   if (!id) return Fail(ctx, id.error());
-  service::system::WriteOperLog(ctx, "新增" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessAdd);
+  LogOperation(ctx, "新增" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, Status::Ok());
 }
 
@@ -85,7 +85,7 @@ void ContractRecordController<R>::Update(http::Context& ctx) const {
   record.Xgr = security::GetAuthUserName(ctx);
   record.Xgrq = datetime::Date::Today();
   auto s = NewContractRecordService<R>().Update(record);
-  if (s) service::system::WriteOperLog(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessUpdate);
+  if (s) LogOperation(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
@@ -95,7 +95,7 @@ void ContractRecordController<R>::Delete(http::Context& ctx) const {
   auto ids = ReadPathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, std::string(kind.badId));
   auto s = NewContractRecordService<R>().Delete(ids);
-  if (s) service::system::WriteOperLog(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
+  if (s) LogOperation(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 

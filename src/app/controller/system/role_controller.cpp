@@ -7,7 +7,7 @@
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/security.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/user_service.h"
 #include "common/utils/excel_exporter.h"
@@ -65,7 +65,7 @@ void RoleController::Create(http::Context& ctx) const {
   auto role = FormRole(request);
   role.CreateBy = security::GetAuthUserName(ctx);
   auto s = NewRoleService().CreateRole(role, request.MenuIds.value_or(std::vector<int64_t>{}));
-  if (s) service::system::WriteOperLog(ctx, "新增角色[" + request.RoleName + "]", service::system::kBusinessAdd);
+  if (s) LogOperation(ctx, "新增角色[" + request.RoleName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
@@ -76,7 +76,7 @@ void RoleController::Update(http::Context& ctx) const {
   role.RoleId = request.RoleId;
   role.UpdateBy = security::GetAuthUserName(ctx);
   auto s = NewRoleService().UpdateRole(role, request.MenuIds, security::GetAuthUserId(ctx));
-  if (s) service::system::WriteOperLog(ctx, "角色修改[" + request.RoleName + "]", service::system::kBusinessUpdate);
+  if (s) LogOperation(ctx, "角色修改[" + request.RoleName + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
@@ -85,7 +85,7 @@ void RoleController::Remove(http::Context& ctx) const {
   if (!ids) return Fail(ctx, ids.error());
   auto names = NewRoleService().DeleteRole(*ids, security::GetAuthUserId(ctx));
   if (!names) return Fail(ctx, names.error());
-  service::system::WriteOperLog(ctx, "删除角色[" + service::system::JoinNames(*names) + "]", service::system::kBusinessDelete);
+  LogOperation(ctx, "删除角色[" + service::system::JoinNames(*names) + "]", service::system::kBusinessDelete);
   response::NewSuccess().Json(ctx);
 }
 
@@ -95,7 +95,7 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   auto role = NewRoleService().ChangeRoleStatus(request.RoleId, request.Status, security::GetAuthUserName(ctx),
                                                 security::GetAuthUserId(ctx));
   if (!role) return Fail(ctx, role.error());
-  service::system::WriteOperLog(ctx, "设置角色[" + role->RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
+  LogOperation(ctx, "设置角色[" + role->RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
                                 service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
@@ -128,14 +128,14 @@ void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
   if (!userIds) return Fail(ctx, userIds.error());
   auto role = NewRoleService().AuthUserSelectAll(request.RoleId, *userIds, security::GetAuthUserId(ctx));
   if (!role) return Fail(ctx, role.error());
-  service::system::WriteOperLog(ctx, "给角色[" + role->RoleName + "]分配用户", service::system::kBusinessGrant);
+  LogOperation(ctx, "给角色[" + role->RoleName + "]分配用户", service::system::kBusinessGrant);
   response::NewSuccess().Json(ctx);
 }
 
 static void Withdraw(http::Context& ctx, int64_t roleId, const std::vector<int64_t>& userIds) {
   auto role = NewRoleService().AuthUserDelete(roleId, userIds, security::GetAuthUserId(ctx));
   if (!role) return Fail(ctx, role.error());
-  service::system::WriteOperLog(ctx, "给角色[" + role->RoleName + "]取消授权", service::system::kBusinessGrant);
+  LogOperation(ctx, "给角色[" + role->RoleName + "]取消授权", service::system::kBusinessGrant);
   response::NewSuccess().Json(ctx);
 }
 

@@ -10,7 +10,7 @@
 #include "app/dto/system/id_list_json.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/user_import.h"
 #include "app/service/system/user_service.h"
@@ -115,7 +115,7 @@ void UserController::Create(http::Context& ctx) const {
   user.Password = *hash;
   user.CreateBy = security::GetAuthUserName(ctx);
   auto s = NewUserService().CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}), security::GetAuthUserId(ctx));
-  if (s) service::system::WriteOperLog(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
+  if (s) LogOperation(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
@@ -127,7 +127,7 @@ void UserController::Update(http::Context& ctx) const {
   user.UserId = request.UserId;
   user.UpdateBy = security::GetAuthUserName(ctx);
   auto s = NewUserService().UpdateUser(user, request.RoleIds, security::GetAuthUserId(ctx));
-  if (s) service::system::WriteOperLog(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
+  if (s) LogOperation(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s.status());
 }
 
@@ -136,7 +136,7 @@ void UserController::Remove(http::Context& ctx) const {
   if (!ids) return Fail(ctx, ids.error());
   auto deleted = NewUserService().DeleteUser(*ids, security::GetAuthUserId(ctx));
   if (!deleted) return Fail(ctx, deleted.error());
-  service::system::WriteOperLog(ctx, "删除用户[" + service::system::JoinNames(deleted->Names) + "]", service::system::kBusinessDelete);
+  LogOperation(ctx, "删除用户[" + service::system::JoinNames(deleted->Names) + "]", service::system::kBusinessDelete);
   for (const auto& avatar : deleted->Avatars) service::system::RemoveAvatarFile(avatar);
   response::NewSuccess().Json(ctx);
 }
@@ -147,7 +147,7 @@ void UserController::ImportData(http::Context& ctx) const {
   auto count = service::system::ImportUsers(NewUserService(), file->content, security::GetAuthUserName(ctx));
   if (!count) return Fail(ctx, count.error());
   std::string n = std::to_string(*count);
-  service::system::WriteOperLog(ctx, "批量导入用户资料[共" + n + "条数据]", service::system::kBusinessImport);
+  LogOperation(ctx, "批量导入用户资料[共" + n + "条数据]", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
 }
 
@@ -199,7 +199,7 @@ static void SetPassword(http::Context& ctx, int64_t userId, const std::string& n
   auto user = NewUserService().SetPassword(userId, newPassword, oldPassword, security::GetAuthUserName(ctx),
                                            security::GetAuthUserId(ctx));
   if (!user) return Fail(ctx, user.error());
-  service::system::WriteOperLog(ctx, verb + "用户[" + user->UserName + "_" + user->NickName + "]的密码", service::system::kBusinessUpdate);
+  LogOperation(ctx, verb + "用户[" + user->UserName + "_" + user->NickName + "]的密码", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -227,7 +227,7 @@ void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
   auto names = NewUserService().BatchResetPwd(ids->value_or(std::vector<int64_t>{}), newPassword,
                                               security::GetAuthUserName(ctx), security::GetAuthUserId(ctx));
   if (!names) return Fail(ctx, names.error());
-  service::system::WriteOperLog(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", service::system::kBusinessUpdate);
+  LogOperation(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -240,7 +240,7 @@ void UserController::ChangeStatus(http::Context& ctx) const {
   change.UpdateBy = security::GetAuthUserName(ctx);
   auto user = NewUserService().UpdateUser(change, std::nullopt, security::GetAuthUserId(ctx));
   if (!user) return Fail(ctx, user.error());
-  service::system::WriteOperLog(ctx,
+  LogOperation(ctx,
                                 "设置用户[" + user->UserName + "_" + user->NickName + "]的账号状态为：" +
                                     service::system::StatusChangeWord(request.Status),
                                 service::system::kBusinessUpdate);
@@ -271,7 +271,7 @@ void UserController::AddAuthRole(http::Context& ctx) const {
   if (!roleIds) return Fail(ctx, roleIds.error());
   auto user = NewUserService().AddAuthRole(request.UserId, *roleIds, security::GetAuthUserId(ctx));
   if (!user) return Fail(ctx, user.error());
-  service::system::WriteOperLog(ctx, "给用户[" + user->UserName + "_" + user->NickName + "]分配角色", service::system::kBusinessGrant);
+  LogOperation(ctx, "给用户[" + user->UserName + "_" + user->NickName + "]分配角色", service::system::kBusinessGrant);
   response::NewSuccess().Json(ctx);
 }
 
@@ -309,7 +309,8 @@ static std::optional<std::string> StoreAvatar(http::Context& ctx) {
     Fail(ctx, part.error());
     return std::nullopt;
   }
-  auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"}, *part);
+  auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"},
+                                                   {part->fileName, 0, part->contentType, std::move(part->content)});
   if (!saved) {
     Fail(ctx, saved.error());
     return std::nullopt;

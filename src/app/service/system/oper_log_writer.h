@@ -4,10 +4,6 @@
 #include <cstdint>
 #include <string>
 
-namespace cv::http {
-class Context;
-}
-
 namespace cv::service::system {
 
 // Business types of operation-log rows.
@@ -18,8 +14,8 @@ inline constexpr int64_t kBusinessGrant = 4;
 inline constexpr int64_t kBusinessImport = 5;
 inline constexpr int64_t kBusinessClean = 7;
 
-// Inserts one row: `title`, `businessType`, the logged-in user's name as the operator,
-// status "0", now. A failed insert is ignored: the change stands and the reply is as it was.
-void WriteOperLog(const http::Context& ctx, std::string title, int64_t businessType);
+// Inserts one row: `title`, `businessType`, `operatorName` as the operator, status "0",
+// now. A failed insert is ignored: the change stands and the reply is as it was.
+void WriteOperLog(const std::string& operatorName, std::string title, int64_t businessType);
 
 }  // namespace cv::service::system

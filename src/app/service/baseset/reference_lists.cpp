@@ -1,6 +1,6 @@
-#include "app/controller/baseset/reference_lists.h"
+#include "app/service/baseset/reference_lists.h"
 
-namespace cv::controller::baseset {
+namespace cv::service::baseset {
 
 // The status list words its refusals its own way; the others share one wording.
 const NameListKind<StatusSet> kStatuses{
@@ -48,4 +48,4 @@ const TreeKind<ContractCategorySet> kContractCategories{
     &ContractCategorySet::CategoryName, "/baseset/contractCategory", "/listContractCategoryNoPermission", "",
     "categoryId", "categoryId", "baseset:category:list", true, "合同分类"};
 
-}  // namespace cv::controller::baseset
+}  // namespace cv::service::baseset
