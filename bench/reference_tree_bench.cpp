@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/service/baseset/reference_lists.h"
-#include "app/service/baseset/tree_service.h"
+#include "app/service/baseset/reference_names.h"
 #include "framework/dal/database.h"
 
 using namespace cv;
@@ -41,7 +40,7 @@ int main(int argc, char** argv) {
           return Status::Ok();
         }),
         "fill");
-  service::baseset::TreeService<model::baseset::ContractCategorySet> trees(db, service::baseset::kContractCategories);
+  service::baseset::ContractCategoryService trees(db, service::baseset::kContractCategories);
 
   auto start = Clock::now();
   auto plainHits = db.Run([](dal::Conn& c) -> Result<int64_t> {

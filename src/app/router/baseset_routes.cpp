@@ -1,8 +1,6 @@
 #include "app/controller/baseset/custom_field_controller.h"
-#include "app/controller/baseset/name_list_controller.h"
-#include "app/controller/baseset/tree_controller.h"
+#include "app/controller/baseset/reference_names.h"
 #include "app/router/route_families.h"
-#include "app/service/baseset/reference_lists.h"
 
 namespace cv::router {
 
