@@ -7,7 +7,7 @@
 namespace cv::router {
 
 // Every business route in registration order: "/baseset", "/files", "/chart", "/common",
-// "/database", "/system" (a family joins here when its handlers exist).
+// "/database", "/system".
 std::vector<ApiRoute> BusinessRoutes();
 
 // "/baseset": the reference trees, name lists, people lists and custom-field labels.

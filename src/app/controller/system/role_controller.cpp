@@ -9,6 +9,7 @@
 #include "app/security/security.h"
 #include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
+#include "app/service/system/status_words.h"
 #include "app/service/system/user_service.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
@@ -107,7 +108,7 @@ void RoleController::Export(http::Context& ctx) const {
   if (!page) return Fail(ctx, page.error());
   std::vector<dto::system::RoleExportResponse> rows;
   for (const auto& role : page->Rows) {
-    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusName(role.Status), role.Remark,
+    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusExportWord(role.Status), role.Remark,
                     role.CreateTime.Format()});
   }
   auto exporter = utils::NewExcelExporter();

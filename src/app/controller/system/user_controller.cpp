@@ -12,6 +12,7 @@
 #include "app/security/security.h"
 #include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
+#include "app/service/system/status_words.h"
 #include "app/service/system/user_import.h"
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_avatar.h"
@@ -182,7 +183,7 @@ void UserController::Export(http::Context& ctx) const {
     if (!page) return Fail(ctx, page.error());
     for (const auto& user : page->Rows) {
       rows.push_back({user.UserId, user.UserName, user.NickName, SexWord(user.Sex), user.Phonenumber, user.Email,
-                      service::system::StatusName(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
+                      service::system::StatusExportWord(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
     }
   }
   auto exporter = utils::NewExcelExporter();

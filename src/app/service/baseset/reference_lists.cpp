@@ -4,48 +4,153 @@ namespace cv::service::baseset {
 
 // The status list words its refusals its own way; the others share one wording.
 const NameListKind<StatusSet> kStatuses{
-    &StatusSet::Status, "/baseset/status", "/listStatusNoPermission", "/addStatus", "statusId", "statusIds",
-    "baseset:status:list", "合同状态", "新增合同状态", "失败，该状态已经存在", "修改合同状态 ", " 失败，该状态名称已存在！",
-    "status", 20};
+    .name = &StatusSet::Status,
+    .prefix = "/baseset/status",
+    .listPath = "/listStatusNoPermission",
+    .addPath = "/addStatus",
+    .detailParam = "statusId",
+    .removeParam = "statusIds",
+    .perm = "baseset:status:list",
+    .noun = "合同状态",
+    .addTakenBefore = "新增合同状态",
+    .addTakenAfter = "失败，该状态已经存在",
+    .renameTakenBefore = "修改合同状态 ",
+    .renameTakenAfter = " 失败，该状态名称已存在！",
+    .exportPrefix = "status",
+    .exportWidth = 20};
 const NameListKind<FormSet> kForms{
-    &FormSet::Form, "/baseset/form", "/listFormNoPermission", "/addForm", "formId", "formIds", "baseset:form:list",
-    "合同形式", "新增合同形式 ", " 失败，该名称已经存在", "修改合同形式 ", " 失败，该名称已存在！", "form", 20};
+    .name = &FormSet::Form,
+    .prefix = "/baseset/form",
+    .listPath = "/listFormNoPermission",
+    .addPath = "/addForm",
+    .detailParam = "formId",
+    .removeParam = "formIds",
+    .perm = "baseset:form:list",
+    .noun = "合同形式",
+    .addTakenBefore = "新增合同形式 ",
+    .addTakenAfter = " 失败，该名称已经存在",
+    .renameTakenBefore = "修改合同形式 ",
+    .renameTakenAfter = " 失败，该名称已存在！",
+    .exportPrefix = "form",
+    .exportWidth = 20};
 const NameListKind<PerformanceSet> kPerformances{
-    &PerformanceSet::Performance, "/baseset/performance", "/listPerformanceNoPermission", "/addPerformance",
-    "performanceId", "performanceIds", "baseset:performance:list", "执行方式", "新增执行方式 ", " 失败，该名称已经存在",
-    "修改执行方式 ", " 失败，该名称已存在！", "performance", 20};
+    .name = &PerformanceSet::Performance,
+    .prefix = "/baseset/performance",
+    .listPath = "/listPerformanceNoPermission",
+    .addPath = "/addPerformance",
+    .detailParam = "performanceId",
+    .removeParam = "performanceIds",
+    .perm = "baseset:performance:list",
+    .noun = "执行方式",
+    .addTakenBefore = "新增执行方式 ",
+    .addTakenAfter = " 失败，该名称已经存在",
+    .renameTakenBefore = "修改执行方式 ",
+    .renameTakenAfter = " 失败，该名称已存在！",
+    .exportPrefix = "performance",
+    .exportWidth = 20};
 // Two of its paths write the member with a capital T.
 const NameListKind<CurrencytypeSet> kCurrencytypes{
-    &CurrencytypeSet::Currencytype, "/baseset/currencytype", "/listCurrencyTypeNoPermission", "/addCurrencyType",
-    "currencytypeId", "currencytypeIds", "baseset:currencytype:list", "货币类型", "新增货币类型 ", " 失败，该名称已经存在",
-    "修改货币类型 ", " 失败，该名称已存在！", "currencytype", 20};
+    .name = &CurrencytypeSet::Currencytype,
+    .prefix = "/baseset/currencytype",
+    .listPath = "/listCurrencyTypeNoPermission",
+    .addPath = "/addCurrencyType",
+    .detailParam = "currencytypeId",
+    .removeParam = "currencytypeIds",
+    .perm = "baseset:currencytype:list",
+    .noun = "货币类型",
+    .addTakenBefore = "新增货币类型 ",
+    .addTakenAfter = " 失败，该名称已经存在",
+    .renameTakenBefore = "修改货币类型 ",
+    .renameTakenAfter = " 失败，该名称已存在！",
+    .exportPrefix = "currencytype",
+    .exportWidth = 20};
 const NameListKind<PaymentSet> kPayments{
-    &PaymentSet::Payment, "/baseset/payment", "/listPaymentNoPermission", "/addPayment", "paymentId", "paymentIds",
-    "baseset:payment:list", "结算方式", "新增结算方式 ", " 失败，该名称已经存在", "修改结算方式 ", " 失败，该名称已存在！",
-    "payment", 30};
+    .name = &PaymentSet::Payment,
+    .prefix = "/baseset/payment",
+    .listPath = "/listPaymentNoPermission",
+    .addPath = "/addPayment",
+    .detailParam = "paymentId",
+    .removeParam = "paymentIds",
+    .perm = "baseset:payment:list",
+    .noun = "结算方式",
+    .addTakenBefore = "新增结算方式 ",
+    .addTakenAfter = " 失败，该名称已经存在",
+    .renameTakenBefore = "修改结算方式 ",
+    .renameTakenAfter = " 失败，该名称已存在！",
+    .exportPrefix = "payment",
+    .exportWidth = 30};
 const NameListKind<LiablePartySet> kLiableParties{
-    &LiablePartySet::LiableParty, "/baseset/liableParty", "/listLiablePartyNoPermission", "/addLiableParty",
-    "liablePartyId", "liablePartyIds", "baseset:liableParty:list", "责任人", "新增责任人 ", " 失败，该名称已经存在",
-    "修改责任人 ", " 失败，该名称已存在！", "liableParty", 20};
+    .name = &LiablePartySet::LiableParty,
+    .prefix = "/baseset/liableParty",
+    .listPath = "/listLiablePartyNoPermission",
+    .addPath = "/addLiableParty",
+    .detailParam = "liablePartyId",
+    .removeParam = "liablePartyIds",
+    .perm = "baseset:liableParty:list",
+    .noun = "责任人",
+    .addTakenBefore = "新增责任人 ",
+    .addTakenAfter = " 失败，该名称已经存在",
+    .renameTakenBefore = "修改责任人 ",
+    .renameTakenAfter = " 失败，该名称已存在！",
+    .exportPrefix = "liableParty",
+    .exportWidth = 20};
 const NameListKind<SalespersonSet> kSalespersons{
-    &SalespersonSet::Salesperson, "/baseset/salesperson", "/listSalespersonNoPermission", "/addSalesperson",
-    "salespersonId", "salespersonIds", "baseset:salesperson:list", "业务员", "新增业务员 ", " 失败，该名称已经存在",
-    "修改业务员 ", " 失败，该名称已存在！", "salesperson", 20};
+    .name = &SalespersonSet::Salesperson,
+    .prefix = "/baseset/salesperson",
+    .listPath = "/listSalespersonNoPermission",
+    .addPath = "/addSalesperson",
+    .detailParam = "salespersonId",
+    .removeParam = "salespersonIds",
+    .perm = "baseset:salesperson:list",
+    .noun = "业务员",
+    .addTakenBefore = "新增业务员 ",
+    .addTakenAfter = " 失败，该名称已经存在",
+    .renameTakenBefore = "修改业务员 ",
+    .renameTakenAfter = " 失败，该名称已存在！",
+    .exportPrefix = "salesperson",
+    .exportWidth = 20};
 
 // The liable departments add under a path of their own and delete one id under a plural
 // parameter name; the partner categories have no search.
 const TreeKind<LiableDepartmentSet> kLiableDepartments{
-    &LiableDepartmentSet::DepartName, "/baseset/liableDepartment", "/listLiableDepartmentNoPermission",
-    "/addLiableDepartment", "liableDepartmentId", "liableDepartmentIds", "baseset:liableDepartment:list", true,
-    "责任部门"};
+    .name = &LiableDepartmentSet::DepartName,
+    .prefix = "/baseset/liableDepartment",
+    .listPath = "/listLiableDepartmentNoPermission",
+    .addPath = "/addLiableDepartment",
+    .detailParam = "liableDepartmentId",
+    .removeParam = "liableDepartmentIds",
+    .perm = "baseset:liableDepartment:list",
+    .searchable = true,
+    .noun = "责任部门"};
 const TreeKind<ProjectTypeSet> kProjectTypes{
-    &ProjectTypeSet::TypeName, "/baseset/projectType", "/listProjectTypeNoPermission", "", "projectTypeId",
-    "projectTypeId", "baseset:projectType:list", true, "项目分类"};
+    .name = &ProjectTypeSet::TypeName,
+    .prefix = "/baseset/projectType",
+    .listPath = "/listProjectTypeNoPermission",
+    .addPath = "",
+    .detailParam = "projectTypeId",
+    .removeParam = "projectTypeId",
+    .perm = "baseset:projectType:list",
+    .searchable = true,
+    .noun = "项目分类"};
 const TreeKind<PartnerCategorySet> kPartnerCategories{
-    &PartnerCategorySet::PartnerName, "/baseset/partnerCategory", "/listPartnerCategoryNoPermission", "", "categoryId",
-    "categoryId", "baseset:partner:list", false, "往来单位分类"};
+    .name = &PartnerCategorySet::PartnerName,
+    .prefix = "/baseset/partnerCategory",
+    .listPath = "/listPartnerCategoryNoPermission",
+    .addPath = "",
+    .detailParam = "categoryId",
+    .removeParam = "categoryId",
+    .perm = "baseset:partner:list",
+    .searchable = false,
+    .noun = "往来单位分类"};
 const TreeKind<ContractCategorySet> kContractCategories{
-    &ContractCategorySet::CategoryName, "/baseset/contractCategory", "/listContractCategoryNoPermission", "",
-    "categoryId", "categoryId", "baseset:category:list", true, "合同分类"};
+    .name = &ContractCategorySet::CategoryName,
+    .prefix = "/baseset/contractCategory",
+    .listPath = "/listContractCategoryNoPermission",
+    .addPath = "",
+    .detailParam = "categoryId",
+    .removeParam = "categoryId",
+    .perm = "baseset:category:list",
+    .searchable = true,
+    .noun = "合同分类"};
 
 }  // namespace cv::service::baseset

@@ -7,6 +7,12 @@
 
 namespace cv::service::system {
 
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 void WriteOperLog(const std::string& operatorName, std::string title, int64_t businessType) {
   model::system::SysOperLog row;
   row.Title = std::move(title);

@@ -3,6 +3,7 @@
 // succeeded (for a transaction: after the commit), never inside the change.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cv::service::system {
 
@@ -13,6 +14,9 @@ inline constexpr int64_t kBusinessDelete = 3;
 inline constexpr int64_t kBusinessGrant = 4;
 inline constexpr int64_t kBusinessImport = 5;
 inline constexpr int64_t kBusinessClean = 7;
+
+// The names of an operation-log title, joined by ", ".
+std::string JoinNames(const std::vector<std::string>& names);
 
 // Inserts one row: `title`, `businessType`, `operatorName` as the operator, status "0",
 // now. A failed insert is ignored: the change stands and the reply is as it was.

@@ -293,25 +293,3 @@ void RoleService::EnsureMenuPermission(int64_t userId, const std::string& menuNa
 }
 
 }  // namespace cv::service::system
-
-namespace cv::service::system {
-
-std::string StatusChangeWord(const std::string& status) {
-  if (status == "0") return "启用";
-  if (status == "1") return "停用";
-  return "未知状态(" + status + ")";
-}
-
-std::string StatusName(const std::string& status) {
-  if (status == "0") return "正常";
-  if (status == "1") return "停用";
-  return "未知";
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return out;
-}
-
-}  // namespace cv::service::system

@@ -101,17 +101,3 @@ RoleService NewRoleService();
 std::vector<int64_t> RoleIdsHeld(dal::Conn& c, int64_t userId);
 
 }  // namespace cv::service::system
-
-namespace cv::service::system {
-
-// The word the operation log gives a status change: "启用" for "0", "停用" for "1",
-// "未知状态(<status>)" otherwise.
-std::string StatusChangeWord(const std::string& status);
-
-// The word of a status in the exports: "正常" for "0", "停用" for "1", "未知" otherwise.
-std::string StatusName(const std::string& status);
-
-// The names of an operation-log title, joined by ", ".
-std::string JoinNames(const std::vector<std::string>& names);
-
-}  // namespace cv::service::system
