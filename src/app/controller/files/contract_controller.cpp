@@ -1,7 +1,5 @@
 #include "app/controller/files/contract_controller.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
@@ -96,14 +94,7 @@ void ContractController::BatchUpdate(http::Context& ctx) const {
 }
 
 void ContractController::Delete(http::Context& ctx) const {
-  // Pieces that are no number (a blank around one included) are skipped.
-  std::vector<int64_t> ids;
-  std::string text = ctx.Param("ids");
-  for (size_t at = 0; at <= text.size();) {
-    size_t comma = std::min(text.find(',', at), text.size());
-    if (auto id = ParsePathId(text.substr(at, comma - at))) ids.push_back(*id);
-    at = comma + 1;
-  }
+  auto ids = ParsePathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, "无效的合同ID");
   auto service = NewContractService();
   auto deleted = service.DeleteContracts(ids);

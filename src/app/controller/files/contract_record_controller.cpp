@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/model/files/contract_amendment.h"
 #include "app/model/files/contract_breach.h"
@@ -16,7 +17,6 @@
 #include "app/controller/operation_log.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
-#include "common/utils/int_slice.h"
 #include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/decimal/decimal_json.h"
@@ -27,24 +27,6 @@ namespace cv::controller::files {
 
 using service::files::KindOf;
 using service::files::NewContractRecordService;
-
-// One decimal integer, as sent (no blanks); none otherwise.
-static std::optional<int64_t> ReadId(std::string_view text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  if (!ids || ids->size() != 1) return std::nullopt;
-  return ids->front();
-}
-
-// The pieces between "," that read as ids, untrimmed; the rest are skipped.
-static std::vector<int64_t> ReadPathIds(std::string_view text) {
-  std::vector<int64_t> ids;
-  for (size_t start = 0;;) {
-    size_t comma = text.find(',', start);
-    if (auto id = ReadId(text.substr(start, comma - start))) ids.push_back(*id);
-    if (comma == std::string_view::npos) return ids;
-    start = comma + 1;
-  }
-}
 
 template <class R>
 void ContractRecordController<R>::List(http::Context& ctx) const {
@@ -59,7 +41,7 @@ void ContractRecordController<R>::GetNumberAutoSet(http::Context& ctx) const {
 
 template <class R>
 void ContractRecordController<R>::Detail(http::Context& ctx) const {
-  auto id = ReadId(ctx.Param("id"));
+  auto id = ParsePathId(ctx.Param("id"));
   if (!id) return Fail(ctx, std::string(KindOf<R>().badId));
   auto record = NewContractRecordService<R>().GetById(*id);
   if (!record) return Fail(ctx, record.error());
@@ -92,7 +74,7 @@ void ContractRecordController<R>::Update(http::Context& ctx) const {
 template <class R>
 void ContractRecordController<R>::Delete(http::Context& ctx) const {
   const auto& kind = KindOf<R>();
-  auto ids = ReadPathIds(ctx.Param("ids"));
+  auto ids = ParsePathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, std::string(kind.badId));
   auto s = NewContractRecordService<R>().Delete(ids);
   if (s) LogOperation(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
