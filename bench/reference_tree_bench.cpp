@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/controller/baseset/reference_lists.h"
-#include "app/service/baseset/tree_service.h"
+#include "app/service/baseset/reference_names.h"
 #include "framework/dal/database.h"
 
 using namespace cv;
@@ -41,7 +40,7 @@ int main(int argc, char** argv) {
           return Status::Ok();
         }),
         "fill");
-  service::baseset::TreeService<model::baseset::ContractCategorySet> trees(db, controller::baseset::kContractCategories);
+  service::baseset::ContractCategoryService trees(db, service::baseset::kContractCategories);
 
   auto start = Clock::now();
   auto plainHits = db.Run([](dal::Conn& c) -> Result<int64_t> {
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
         "plain delete");
   double plainDelete = Seconds(start);
   start = Clock::now();
-  Check(trees.DeleteNode(1), "delete");
+  Check(trees.DeleteNode(1).status(), "delete");
   double remove = Seconds(start);
 
   std::printf("tree of %lld nodes\n", static_cast<long long>(nodes));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace cv::controller {
 
@@ -11,5 +12,9 @@ std::optional<int64_t> ParsePathId(std::string_view text);
 
 // ParsePathId, with 0 (which no row has) for text that is none.
 inline int64_t PathId(std::string_view text) { return ParsePathId(text).value_or(0); }
+
+// The pieces between "," that ParsePathId reads, in order; the others (a blank around a
+// number included) are skipped.
+std::vector<int64_t> ParsePathIds(std::string_view text);
 
 }  // namespace cv::controller

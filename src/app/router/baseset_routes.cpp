@@ -1,7 +1,5 @@
 #include "app/controller/baseset/custom_field_controller.h"
-#include "app/controller/baseset/name_list_controller.h"
-#include "app/controller/baseset/reference_lists.h"
-#include "app/controller/baseset/tree_controller.h"
+#include "app/controller/baseset/reference_names.h"
 #include "app/router/route_families.h"
 
 namespace cv::router {
@@ -9,6 +7,7 @@ namespace cv::router {
 namespace {
 
 using namespace controller::baseset;
+using namespace service::baseset;
 
 // The handler that runs `method` of the controller C made over `kind`.
 template <template <class> class C, class Kind, class M>

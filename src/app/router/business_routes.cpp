@@ -4,8 +4,8 @@ namespace cv::router {
 
 std::vector<ApiRoute> BusinessRoutes() {
   std::vector<ApiRoute> all;
-  for (auto family : {BasesetRoutes(), ContractRoutes(), PartnerAndContractSummaryRoutes(), ContractRecordRoutes(),
-                      ChartRoutes(), CommonRoutes(), DatabaseRoutes(), SystemRoutes()}) {
+  for (auto family : {BasesetRoutes(), ContractRoutes(), PartnerRoutes(), ContractSummaryRoutes(),
+                      ContractRecordRoutes(), ChartRoutes(), CommonRoutes(), DatabaseRoutes(), SystemRoutes()}) {
     for (auto& route : family) all.push_back(std::move(route));
   }
   return all;

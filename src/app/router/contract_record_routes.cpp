@@ -1,21 +1,16 @@
-#include "app/controller/files/contract_record_controller.h"
-#include "app/model/files/contract_amendment.h"
-#include "app/model/files/contract_breach.h"
-#include "app/model/files/contract_claim.h"
-#include "app/model/files/contract_execution.h"
-#include "app/model/files/payment_history.h"
+#include "app/controller/files/contract_record_names.h"
 #include "app/router/route_families.h"
 #include "app/service/files/contract_record_kind.h"
 
 namespace cv::router {
 
-using controller::files::ContractRecordController;
+using namespace controller::files;
 
-// The routes of R's kind: the reads unguarded (`extraReads` after the number proposal),
-// the writes and the export behind files:<perm>:add, :edit, :export and :delete.
-template <class R>
+// The routes of the kind of C's record: the reads unguarded (`extraReads` after the number
+// proposal), the writes and the export behind files:<perm>:add, :edit, :export and :delete.
+template <class C>
 static void AddKindRoutes(std::vector<ApiRoute>& routes, std::vector<std::pair<std::string, http::HandlerFunc>> extraReads = {}) {
-  using C = ContractRecordController<R>;
+  using R = typename C::Record;
   const auto& kind = service::files::KindOf<R>();
   const std::string base = "/files/" + std::string(kind.route) + "/";
   const std::string name(kind.name), perm = "files:" + std::string(kind.perm) + ":";
@@ -32,11 +27,11 @@ static void AddKindRoutes(std::vector<ApiRoute>& routes, std::vector<std::pair<s
 
 std::vector<ApiRoute> ContractRecordRoutes() {
   std::vector<ApiRoute> routes;
-  AddKindRoutes<model::files::PaymentHistory>(routes, {{"getSjjeSum", controller::files::GetSjjeSum}});
-  AddKindRoutes<model::files::ContractExecution>(routes);
-  AddKindRoutes<model::files::ContractAmendment>(routes);
-  AddKindRoutes<model::files::ContractBreach>(routes);
-  AddKindRoutes<model::files::ContractClaim>(routes);
+  AddKindRoutes<PaymentHistoryController>(routes, {{"getSjjeSum", GetSjjeSum}});
+  AddKindRoutes<ContractExecutionController>(routes);
+  AddKindRoutes<ContractAmendmentController>(routes);
+  AddKindRoutes<ContractBreachController>(routes);
+  AddKindRoutes<ContractClaimController>(routes);
   return routes;
 }
 

@@ -6,6 +6,7 @@ namespace cv::router {
 
 using controller::files::ContractController;
 using controller::files::FieldShowController;
+using middleware::Templates;
 
 // The layout writes change every user's contract list: they need the layout editor's
 // button string.
@@ -31,6 +32,18 @@ std::vector<ApiRoute> ContractRoutes() {
       {"PUT", "/files/custom", {kPermContractTable}, {}, Handler(&F::Update)},
       {"PUT", "/files/custom/resotreCustomField", {kPermContractTable}, {}, Handler(&F::ResotreCustomField)},
       {"PUT", "/files/custom/updateFieldIndex", {kPermContractTable}, {}, Handler(&F::UpdateFieldIndex)},
+  };
+}
+
+// Registered after the partners, where the route table lists them.
+std::vector<ApiRoute> ContractSummaryRoutes() {
+  using C = ContractController;
+  return {
+      {"GET", "/files/contract/statistics", {}, {}, Handler(&C::Statistics)},
+      {"GET", "/files/contract/dashboard", {}, {}, Handler(&C::Dashboard)},
+      {"GET", "/files/contract/getContractChartData", {}, {}, Handler(&C::GetContractChartData)},
+      {"POST", "/files/contract/export", {"files:contract:export"}, Templates::kExempt, Handler(&C::Export)},
+      {"POST", "/files/contract/importData", {"files:contract:import"}, {}, Handler(&C::ImportData)},
   };
 }
 

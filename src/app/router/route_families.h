@@ -7,7 +7,7 @@
 namespace cv::router {
 
 // Every business route in registration order: "/baseset", "/files", "/chart", "/common",
-// "/database", "/system" (a family joins here when its handlers exist).
+// "/database", "/system".
 std::vector<ApiRoute> BusinessRoutes();
 
 // "/baseset": the reference trees, name lists, people lists and custom-field labels.
@@ -16,8 +16,11 @@ std::vector<ApiRoute> BasesetRoutes();
 // "/files/contract" (list, numbering, writes, attachments) and "/files/custom" (column layouts).
 std::vector<ApiRoute> ContractRoutes();
 
-// "/files/contract" statistics, dashboard, chart and workbooks, and "/files/partnerManagement".
-std::vector<ApiRoute> PartnerAndContractSummaryRoutes();
+// "/files/partnerManagement".
+std::vector<ApiRoute> PartnerRoutes();
+
+// "/files/contract" statistics, dashboard, chart data and workbooks.
+std::vector<ApiRoute> ContractSummaryRoutes();
 
 // The five kinds of contract record under "/files".
 std::vector<ApiRoute> ContractRecordRoutes();

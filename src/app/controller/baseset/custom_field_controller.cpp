@@ -2,7 +2,7 @@
 
 #include "app/controller/replies.h"
 #include "app/service/baseset/custom_field_service.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -26,7 +26,7 @@ void CustomFieldController::Update(http::Context& ctx) const {
   auto s = service.UpdateNewName(request.Id, request.NewName);
   // The title names the field by its default label, whatever label it showed before.
   if (s) {
-    service::system::WriteOperLog(ctx, "修改自定义字段[" + field->OldName + "]现字段名称为[" + request.NewName + "]",
+    LogOperation(ctx, "修改自定义字段[" + field->OldName + "]现字段名称为[" + request.NewName + "]",
                         service::system::kBusinessUpdate);
   }
   AnswerStatus(ctx, s);
@@ -34,7 +34,7 @@ void CustomFieldController::Update(http::Context& ctx) const {
 
 void CustomFieldController::ResetAll(http::Context& ctx) const {
   auto s = NewCustomFieldService().ResetAll();
-  if (s) service::system::WriteOperLog(ctx, "恢复自定义字段默认值", service::system::kBusinessUpdate);
+  if (s) LogOperation(ctx, "恢复自定义字段默认值", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 

@@ -9,11 +9,10 @@
 #include "app/controller/baseset/name_filter.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
-#include "app/service/baseset/name_import.h"
 #include "app/service/baseset/name_list_service.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -45,13 +44,9 @@ class NameListController {
   void Add(http::Context& ctx) const {
     M request{};
     if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
-    auto service = Service();
     const std::string& name = request.*kind_.name;
-    auto taken = service.GetByName(name);
-    if (!taken) return Fail(ctx, taken.error());
-    if (taken->Id > 0) return Fail(ctx, Around(kind_.addTakenBefore, name, kind_.addTakenAfter));
-    auto s = service.Create(name);
-    if (s) service::system::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
+    auto s = Service().Create(name);
+    if (s) LogOperation(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
     AnswerStatus(ctx, s);
   }
 
@@ -60,19 +55,11 @@ class NameListController {
   void Update(http::Context& ctx) const {
     M request{};
     if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
-    auto service = Service();
     const std::string& name = request.*kind_.name;
-    auto current = service.GetById(request.Id);
-    if (!current) return Fail(ctx, current.error());
-    const std::string& old = (*current).*kind_.name;
-    if (name != old) {
-      auto taken = service.GetByName(name);
-      if (!taken) return Fail(ctx, taken.error());
-      if (taken->Id > 0) return Fail(ctx, Around(kind_.renameTakenBefore, name, kind_.renameTakenAfter));
-    }
-    auto s = service.Update(request.Id, name);
-    if (s) service::system::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", service::system::kBusinessUpdate);
-    AnswerStatus(ctx, s);
+    auto old = Service().Update(request.Id, name);
+    if (!old) return Fail(ctx, old.error());
+    LogOperation(ctx, "修改" + Noun() + "[" + *old + "]为[" + name + "]", service::system::kBusinessUpdate);
+    response::NewSuccess().Json(ctx);
   }
 
   // DELETE …/:ids, whole numbers joined by "," (nothing trimmed: any other item answers
@@ -80,16 +67,12 @@ class NameListController {
   void Remove(http::Context& ctx) const {
     auto ids = utils::StringToIntSlice(ctx.Param(kind_.removeParam), ",");
     if (!ids) return Fail(ctx, ids.error());
-    auto service = Service();
+    auto found = Service().Delete(*ids);
+    if (!found) return Fail(ctx, found.error());
     std::string names;
-    for (int64_t id : *ids) {
-      auto row = service.GetById(id);
-      if (!row) return Fail(ctx, row.error());
-      if (row->Id > 0) names += (names.empty() ? "[" : ", [") + (*row).*kind_.name + "]";
-    }
-    auto s = service.Delete(*ids);
-    if (s) service::system::WriteOperLog(ctx, "删除" + Noun() + names, service::system::kBusinessDelete);
-    AnswerStatus(ctx, s);
+    for (const auto& name : *found) names += (names.empty() ? "[" : ", [") + name + "]";
+    LogOperation(ctx, "删除" + Noun() + names, service::system::kBusinessDelete);
+    response::NewSuccess().Json(ctx);
   }
 
   // POST …/export (form): the list's rows as a workbook, the page unless selections is
@@ -123,17 +106,10 @@ class NameListController {
     if (!file) return Fail(ctx, file.error());
     auto names = service::baseset::ReadNameColumn(file->content, kind_.noun);
     if (!names) return Fail(ctx, names.error());
-    auto service = Service();
-    auto accepted = service::baseset::CheckNames(*names, kind_.noun, [&](const std::string& name) -> Result<bool> {
-      auto row = service.GetByName(name);
-      if (!row) return row.status();
-      return row->Id > 0;
-    });
-    if (!accepted) return Fail(ctx, accepted.error());
-    auto count = service.BatchCreate(*accepted);
-    if (!count) return Fail(ctx, "导入失败：" + count.error());
+    auto count = Service().ImportNames(*names);
+    if (!count) return Fail(ctx, count.error());
     std::string n = std::to_string(*count);
-    service::system::WriteOperLog(ctx, "批量导入" + Noun() + "，共 " + n + " 条", service::system::kBusinessImport);
+    LogOperation(ctx, "批量导入" + Noun() + "，共 " + n + " 条", service::system::kBusinessImport);
     response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
   }
 
@@ -141,9 +117,6 @@ class NameListController {
   service::baseset::NameListService<M> Service() const { return {dal::AppDB(), kind_}; }
   std::string Noun() const { return std::string(kind_.noun); }
   std::string_view NameKey() const { return service::baseset::NameField(kind_.name).json; }
-  static std::string Around(std::string_view before, const std::string& name, std::string_view after) {
-    return std::string(before) + name + std::string(after);
-  }
   // The request's paging, selections and initials, and the name under the list's key.
   Status Bind(const http::Context& ctx, dto::baseset::NameListRequest& request) const {
     if (auto s = http::Bind(ctx, request); !s) return s;

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/controller/path_id.h"
 #include "app/controller/baseset/name_filter.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/baseset/tree_service.h"
 #include "common/utils/int_slice.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -59,16 +59,9 @@ class TreeController {
   void Add(http::Context& ctx) const {
     M request{};
     if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
-    auto service = Service();
     const std::string& name = request.*kind_.name;
-    auto parent = service.GetNodeById(request.Pid);
-    if (!parent) return Fail(ctx, parent.error());
-    if (parent->Id != request.Pid) return Fail(ctx, "新增失败，父节点不存在");
-    auto sibling = service.GetNodeByNameAndPid(name, request.Pid);
-    if (!sibling) return Fail(ctx, sibling.error());
-    if (sibling->Id > 0) return Fail(ctx, "新增" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在");
-    auto s = service.CreateNode(name, request.Pid);
-    if (s) service::system::WriteOperLog(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
+    auto s = Service().CreateNode(name, request.Pid);
+    if (s) LogOperation(ctx, "新增" + Noun() + "[" + name + "]", service::system::kBusinessAdd);
     AnswerStatus(ctx, s);
   }
 
@@ -76,44 +69,27 @@ class TreeController {
   void Update(http::Context& ctx) const {
     M request{};
     if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
-    if (request.Id == 0) return Fail(ctx, "根节点不允许修改");
-    auto service = Service();
     const std::string& name = request.*kind_.name;
-    auto node = service.GetNodeById(request.Id);
-    if (!node) return Fail(ctx, node.error());
-    if (node->Id == 0) return Fail(ctx, "修改失败，节点不存在");
-    const std::string& old = (*node).*kind_.name;
-    if (name != old) {
-      auto sibling = service.GetNodeByNameAndPid(name, node->Pid);
-      if (!sibling) return Fail(ctx, sibling.error());
-      if (sibling->Id > 0 && sibling->Id != node->Id) {
-        return Fail(ctx, "修改" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在！");
-      }
-    }
-    auto s = service.UpdateNode(request.Id, name);
-    if (s) service::system::WriteOperLog(ctx, "修改" + Noun() + "[" + old + "]为[" + name + "]", service::system::kBusinessUpdate);
-    AnswerStatus(ctx, s);
+    auto old = Service().UpdateNode(request.Id, name);
+    if (!old) return Fail(ctx, old.error());
+    LogOperation(ctx, "修改" + Noun() + "[" + *old + "]为[" + name + "]", service::system::kBusinessUpdate);
+    response::NewSuccess().Json(ctx);
   }
 
   // DELETE …/:id (one id): the node and its subtree; never the root.
   void Remove(http::Context& ctx) const {
     auto ids = utils::StringToIntSlice(ctx.Param(kind_.removeParam), "");
     if (!ids) return Fail(ctx, ids.error());
-    int64_t id = ids->empty() ? 0 : ids->front();
-    if (id == 0) return Fail(ctx, "根节点不允许删除");
-    auto service = Service();
-    auto node = service.GetNodeById(id);
+    auto node = Service().DeleteNode(ids->empty() ? 0 : ids->front());
     if (!node) return Fail(ctx, node.error());
-    if (node->Id == 0) return Fail(ctx, "删除失败，节点不存在");
-    auto s = service.DeleteNode(id);
-    if (s) service::system::WriteOperLog(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", service::system::kBusinessDelete);
-    AnswerStatus(ctx, s);
+    LogOperation(ctx, "删除" + Noun() + "[" + (*node).*kind_.name + "]", service::system::kBusinessDelete);
+    response::NewSuccess().Json(ctx);
   }
 
   // DELETE …/clearAll/all: every node but the root.
   void ClearAll(http::Context& ctx) const {
     auto s = Service().ClearAll();
-    if (s) service::system::WriteOperLog(ctx, "清除所有" + Noun() + "节点", service::system::kBusinessDelete);
+    if (s) LogOperation(ctx, "清除所有" + Noun() + "节点", service::system::kBusinessDelete);
     AnswerStatus(ctx, s);
   }
 

@@ -6,10 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/controller/common/build_upload_file_path.h"
+#include "common/upload/build_upload_file_path.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
-#include "app/middleware/refuse.h"
 #include "app/service/database/backup_service.h"
 #include "common/utils/safe_path.h"
 #include "common/ipaddress/get_address.h"
@@ -59,7 +58,7 @@ Result<fs::path> checkFileName(const http::Context& ctx) {
   std::string_view first = std::string_view(cleaned).substr(0, cleaned.find('/'));
   if (first != upload::FolderName(cvsoft.UpFilesPath) && first != upload::FolderName(cvsoft.TempPicPath))
     return Status::Error("非法文件路径");
-  return BuildUploadFilePath(cleaned);
+  return upload::BuildUploadFilePath(cleaned);
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ void UtilsController::DownloadFile(http::Context& ctx) const {
   int64_t userId = security::GetAuthUserId(ctx);
   if (utils::IsInside(fs::weakly_canonical(service::database::BackupDir(), error), *path) && userId != 1 &&
       !security::HasPerm(userId, {kPermViewBackups}))
-    return middleware::Refuse(ctx, 601, "权限不足");
+    return response::NewError().SetCode(601).SetMsg("权限不足").Json(ctx);
   // A folder is not sent either: the static responder would have nothing to send.
   if (!fs::is_regular_file(*path, error)) return Fail(ctx, "文件不存在");
   ctx.Header("Content-Transfer-Encoding", "binary");

@@ -1,7 +1,5 @@
 #include "app/controller/files/contract_controller.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
@@ -12,7 +10,7 @@
 #include "app/service/files/contract_attachment_files.h"
 #include "app/service/files/contract_batch_fields.h"
 #include "app/service/files/contract_service.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/response/response.h"
 
@@ -64,7 +62,7 @@ void ContractController::Create(http::Context& ctx) const {
   auto service = NewContractService();
   auto id = service.CreateContract(request.Contract, request.ExistingAttachments);
   if (!id) return Fail(ctx, id.error());
-  service::system::WriteOperLog(ctx, "新增合同资料" + Named(request.Contract), service::system::kBusinessAdd);
+  LogOperation(ctx, "新增合同资料" + Named(request.Contract), service::system::kBusinessAdd);
   Status s;
   if (!request.FileList.empty()) s = service::files::handleBusinessContractAttachments(service, *id, request.FileList);
   AnswerStatus(ctx, s);
@@ -75,7 +73,7 @@ void ContractController::Update(http::Context& ctx) const {
   if (auto s = BindBody(ctx, request); !s) return Fail(ctx, s.message());
   auto service = NewContractService();
   if (auto s = service.UpdateContract(request.Contract); !s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "修改合同资料" + Named(request.Contract), service::system::kBusinessUpdate);
+  LogOperation(ctx, "修改合同资料" + Named(request.Contract), service::system::kBusinessUpdate);
   if (!request.FileList.empty()) {
     auto s = service::files::handleBusinessContractAttachments(service, request.Contract.Id, request.FileList);
     if (!s) return Fail(ctx, s.message());
@@ -91,19 +89,12 @@ void ContractController::BatchUpdate(http::Context& ctx) const {
   if (!s) return Fail(ctx, s.message());
   const auto* field = service::files::FindBatchField(request.Field);
   std::string shown = std::string(field->titlePiece) + BatchTitleValue(*field, request.Value);
-  service::system::WriteOperLog(ctx, "批量修改：" + NamesOf(request.Data) + shown, service::system::kBusinessUpdate);
+  LogOperation(ctx, "批量修改：" + NamesOf(request.Data) + shown, service::system::kBusinessUpdate);
   response::NewSuccess().SetMsg("批量修改成功").Json(ctx);
 }
 
 void ContractController::Delete(http::Context& ctx) const {
-  // Pieces that are no number (a blank around one included) are skipped.
-  std::vector<int64_t> ids;
-  std::string text = ctx.Param("ids");
-  for (size_t at = 0; at <= text.size();) {
-    size_t comma = std::min(text.find(',', at), text.size());
-    if (auto id = ParsePathId(text.substr(at, comma - at))) ids.push_back(*id);
-    at = comma + 1;
-  }
+  auto ids = ParsePathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, "无效的合同ID");
   auto service = NewContractService();
   auto deleted = service.DeleteContracts(ids);
@@ -111,7 +102,7 @@ void ContractController::Delete(http::Context& ctx) const {
   service::files::RemoveUnusedAttachmentFiles(service.DB, deleted->FilePaths);
   std::string names = NamesOf(deleted->Contracts);
   if (names.empty()) names = "[" + std::to_string(ids.size()) + "项]";
-  service::system::WriteOperLog(ctx, "删除合同资料" + names, service::system::kBusinessDelete);
+  LogOperation(ctx, "删除合同资料" + names, service::system::kBusinessDelete);
   response::NewSuccess().SetMsg("删除成功").Json(ctx);
 }
 

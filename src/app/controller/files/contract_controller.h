@@ -1,5 +1,6 @@
 #pragma once
-// The contract endpoints under "/files/contract". Every change writes an operation-log row
+// The contract endpoints under "/files/contract": the list, numbering, writes, attachments,
+// statistics, dashboard, chart data and workbooks. Every change writes an operation-log row
 // after its commit; reads and the attachment endpoints write none.
 
 namespace cv::http {
@@ -36,6 +37,21 @@ struct ContractController {
   // POST "/files/contract/uploadAttachment": a multipart part "file" or JSON {"fileName",
   // "content" in base64} into the temporary directory; "url" and "fileName".
   void UploadContractAttachment(http::Context& ctx) const;
+
+  // The endpoints that summarise or move whole lists (contract_summary_controller.cpp).
+  // GET "/files/contract/statistics": count, amount and count per status under the filters.
+  void Statistics(http::Context& ctx) const;
+  // GET "/files/contract/dashboard": totals, urgent items and the risk over "days" (30 when
+  // missing, not a number or below 1); "urgentLimit" (a positive number, else no limit)
+  // keeps only that many first urgent items, "urgentTotal" telling how many there are.
+  void Dashboard(http::Context& ctx) const;
+  // GET "/files/contract/getContractChartData": counts by the dimension "type".
+  void GetContractChartData(http::Context& ctx) const;
+  // POST "/files/contract/export": the layout's shown columns of the contracts, or the
+  // import template.
+  void Export(http::Context& ctx) const;
+  // POST "/files/contract/importData": the contracts of the workbook in part "file".
+  void ImportData(http::Context& ctx) const;
 };
 
 }  // namespace cv::controller::files

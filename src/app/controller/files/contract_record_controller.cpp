@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/model/files/contract_amendment.h"
 #include "app/model/files/contract_breach.h"
@@ -13,10 +14,9 @@
 #include "app/service/files/contract_record_kind.h"
 #include "app/service/files/contract_record_service.h"
 #include "app/service/files/payment_history_ceiling.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
-#include "common/utils/int_slice.h"
 #include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/decimal/decimal_json.h"
@@ -27,24 +27,6 @@ namespace cv::controller::files {
 
 using service::files::KindOf;
 using service::files::NewContractRecordService;
-
-// One decimal integer, as sent (no blanks); none otherwise.
-static std::optional<int64_t> ReadId(std::string_view text) {
-  auto ids = utils::StringToIntSlice(text, "");
-  if (!ids || ids->size() != 1) return std::nullopt;
-  return ids->front();
-}
-
-// The pieces between "," that read as ids, untrimmed; the rest are skipped.
-static std::vector<int64_t> ReadPathIds(std::string_view text) {
-  std::vector<int64_t> ids;
-  for (size_t start = 0;;) {
-    size_t comma = text.find(',', start);
-    if (auto id = ReadId(text.substr(start, comma - start))) ids.push_back(*id);
-    if (comma == std::string_view::npos) return ids;
-    start = comma + 1;
-  }
-}
 
 template <class R>
 void ContractRecordController<R>::List(http::Context& ctx) const {
@@ -59,7 +41,7 @@ void ContractRecordController<R>::GetNumberAutoSet(http::Context& ctx) const {
 
 template <class R>
 void ContractRecordController<R>::Detail(http::Context& ctx) const {
-  auto id = ReadId(ctx.Param("id"));
+  auto id = ParsePathId(ctx.Param("id"));
   if (!id) return Fail(ctx, std::string(KindOf<R>().badId));
   auto record = NewContractRecordService<R>().GetById(*id);
   if (!record) return Fail(ctx, record.error());
@@ -73,7 +55,7 @@ void ContractRecordController<R>::Create(http::Context& ctx) const {
   if (auto s = http::Bind(ctx, record); !s) return Fail(ctx, s.message());
   auto id = NewContractRecordService<R>().Create(record);
   if (!id) return Fail(ctx, id.error());
-  service::system::WriteOperLog(ctx, "新增" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessAdd);
+  LogOperation(ctx, "新增" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, Status::Ok());
 }
 
@@ -85,17 +67,17 @@ void ContractRecordController<R>::Update(http::Context& ctx) const {
   record.Xgr = security::GetAuthUserName(ctx);
   record.Xgrq = datetime::Date::Today();
   auto s = NewContractRecordService<R>().Update(record);
-  if (s) service::system::WriteOperLog(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessUpdate);
+  if (s) LogOperation(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
 template <class R>
 void ContractRecordController<R>::Delete(http::Context& ctx) const {
   const auto& kind = KindOf<R>();
-  auto ids = ReadPathIds(ctx.Param("ids"));
+  auto ids = ParsePathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, std::string(kind.badId));
   auto s = NewContractRecordService<R>().Delete(ids);
-  if (s) service::system::WriteOperLog(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
+  if (s) LogOperation(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 

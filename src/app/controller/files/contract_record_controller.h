@@ -10,6 +10,8 @@ namespace cv::controller::files {
 
 template <class R>
 struct ContractRecordController {
+  using Record = R;
+
   // GET …/list (pageNum, pageSize, htbh): "rows" and "total"; a failed read is code 500.
   void List(http::Context& ctx) const;
   // GET …/<proposalRoute> (Isadd): "data", the proposed number or "".

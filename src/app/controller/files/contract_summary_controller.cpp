@@ -1,4 +1,4 @@
-#include "app/controller/files/contract_summary_controller.h"
+#include "app/controller/files/contract_controller.h"
 
 #include <optional>
 
@@ -12,7 +12,7 @@
 #include "app/service/files/contract_workbook.h"
 #include "app/service/files/field_show_service.h"
 #include "common/utils/int_slice.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -22,7 +22,7 @@ using dto::files::ContractListRequest;
 using model::files::Contract;
 using service::files::NewContractService;
 
-void ContractSummaryController::Statistics(http::Context& ctx) const {
+void ContractController::Statistics(http::Context& ctx) const {
   ContractListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto statistics = service::files::GetContractStatistics(NewContractService(), request);
@@ -38,7 +38,7 @@ static std::optional<int64_t> PositiveQueryNumber(http::Context& ctx, const char
   return std::nullopt;
 }
 
-void ContractSummaryController::Dashboard(http::Context& ctx) const {
+void ContractController::Dashboard(http::Context& ctx) const {
   int64_t window = PositiveQueryNumber(ctx, "days").value_or(30);
   auto dashboard =
       service::files::GetContractDashboard(NewContractService(), window, PositiveQueryNumber(ctx, "urgentLimit"));
@@ -46,7 +46,7 @@ void ContractSummaryController::Dashboard(http::Context& ctx) const {
   response::NewSuccess().SetData("data", service::files::ToJson(*dashboard)).Json(ctx);
 }
 
-void ContractSummaryController::GetContractChartData(http::Context& ctx) const {
+void ContractController::GetContractChartData(http::Context& ctx) const {
   ContractListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto slices = service::files::GetContractChartData(NewContractService(), ctx.Query("type"), request);
@@ -56,7 +56,7 @@ void ContractSummaryController::GetContractChartData(http::Context& ctx) const {
   response::NewSuccess().SetData("data", data).Json(ctx);
 }
 
-void ContractSummaryController::Export(http::Context& ctx) const {
+void ContractController::Export(http::Context& ctx) const {
   ContractListRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto layout = service::files::NewFieldShowService().GetFieldShowList("contract");
@@ -78,7 +78,7 @@ void ContractSummaryController::Export(http::Context& ctx) const {
   AnswerRecordExport(ctx, "contract", std::move(each), shown, std::move(options));
 }
 
-void ContractSummaryController::ImportData(http::Context& ctx) const {
+void ContractController::ImportData(http::Context& ctx) const {
   auto file = ctx.FormFile("file");
   if (!file) return Fail(ctx, file.error());
   auto layout = service::files::NewFieldShowService().GetFieldShowList("contract");
@@ -87,7 +87,7 @@ void ContractSummaryController::ImportData(http::Context& ctx) const {
   if (!result) return Fail(ctx, result.error());
   // the rows added are logged even when others were refused: they stay in the register
   if (result->Messages.empty() || result->Inserted > 0)
-    service::system::WriteOperLog(ctx, "批量导入合同资料，共 " + std::to_string(result->Inserted) + " 条", service::system::kBusinessImport);
+    LogOperation(ctx, "批量导入合同资料，共 " + std::to_string(result->Inserted) + " 条", service::system::kBusinessImport);
   std::string message = service::files::ContractImportMessage(*result);
   if (!result->Messages.empty()) return Fail(ctx, message);
   response::NewSuccess().SetMsg(message).Json(ctx);

@@ -5,7 +5,7 @@
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/files/field_show_service.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -42,7 +42,7 @@ void FieldShowController::Update(http::Context& ctx) const {
   FieldShowStruct request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   if (auto s = NewFieldShowService().UpdateCustomFiled(request); !s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "字段显示名称[" + request.OldName + "]修改为[" + request.NewName + "]", service::system::kBusinessUpdate);
+  LogOperation(ctx, "字段显示名称[" + request.OldName + "]修改为[" + request.NewName + "]", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -51,7 +51,7 @@ void FieldShowController::ResotreCustomField(http::Context& ctx) const {
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   if (request.Id > 0)
     if (auto s = NewFieldShowService().RestoreCustomFieldById(request.Id); !s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "恢复自定义项目名称为默认值", service::system::kBusinessUpdate);
+  LogOperation(ctx, "恢复自定义项目名称为默认值", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 

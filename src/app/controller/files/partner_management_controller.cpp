@@ -8,7 +8,7 @@
 #include "app/service/files/partner_management_service.h"
 #include "app/service/files/partner_workbook.h"
 #include "common/utils/int_slice.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -51,12 +51,9 @@ static bool BindBody(http::Context& ctx, R& record) {
 void PartnerManagementController::Create(http::Context& ctx) const {
   SavePartnerManagement request;
   if (!BindBody(ctx, request)) return;
-  auto service = NewPartnerManagementService();
-  if (service.GetPartnerByDwbh(request.Dwbh).Id > 0)
-    return Fail(ctx, "新增往来单位信息失败！该单位编号：" + request.Dwbh + " 已经存在！");
-  auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::CreatePartner(c, request); });
+  auto s = NewPartnerManagementService().AddPartner(request);
   if (!s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "新增往来单位记录[" + request.Dwmc + "]", service::system::kBusinessAdd);
+  LogOperation(ctx, "新增往来单位记录[" + request.Dwmc + "]", service::system::kBusinessAdd);
   response::NewSuccess().Json(ctx);
 }
 
@@ -68,12 +65,9 @@ void PartnerManagementController::Detail(http::Context& ctx) const {
 void PartnerManagementController::Update(http::Context& ctx) const {
   UpdatePartnerManagementRequest request;
   if (!BindBody(ctx, request)) return;
-  auto service = NewPartnerManagementService();
-  if (request.Dwbh != request.OldDwbh && service.GetPartnerByDwbh(request.Dwbh).Id > 0)
-    return Fail(ctx, "修改的单位编号：" + request.Dwbh + " 重复，该编号已经存在！");
-  auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::UpdatePartner(c, request); });
+  auto s = NewPartnerManagementService().ChangePartner(request);
   if (!s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "修改往来单位记录[" + request.Dwmc + "]", service::system::kBusinessUpdate);
+  LogOperation(ctx, "修改往来单位记录[" + request.Dwmc + "]", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -88,7 +82,7 @@ void PartnerManagementController::Remove(http::Context& ctx) const {
   }
   auto s = service.DB.Transaction([&](dal::Conn& c) { return service::files::DeletePartner(c, *ids); });
   if (!s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "删除往来单位记录" + names, service::system::kBusinessDelete);
+  LogOperation(ctx, "删除往来单位记录" + names, service::system::kBusinessDelete);
   response::NewSuccess().Json(ctx);
 }
 
@@ -117,7 +111,7 @@ void PartnerManagementController::ImportData(http::Context& ctx) const {
   auto count = service::files::ImportPartners(NewPartnerManagementService(), file->content);
   if (!count) return Fail(ctx, count.error());
   std::string n = std::to_string(*count);
-  service::system::WriteOperLog(ctx, "批量导入往来单位资料，共 " + n + " 条", service::system::kBusinessImport);
+  LogOperation(ctx, "批量导入往来单位资料，共 " + n + " 条", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/controller/replies.h"
 #include "app/service/system/log_history.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "common/utils/int_slice.h"
 #include "framework/http/context.h"
 
@@ -21,7 +21,7 @@ void CleanHistoryByDays(http::Context& ctx, std::string_view logName,
   if (!days) return Fail(ctx, days.error());
   auto s = clean(service::system::HistoryCutoff(*days));
   if (s) {
-    service::system::WriteOperLog(ctx, "清理" + std::string(logName) + "[保留" + std::to_string(*days) + "天内]",
+    LogOperation(ctx, "清理" + std::string(logName) + "[保留" + std::to_string(*days) + "天内]",
                         service::system::kBusinessClean);
   }
   AnswerStatus(ctx, s);

@@ -56,32 +56,22 @@ void MenuController::Detail(http::Context& ctx) const {
 void MenuController::Create(http::Context& ctx) const {
   dto::system::CreateMenuRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto service = NewMenuService();
-  if (service.GetMenuByMenuNameAndParentId(request.MenuName, request.ParentId).MenuId > 0)
-    return Fail(ctx, "新增菜单" + request.MenuName + "失败，菜单名称已存在");
   auto menu = ToSaveMenu(request);
   menu.CreateBy = security::GetAuthUserName(ctx);
-  AnswerStatus(ctx, service.CreateMenu(menu));
+  AnswerStatus(ctx, NewMenuService().CreateMenu(menu));
 }
 
 void MenuController::Update(http::Context& ctx) const {
   dto::system::UpdateMenuRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto service = NewMenuService();
-  auto same = service.GetMenuByMenuNameAndParentId(request.MenuName, request.ParentId);
-  if (same.MenuId >= 1 && same.MenuId != request.MenuId)
-    return Fail(ctx, "修改菜单" + request.MenuName + "失败，菜单名称已存在");
   auto menu = ToSaveMenu(request);
   menu.MenuId = request.MenuId;
   menu.UpdateBy = security::GetAuthUserName(ctx);
-  AnswerStatus(ctx, service.UpdateMenu(menu));
+  AnswerStatus(ctx, NewMenuService().UpdateMenu(menu));
 }
 
 void MenuController::Remove(http::Context& ctx) const {
-  auto service = NewMenuService();
-  int64_t menuId = PathId(ctx.Param("menuId"));
-  if (service.MenuHasChildren(menuId)) return Fail(ctx, "存在子菜单，不允许删除");
-  AnswerStatus(ctx, service.DeleteMenu(menuId));
+  AnswerStatus(ctx, NewMenuService().DeleteMenu(PathId(ctx.Param("menuId"))));
 }
 
 }  // namespace cv::controller::system

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/replies.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "app/service/system/setting_service.h"
 #include "app/service/system/user_service_avatar.h"
 #include "common/upload/upload.h"
@@ -24,14 +24,15 @@ void SystemSettingController::Save(http::Context& ctx) const {
   dto::system::SaveRequest request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, "参数错误：" + s.message());
   if (auto s = NewSystemSettingService().Save(request); !s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "修改保存其它参数设置", service::system::kBusinessUpdate);
+  LogOperation(ctx, "修改保存其它参数设置", service::system::kBusinessUpdate);
   response::NewSuccess().SetMsg("系统设置保存成功").Json(ctx);
 }
 
 void SystemSettingController::UploadBackgroundImage(http::Context& ctx) const {
   auto part = ctx.FormFile("file");
   if (!part) return Fail(ctx, part.error());
-  auto saved = service::system::StoreUploadedImage("background", {"image/jpeg", "image/png", "image/jpg"}, *part);
+  auto saved = service::system::StoreUploadedImage("background", {"image/jpeg", "image/png", "image/jpg"},
+                                                   {part->fileName, 0, part->contentType, std::move(part->content)});
   if (!saved) return Fail(ctx, saved.error());
   response::NewSuccess().SetData("imgUrl", "/" + saved->UrlPath + saved->FileName).Json(ctx);
 }

@@ -10,14 +10,13 @@
 #include "app/dto/system/id_list_json.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
-#include "app/service/system/administrator_rules.h"
-#include "app/service/system/oper_log_writer.h"
+#include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
+#include "app/service/system/status_words.h"
 #include "app/service/system/user_import.h"
 #include "app/service/system/user_service.h"
 #include "app/service/system/user_service_avatar.h"
 #include "app/service/system/user_service_password.h"
-#include "common/password/password.h"
 #include "common/upload/upload.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/int_slice.h"
@@ -76,12 +75,6 @@ static std::vector<RoleListResponse> OfferedRoles(int64_t userId) {
   return utils::Filter(roles, [](const RoleListResponse& role) { return role.RoleId != kAdministratorRoleId; });
 }
 
-// Whether the operator may replace the user's role links (none for a new user) by these.
-static Status MayRelink(const http::Context& ctx, int64_t userId, const std::vector<int64_t>& roleIds) {
-  auto held = userId > 0 ? NewRoleService().GetRoleIdsByUserId(userId) : std::vector<int64_t>{};
-  return service::system::MayRelinkRoles(security::GetAuthUserId(ctx), held, roleIds);
-}
-
 void UserController::List(http::Context& ctx) const {
   AnswerList<dto::system::UserListRequest>(ctx, [](const auto& request) { return NewUserService().GetUserList(true, request); });
 }
@@ -117,56 +110,36 @@ static SaveUser FormUser(const dto::system::CreateUserRequest& request) {
 void UserController::Create(http::Context& ctx) const {
   dto::system::CreateUserRequest request;
   if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
-  auto service = NewUserService();
-  if (!Allowed(ctx, service.MayTakeUserName(request.UserName, 0))) return;
   auto hash = service::system::HashNewPassword(request.Password);
   if (!hash) return Fail(ctx, hash.error());
-  if (!Allowed(ctx, MayRelink(ctx, 0, request.RoleIds.value_or(std::vector<int64_t>{})))) return;
   SaveUser user = FormUser(request);
   user.Password = *hash;
   user.CreateBy = security::GetAuthUserName(ctx);
-  auto s = service.CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}));
-  if (s) service::system::WriteOperLog(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
+  auto s = NewUserService().CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}), security::GetAuthUserId(ctx));
+  if (s) LogOperation(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
 void UserController::Update(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = BindUser(ctx, request); !s) return Fail(ctx, s.message());
-  int64_t operatorId = security::GetAuthUserId(ctx);
-  if (!Allowed(ctx, service::system::MayChangeUser(operatorId, request.UserId))) return;
-  auto service = NewUserService();
-  auto stored = FindUser(ctx, request.UserId);
-  if (!stored) return;
-  if (stored->UserName != request.UserName && !Allowed(ctx, service.MayTakeUserName(request.UserName, request.UserId)))
-    return;
   // An update without a status keeps the stored one.
-  if (!request.Status.empty() && !Allowed(ctx, service::system::MaySetStatus(operatorId, request.UserId, request.Status)))
-    return;
-  if (request.RoleIds && !Allowed(ctx, MayRelink(ctx, request.UserId, *request.RoleIds))) return;
   SaveUser user = FormUser(request);
   user.UserId = request.UserId;
   user.UpdateBy = security::GetAuthUserName(ctx);
-  auto s = service.UpdateUser(user, request.RoleIds);
-  if (s) service::system::WriteOperLog(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
-  AnswerStatus(ctx, s);
+  auto s = NewUserService().UpdateUser(user, request.RoleIds, security::GetAuthUserId(ctx));
+  if (s) LogOperation(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
+  AnswerStatus(ctx, s.status());
 }
 
 void UserController::Remove(http::Context& ctx) const {
   auto ids = utils::StringToIntSlice(ctx.Param("userIds"), ",");
   if (!ids) return Fail(ctx, ids.error());
-  if (utils::Contains(*ids, kAdministratorUserId)) return Fail(ctx, "超级管理员无法删除！");
-  if (utils::Contains(*ids, security::GetAuthUserId(ctx))) return Fail(ctx, "当前登陆用户无法删除！");
-  auto service = NewUserService();
-  auto names = service.GetUserNames(*ids);
-  if (!names) return Fail(ctx, "获取用户信息失败: " + names.error());
-  auto avatars = service.GetUserAvatars(*ids);
-  if (!avatars) return Fail(ctx, "获取用户头像失败: " + avatars.error());
-  auto s = service.DeleteUser(*ids);
-  if (!s) return Fail(ctx, s.message());
-  service::system::WriteOperLog(ctx, "删除用户[" + service::system::JoinNames(*names) + "]", service::system::kBusinessDelete);
-  for (const auto& avatar : *avatars) service::system::RemoveAvatarFile(avatar);
-  AnswerStatus(ctx, s);
+  auto deleted = NewUserService().DeleteUser(*ids, security::GetAuthUserId(ctx));
+  if (!deleted) return Fail(ctx, deleted.error());
+  LogOperation(ctx, "删除用户[" + service::system::JoinNames(deleted->Names) + "]", service::system::kBusinessDelete);
+  for (const auto& avatar : deleted->Avatars) service::system::RemoveAvatarFile(avatar);
+  response::NewSuccess().Json(ctx);
 }
 
 void UserController::ImportData(http::Context& ctx) const {
@@ -175,7 +148,7 @@ void UserController::ImportData(http::Context& ctx) const {
   auto count = service::system::ImportUsers(NewUserService(), file->content, security::GetAuthUserName(ctx));
   if (!count) return Fail(ctx, count.error());
   std::string n = std::to_string(*count);
-  service::system::WriteOperLog(ctx, "批量导入用户资料[共" + n + "条数据]", service::system::kBusinessImport);
+  LogOperation(ctx, "批量导入用户资料[共" + n + "条数据]", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
 }
 
@@ -210,7 +183,7 @@ void UserController::Export(http::Context& ctx) const {
     if (!page) return Fail(ctx, page.error());
     for (const auto& user : page->Rows) {
       rows.push_back({user.UserId, user.UserName, user.NickName, SexWord(user.Sex), user.Phonenumber, user.Email,
-                      service::system::StatusName(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
+                      service::system::StatusExportWord(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
     }
   }
   auto exporter = utils::NewExcelExporter();
@@ -221,39 +194,26 @@ void UserController::Export(http::Context& ctx) const {
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 
-// Sets the password hash of an existing user and logs `title` + "[name_nick]的密码".
-static void SetPassword(http::Context& ctx, const dto::system::UserDetailResponse& user, const std::string& newPassword,
-                        const std::string& verb) {
-  auto hash = service::system::HashNewPassword(newPassword);
-  if (!hash) return Fail(ctx, hash.error());
-  SaveUser change;
-  change.UserId = user.UserId;
-  change.Password = *hash;
-  change.UpdateBy = security::GetAuthUserName(ctx);
-  auto s = NewUserService().UpdateUser(change, std::nullopt);
-  if (s) service::system::WriteOperLog(ctx, verb + "用户[" + user.UserName + "_" + user.NickName + "]的密码", service::system::kBusinessUpdate);
-  AnswerStatus(ctx, s);
+// Sets the password of an existing user and logs `verb` + "用户[name_nick]的密码".
+static void SetPassword(http::Context& ctx, int64_t userId, const std::string& newPassword,
+                        std::optional<std::string_view> oldPassword, const std::string& verb) {
+  auto user = NewUserService().SetPassword(userId, newPassword, oldPassword, security::GetAuthUserName(ctx),
+                                           security::GetAuthUserId(ctx));
+  if (!user) return Fail(ctx, user.error());
+  LogOperation(ctx, verb + "用户[" + user->UserName + "_" + user->NickName + "]的密码", service::system::kBusinessUpdate);
+  response::NewSuccess().Json(ctx);
 }
 
 void UserController::ResetPwd(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto found = FindUser(ctx, request.UserId);
-  if (!found) return;
-  const auto& user = *found;
-  if (!Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), user.UserId))) return;
-  SetPassword(ctx, user, request.Password, "重置");
+  SetPassword(ctx, request.UserId, request.Password, std::nullopt, "重置");
 }
 
 void UserController::EditUserPwdById(http::Context& ctx) const {
   dto::system::EditUserPwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto found = FindUser(ctx, request.UserId);
-  if (!found) return;
-  const auto& user = *found;
-  if (!Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), user.UserId))) return;
-  if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
-  SetPassword(ctx, user, request.NewPassword, "修改");
+  SetPassword(ctx, request.UserId, request.NewPassword, request.OldPassword, "修改");
 }
 
 void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
@@ -265,40 +225,27 @@ void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
   if (body->is_object() && body->contains("password")) {
     if (auto s = dal::detail::FromJsonValue((*body)["password"], newPassword); !s) return Fail(ctx, s.message());
   }
-  auto list = ids->value_or(std::vector<int64_t>{});
-  if (utils::Contains(list, kAdministratorUserId) &&
-      !Allowed(ctx, service::system::MaySetPasswordOf(security::GetAuthUserId(ctx), kAdministratorUserId)))
-    return;
-  auto hash = service::system::HashNewPassword(newPassword);
-  if (!hash) return Fail(ctx, hash.error());
-  auto names = NewUserService().BatchResetPwd(list, *hash, security::GetAuthUserName(ctx));
+  auto names = NewUserService().BatchResetPwd(ids->value_or(std::vector<int64_t>{}), newPassword,
+                                              security::GetAuthUserName(ctx), security::GetAuthUserId(ctx));
   if (!names) return Fail(ctx, names.error());
-  service::system::WriteOperLog(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", service::system::kBusinessUpdate);
+  LogOperation(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
 void UserController::ChangeStatus(http::Context& ctx) const {
   dto::system::UpdateUserRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto service = NewUserService();
-  auto found = FindUser(ctx, request.UserId);
-  if (!found) return;
-  const auto& user = *found;
-  int64_t operatorId = security::GetAuthUserId(ctx);
-  if (!Allowed(ctx, service::system::MayChangeUser(operatorId, user.UserId))) return;
-  if (!Allowed(ctx, service::system::MaySetStatus(operatorId, user.UserId, request.Status))) return;
   SaveUser change;
-  change.UserId = user.UserId;
+  change.UserId = request.UserId;
   change.Status = request.Status;
   change.UpdateBy = security::GetAuthUserName(ctx);
-  auto s = service.UpdateUser(change, std::nullopt);
-  if (s) {
-    service::system::WriteOperLog(ctx,
-                        "设置用户[" + user.UserName + "_" + user.NickName + "]的账号状态为：" +
-                            service::system::StatusChangeWord(request.Status),
-                        service::system::kBusinessUpdate);
-  }
-  AnswerStatus(ctx, s);
+  auto user = NewUserService().UpdateUser(change, std::nullopt, security::GetAuthUserId(ctx));
+  if (!user) return Fail(ctx, user.error());
+  LogOperation(ctx,
+                                "设置用户[" + user->UserName + "_" + user->NickName + "]的账号状态为：" +
+                                    service::system::StatusChangeWord(request.Status),
+                                service::system::kBusinessUpdate);
+  response::NewSuccess().Json(ctx);
 }
 
 void UserController::AuthRole(http::Context& ctx) const {
@@ -323,15 +270,10 @@ void UserController::AddAuthRole(http::Context& ctx) const {
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   auto roleIds = utils::StringToIntSlice(request.RoleIds, ",");
   if (!roleIds) return Fail(ctx, roleIds.error());
-  auto service = NewUserService();
-  auto found = FindUser(ctx, request.UserId);
-  if (!found) return;
-  const auto& user = *found;
-  if (!Allowed(ctx, service::system::MayChangeUser(security::GetAuthUserId(ctx), user.UserId))) return;
-  if (!Allowed(ctx, MayRelink(ctx, user.UserId, *roleIds))) return;
-  auto s = service.AddAuthRole(user.UserId, *roleIds);
-  if (s) service::system::WriteOperLog(ctx, "给用户[" + user.UserName + "_" + user.NickName + "]分配角色", service::system::kBusinessGrant);
-  AnswerStatus(ctx, s);
+  auto user = NewUserService().AddAuthRole(request.UserId, *roleIds, security::GetAuthUserId(ctx));
+  if (!user) return Fail(ctx, user.error());
+  LogOperation(ctx, "给用户[" + user->UserName + "_" + user->NickName + "]分配角色", service::system::kBusinessGrant);
+  response::NewSuccess().Json(ctx);
 }
 
 void UserController::GetProfile(http::Context& ctx) const {
@@ -351,23 +293,14 @@ void UserController::UpdateProfile(http::Context& ctx) const {
   change.Email = request.Email;
   change.Phonenumber = request.Phonenumber;
   change.Sex = request.Sex;
-  AnswerStatus(ctx, NewUserService().UpdateUser(change, std::nullopt));
+  AnswerStatus(ctx, NewUserService().UpdateUser(change, std::nullopt, change.UserId).status());
 }
 
 void UserController::UserProfileUpdatePwd(http::Context& ctx) const {
   dto::system::UserProfileUpdatePwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
-  auto service = NewUserService();
-  auto found = FindUser(ctx, security::GetAuthUserId(ctx));
-  if (!found) return;
-  const auto& user = *found;
-  if (!password::Verify(request.OldPassword, user.Password)) return Fail(ctx, "旧密码输入错误");
-  auto hash = service::system::HashNewPassword(request.NewPassword);
-  if (!hash) return Fail(ctx, hash.error());
-  SaveUser change;
-  change.UserId = user.UserId;
-  change.Password = *hash;
-  AnswerStatus(ctx, service.UpdateUser(change, std::nullopt));
+  int64_t self = security::GetAuthUserId(ctx);
+  AnswerStatus(ctx, NewUserService().SetPassword(self, request.NewPassword, request.OldPassword, std::nullopt, self).status());
 }
 
 // The "avatarfile" part stored in the avatar folder; its address, or the refusal answered.
@@ -377,7 +310,8 @@ static std::optional<std::string> StoreAvatar(http::Context& ctx) {
     Fail(ctx, part.error());
     return std::nullopt;
   }
-  auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"}, *part);
+  auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"},
+                                                   {part->fileName, 0, part->contentType, std::move(part->content)});
   if (!saved) {
     Fail(ctx, saved.error());
     return std::nullopt;
@@ -396,7 +330,7 @@ void UserController::UserProfileUpdateAvatar(http::Context& ctx) const {
   change.UserId = self->UserId;
   change.UserName = self->UserName;
   change.Avatar = *avatar;
-  if (auto s = service.UpdateUser(change, std::nullopt); !s) return Fail(ctx, s.message());
+  if (auto s = service.UpdateUser(change, std::nullopt, change.UserId); !s) return Fail(ctx, s.error());
   if (auto saved = FindUser(ctx, change.UserId)) response::NewSuccess().SetData("imgUrl", saved->Avatar).Json(ctx);
 }
 
@@ -408,8 +342,7 @@ void UserController::DeleteUserAvatar(http::Context& ctx) const {
   dto::system::DeleteUserAvatarRequest request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   if (request.UserId == 0) return Fail(ctx, "userId 不能为空");
-  if (!Allowed(ctx, service::system::MayChangeUser(security::GetAuthUserId(ctx), request.UserId))) return;
-  AnswerStatus(ctx, NewUserService().CleanUserAvatar(request.UserId));
+  AnswerStatus(ctx, NewUserService().CleanUserAvatar(request.UserId, security::GetAuthUserId(ctx)));
 }
 
 }  // namespace cv::controller::system

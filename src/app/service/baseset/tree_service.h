@@ -42,14 +42,19 @@ class TreeService {
   // any case of ASCII letters), by id, each with its path; blank keyword: none, unread.
   Result<std::vector<TreeHit<M>>> SearchByKeyword(std::string_view keyword) const;
 
-  // In one transaction: a new node {name, its initials, pid, no children}, and haschild 1
-  // on the row of id pid (none when no row has it).
+  // In one transaction: refuses a pid that no row has ("新增失败，父节点不存在") and a name
+  // a child of pid holds ("新增<noun> <name> 失败，该名称在同一父节点下已存在"), then adds the
+  // node {name, its initials, pid, no children} and sets haschild 1 on the parent.
   Status CreateNode(const std::string& name, int64_t pid) const;
-  // Writes the name and its initials on the row of that id; pid and haschild stay.
-  Status UpdateNode(int64_t id, const std::string& name) const;
-  // In one transaction: the node (gone: "record not found") with every row below it, then
-  // haschild 0 on its parent when no child is left there.
-  Status DeleteNode(int64_t id) const;
+  // In one transaction: refuses the root ("根节点不允许修改"), a missing node ("修改失败，
+  // 节点不存在") and a changed name a sibling holds ("修改<noun> <name> 失败，该名称在同一父
+  // 节点下已存在！"), then writes the name and its initials; pid and haschild stay. Returns
+  // the name it had.
+  Result<std::string> UpdateNode(int64_t id, const std::string& name) const;
+  // In one transaction: refuses the root ("根节点不允许删除") and a missing node ("删除失败，
+  // 节点不存在"), then removes the node with every row below it and sets haschild 0 on its
+  // parent when no child is left there. Returns the node removed.
+  Result<M> DeleteNode(int64_t id) const;
   // In one transaction: every row but the root, then haschild 0 on the root.
   Status ClearAll() const;
 
@@ -57,8 +62,15 @@ class TreeService {
 
  private:
   std::string Name() const { return std::string(NameField(kind_.name).column); }
+  std::string Noun() const { return std::string(kind_.noun); }
+  // The last row the query finds; the zero record when none.
+  static Result<M> Last(dal::Conn& c, dal::Query<M> query) { return query.Order("id DESC").First(c); }
   Result<M> Last(dal::Query<M> query) const {
-    return DB.Run([&](dal::Conn& c) { return query.Order("id DESC").First(c); });
+    return DB.Run([&](dal::Conn& c) { return Last(c, std::move(query)); });
+  }
+  // The row holding exactly that name under pid; the zero record when none.
+  Result<M> Sibling(dal::Conn& c, const std::string& name, int64_t pid) const {
+    return Last(c, dal::Query<M>().Where(Name() + " = ?", {name}).Where("pid = ?", {pid}));
   }
   const TreeKind<M>& kind_;
 };
@@ -83,7 +95,7 @@ Result<M> TreeService<M>::GetNodeById(int64_t id) const {
 
 template <class M>
 Result<M> TreeService<M>::GetNodeByNameAndPid(const std::string& name, int64_t pid) const {
-  return Last(dal::Query<M>().Where(Name() + " = ?", {name}).Where("pid = ?", {pid}));
+  return DB.Run([&](dal::Conn& c) { return Sibling(c, name, pid); });
 }
 
 template <class M>
@@ -115,30 +127,54 @@ Result<std::vector<TreeHit<M>>> TreeService<M>::SearchByKeyword(std::string_view
 template <class M>
 Status TreeService<M>::CreateNode(const std::string& name, int64_t pid) const {
   return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto parent = Last(c, dal::Query<M>().Where("id = ?", {pid}));
+    if (!parent) return parent.status();
+    if (parent->Id != pid) return Status::Error("新增失败，父节点不存在");
+    auto sibling = Sibling(c, name, pid);
+    if (!sibling) return sibling.status();
+    if (sibling->Id > 0) return Status::Error("新增" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在");
     M node{};
     node.*kind_.name = name;
     node.Pyjm = utils::GetPinyinInitials(name);
     node.Pid = pid;
     if (auto id = dal::Insert(c, node); !id) return id.status();
-    auto parent = dal::Query<M>().Where("id = ?", {pid}).Update(c, {{"haschild", int64_t(1)}});
-    return parent ? Status::Ok() : parent.status();
+    auto marked = dal::Query<M>().Where("id = ?", {pid}).Update(c, {{"haschild", int64_t(1)}});
+    return marked ? Status::Ok() : marked.status();
   });
 }
 
 template <class M>
-Status TreeService<M>::UpdateNode(int64_t id, const std::string& name) const {
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+Result<std::string> TreeService<M>::UpdateNode(int64_t id, const std::string& name) const {
+  if (id == 0) return Status::Error("根节点不允许修改");
+  std::string old;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto node = Last(c, dal::Query<M>().Where("id = ?", {id}));
+    if (!node) return node.status();
+    if (node->Id == 0) return Status::Error("修改失败，节点不存在");
+    old = (*node).*kind_.name;
+    if (name != old) {
+      auto sibling = Sibling(c, name, node->Pid);
+      if (!sibling) return sibling.status();
+      if (sibling->Id > 0 && sibling->Id != node->Id)
+        return Status::Error("修改" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在！");
+    }
     auto changed = dal::Query<M>().Where("id = ?", {id}).Update(
         c, {{Name(), name}, {"pyjm", utils::GetPinyinInitials(name)}});
     return changed ? Status::Ok() : changed.status();
   });
+  if (!s) return s;
+  return old;
 }
 
 template <class M>
-Status TreeService<M>::DeleteNode(int64_t id) const {
-  return DB.Transaction([&](dal::Conn& c) -> Status {
-    auto node = RowOfId<M>(c, id);
+Result<M> TreeService<M>::DeleteNode(int64_t id) const {
+  if (id == 0) return Status::Error("根节点不允许删除");
+  M removed{};
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto node = Last(c, dal::Query<M>().Where("id = ?", {id}));
     if (!node) return node.status();
+    if (node->Id == 0) return Status::Error("删除失败，节点不存在");
+    removed = *node;
     // The subtree is collected from one read of the links, inside the transaction.
     auto rows = dal::Query<M>().Columns("id, pid").Order("id").Find(c);
     if (!rows) return rows.status();
@@ -154,6 +190,8 @@ Status TreeService<M>::DeleteNode(int64_t id) const {
     auto parent = dal::Query<M>().Where("id = ?", {node->Pid}).Update(c, {{"haschild", int64_t(0)}});
     return parent ? Status::Ok() : parent.status();
   });
+  if (!s) return s;
+  return removed;
 }
 
 template <class M>

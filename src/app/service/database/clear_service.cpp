@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/common/build_upload_file_path.h"
+#include "common/upload/build_upload_file_path.h"
 #include "common/utils/safe_path.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
@@ -123,7 +123,7 @@ void deleteFile(const std::string& storedPath) {
   path.erase(0, path.find_first_not_of(" \t\r\n"));
   path.erase(path.find_last_not_of(" \t\r\n") + 1);
   if (path.empty()) return;
-  auto file = controller::common::BuildUploadFilePath(path);
+  auto file = upload::BuildUploadFilePath(path);
   if (!file) return;
   std::error_code ec;
   fs::path upload = fs::weakly_canonical(fs::absolute(config::AppConfig().Cvsoft.UpFilesPath, ec), ec);

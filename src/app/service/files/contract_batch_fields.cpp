@@ -26,6 +26,8 @@ static constexpr std::array<BatchField, 19> kBatchFields{{
     {"ywy", "ywy", " 的业务员为："},
 }};
 
+std::span<const BatchField> BatchFields() { return kBatchFields; }
+
 const BatchField* FindBatchField(std::string_view name) {
   for (const auto& field : kBatchFields)
     if (field.name == name) return &field;

@@ -1,6 +1,7 @@
 #pragma once
 // The fields the batch update of contracts may set: the only place a batch column name
 // comes from, so request text never reaches the SQL.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct BatchField {
   BatchRule rule = BatchRule::kAnyText;
   std::string_view emptyRefused = {};  // kRequired and kReceiptOrPayment: the message for ""
 };
+
+// Every field, by name (a column may be reached by two names).
+std::span<const BatchField> BatchFields();
 
 // The field of that name (compared exactly); null when the batch update does not set it.
 const BatchField* FindBatchField(std::string_view name);

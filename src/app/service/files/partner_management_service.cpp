@@ -93,6 +93,33 @@ Status DeletePartner(dal::Conn& c, const std::vector<int64_t>& ids) {
   return gone ? Status::Ok() : gone.status();
 }
 
+// Whether a partner holds exactly that number.
+static Result<bool> NumberTaken(dal::Conn& c, const std::string& dwbh) {
+  auto n = dal::Query<Partner>().Where("dwbh = ?", {dwbh}).Count(c);
+  if (!n) return n.status();
+  return *n > 0;
+}
+
+Status PartnerManagementService::AddPartner(const SavePartnerManagement& partner) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto taken = NumberTaken(c, partner.Dwbh);
+    if (!taken) return taken.status();
+    if (*taken) return Status::Error("新增往来单位信息失败！该单位编号：" + partner.Dwbh + " 已经存在！");
+    return CreatePartner(c, partner);
+  });
+}
+
+Status PartnerManagementService::ChangePartner(const dto::files::UpdatePartnerManagementRequest& request) const {
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (request.Dwbh != request.OldDwbh) {
+      auto taken = NumberTaken(c, request.Dwbh);
+      if (!taken) return taken.status();
+      if (*taken) return Status::Error("修改的单位编号：" + request.Dwbh + " 重复，该编号已经存在！");
+    }
+    return UpdatePartner(c, request);
+  });
+}
+
 Result<int64_t> PartnerManagementService::BatchCreatePartner(const std::vector<SavePartnerManagement>& partners) const {
   return BatchCreatePartner([&](const InsertPartner& insert) {
     for (const auto& p : partners)

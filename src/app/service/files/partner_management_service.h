@@ -44,6 +44,13 @@ class PartnerManagementService {
   // digits or the read fails.
   std::string GetDwbhAutoSet(const std::string& isadd) const;
 
+  // In one transaction: refuses a number a partner holds ("新增往来单位信息失败！该单位编号：
+  // <dwbh> 已经存在！"), then CreatePartner.
+  Status AddPartner(const dto::files::SavePartnerManagement& partner) const;
+  // In one transaction: refuses a changed number (dwbh other than oldDwbh) a partner holds
+  // ("修改的单位编号：<dwbh> 重复，该编号已经存在！"), then UpdatePartner.
+  Status ChangePartner(const dto::files::UpdatePartnerManagementRequest& request) const;
+
   // Inserts every partner in order in one transaction (ids assigned by the database); the
   // first failed insert rolls the whole batch back and is returned. Returns the count.
   Result<int64_t> BatchCreatePartner(const std::vector<dto::files::SavePartnerManagement>& partners) const;

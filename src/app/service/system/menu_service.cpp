@@ -24,6 +24,15 @@ static std::vector<std::pair<std::string, dal::Value>> FormColumns(const SaveMen
   return columns;
 }
 
+// The id of the menu of exactly that name under that parent (the highest); 0 when none.
+static Result<int64_t> SameNameMenu(dal::Conn& c, const std::string& menuName, int64_t parentId) {
+  auto id = c.Scalar("SELECT menu_id FROM sys_menu WHERE menu_name = ? AND parent_id = ? ORDER BY menu_id DESC LIMIT 1",
+                     {menuName, parentId});
+  if (!id) return id.status();
+  auto found = std::get_if<int64_t>(&*id);
+  return found ? *found : 0;
+}
+
 Status MenuService::CreateMenu(const SaveMenu& menu) {
   SysMenu row;
   for (const auto& [column, value] : FormColumns(menu)) {
@@ -31,23 +40,35 @@ Status MenuService::CreateMenu(const SaveMenu& menu) {
   }
   row.CreateBy = menu.CreateBy;
   row.Remark = menu.Remark;
-  auto id = DB.Run([&](dal::Conn& c) { return dal::Insert(c, row); });
-  return id ? Status::Ok() : id.status();
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto same = SameNameMenu(c, menu.MenuName, menu.ParentId);
+    if (!same) return same.status();
+    if (*same > 0) return Status::Error("新增菜单" + menu.MenuName + "失败，菜单名称已存在");
+    auto id = dal::Insert(c, row);
+    return id ? Status::Ok() : id.status();
+  });
 }
 
 Status MenuService::UpdateMenu(const SaveMenu& menu) {
   auto sets = FormColumns(menu);
   sets.emplace_back("update_by", menu.UpdateBy);
-  auto changed = DB.Run([&](dal::Conn& c) {
-    return dal::Query<SysMenu>().Where("menu_id = ?", {menu.MenuId}).Update(c, std::move(sets));
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto same = SameNameMenu(c, menu.MenuName, menu.ParentId);
+    if (!same) return same.status();
+    if (*same >= 1 && *same != menu.MenuId) return Status::Error("修改菜单" + menu.MenuName + "失败，菜单名称已存在");
+    auto changed = dal::Query<SysMenu>().Where("menu_id = ?", {menu.MenuId}).Update(c, std::move(sets));
+    return changed ? Status::Ok() : changed.status();
   });
-  return changed ? Status::Ok() : changed.status();
 }
 
 Status MenuService::DeleteMenu(int64_t menuId) {
-  auto deleted =
-      DB.Run([&](dal::Conn& c) { return dal::Query<SysMenu>().Where("menu_id = ?", {menuId}).Delete(c); });
-  return deleted ? Status::Ok() : deleted.status();
+  return DB.Transaction([&](dal::Conn& c) -> Status {
+    auto children = dal::Query<SysMenu>().Where("parent_id = ?", {menuId}).Count(c);
+    if (!children) return children.status();
+    if (*children > 0) return Status::Error("存在子菜单，不允许删除");
+    auto deleted = dal::Query<SysMenu>().Where("menu_id = ?", {menuId}).Delete(c);
+    return deleted ? Status::Ok() : deleted.status();
+  });
 }
 
 std::vector<MenuListResponse> MenuService::GetMenuList(const std::string& menuName, const std::string& status) const {

@@ -20,15 +20,19 @@ class MenuService {
  public:
   explicit MenuService(dal::Database& db) : DB(db) {}
 
-  // Inserts a menu: empty visible and status become "0", an empty icon "#"; creation and
-  // change times now. The database's error on failure.
+  // In one transaction: refuses a name a menu under the same parent holds ("新增菜单<name>
+  // 失败，菜单名称已存在"), then inserts the menu: empty visible and status become "0", an
+  // empty icon "#"; creation and change times now. The database's error on failure.
   Status CreateMenu(const dto::system::SaveMenu& menu);
 
-  // Writes every column of the menu of menu.MenuId (empty values too), update_by and the
-  // change time. An id that matches no row changes nothing and is no error.
+  // In one transaction: refuses a name another menu under the same parent holds ("修改菜单
+  // <name>失败，菜单名称已存在"), then writes every column of the menu of menu.MenuId (empty
+  // values too), update_by and the change time. An id that matches no row changes nothing
+  // and is no error.
   Status UpdateMenu(const dto::system::SaveMenu& menu);
 
-  // Deletes the menu of that id; its role links stay.
+  // In one transaction: refuses a menu with children ("存在子菜单，不允许删除"), then deletes
+  // the menu of that id; its role links stay.
   Status DeleteMenu(int64_t menuId);
 
   // Every menu, filtered by name (contains) and status (equals) when those are not empty,

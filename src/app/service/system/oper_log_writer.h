@@ -3,10 +3,7 @@
 // succeeded (for a transaction: after the commit), never inside the change.
 #include <cstdint>
 #include <string>
-
-namespace cv::http {
-class Context;
-}
+#include <vector>
 
 namespace cv::service::system {
 
@@ -18,8 +15,11 @@ inline constexpr int64_t kBusinessGrant = 4;
 inline constexpr int64_t kBusinessImport = 5;
 inline constexpr int64_t kBusinessClean = 7;
 
-// Inserts one row: `title`, `businessType`, the logged-in user's name as the operator,
-// status "0", now. A failed insert is ignored: the change stands and the reply is as it was.
-void WriteOperLog(const http::Context& ctx, std::string title, int64_t businessType);
+// The names of an operation-log title, joined by ", ".
+std::string JoinNames(const std::vector<std::string>& names);
+
+// Inserts one row: `title`, `businessType`, `operatorName` as the operator, status "0",
+// now. A failed insert is ignored: the change stands and the reply is as it was.
+void WriteOperLog(const std::string& operatorName, std::string title, int64_t businessType);
 
 }  // namespace cv::service::system

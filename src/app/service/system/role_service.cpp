@@ -1,12 +1,14 @@
 #include "app/service/system/role_service.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/model/system/sys_role.h"
 #include "app/model/system/sys_role_menu.h"
 #include "app/model/system/sys_user_role.h"
 #include "app/security/administrator.h"
 #include "app/service/scan_rows.h"
+#include "app/service/system/administrator_rules.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -55,21 +57,36 @@ std::vector<RoleListResponse> RoleService::GetAllRoles() const {
   return roles ? std::move(roles->Rows) : std::vector<RoleListResponse>{};
 }
 
-Result<RoleDetailResponse> RoleService::GetRoleByRoleId(int64_t roleId) const {
-  return DB.Run([&](dal::Conn& c) { return dal::Query<RoleDetailResponse>().Where("role_id = ?", {roleId}).First(c); });
+static Result<RoleDetailResponse> RoleOf(dal::Conn& c, int64_t roleId) {
+  return dal::Query<RoleDetailResponse>().Where("role_id = ?", {roleId}).First(c);
 }
 
-Result<RoleDetailResponse> RoleService::FirstRoleHeldBy(int64_t userId, const std::vector<int64_t>& roleIds) const {
+Result<RoleDetailResponse> RoleService::GetRoleByRoleId(int64_t roleId) const {
+  return DB.Run([&](dal::Conn& c) { return RoleOf(c, roleId); });
+}
+
+// The first of `roleIds` that the user holds (whatever its status), so that an operator
+// does not delete or disable their own role; role id 0 when none, and always for user 1.
+static Result<RoleDetailResponse> FirstRoleHeldBy(dal::Conn& c, int64_t userId, const std::vector<int64_t>& roleIds) {
   if (userId == security::kAdministratorUserId) return RoleDetailResponse{};
-  auto held = GetRoleIdsByUserId(userId);
+  auto held = RoleIdsHeld(c, userId);
   for (int64_t roleId : roleIds) {
     if (std::find(held.begin(), held.end(), roleId) == held.end()) continue;
     // A link to a role row that is gone still counts as held.
-    auto role = GetRoleByRoleId(roleId);
+    auto role = RoleOf(c, roleId);
     if (role) role->RoleId = roleId;
     return role;
   }
   return RoleDetailResponse{};
+}
+
+// Ok when no role other than `roleId` (0 for a new role) has exactly that name.
+static Status NameFree(dal::Conn& c, const std::string& roleName, int64_t roleId) {
+  auto same = dal::Query<RoleDetailResponse>().Where("role_name = ?", {roleName}).Order("role_id DESC").First(c);
+  if (!same) return same.status();
+  if (same->RoleId <= 0 || same->RoleId == roleId) return Status::Ok();
+  if (roleId > 0) return Status::Error("修改成角色 " + roleName + " 失败，该角色名已经存在！");
+  return Status::Error("新增角色" + roleName + "失败，该角色名称已经存在！");
 }
 
 RoleDetailResponse RoleService::GetRoleByRoleName(const std::string& roleName) const {
@@ -77,13 +94,6 @@ RoleDetailResponse RoleService::GetRoleByRoleName(const std::string& roleName) c
     return dal::Query<RoleDetailResponse>().Where("role_name = ?", {roleName}).Order("role_id DESC").First(c);
   });
   return role ? *role : RoleDetailResponse{};
-}
-
-Status RoleService::MayTakeRoleName(const std::string& roleName, int64_t roleId) const {
-  auto same = GetRoleByRoleName(roleName);
-  if (same.RoleId <= 0 || same.RoleId == roleId) return Status::Ok();
-  if (roleId > 0) return Status::Error("修改成角色 " + roleName + " 失败，该角色名已经存在！");
-  return Status::Error("新增角色" + roleName + "失败，该角色名称已经存在！");
 }
 
 std::vector<std::string> RoleService::GetRoleNamesByUserId(int64_t userId) const {
@@ -94,6 +104,7 @@ std::vector<std::string> RoleService::GetRoleNamesByUserId(int64_t userId) const
 
 Status RoleService::CreateRole(const SaveRole& role, const std::vector<int64_t>& menuIds) const {
   return DB.Transaction([&](dal::Conn& c) -> Status {
+    if (auto s = NameFree(c, role.RoleName, 0); !s) return s;
     SysRole row;
     row.RoleName = role.RoleName;
     row.RoleSort = role.RoleSort;
@@ -107,7 +118,8 @@ Status RoleService::CreateRole(const SaveRole& role, const std::vector<int64_t>&
   });
 }
 
-Status RoleService::UpdateRole(const SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds) const {
+// The role's set fields and, when given, its menu links; nothing when no field is set.
+static Status WriteRole(dal::Conn& c, const SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds) {
   std::vector<std::pair<std::string, dal::Value>> sets;
   if (!role.RoleName.empty()) sets.emplace_back("role_name", role.RoleName);
   if (role.RoleSort != 0) sets.emplace_back("role_sort", role.RoleSort);
@@ -116,25 +128,105 @@ Status RoleService::UpdateRole(const SaveRole& role, const std::optional<std::ve
   if (!role.UpdateBy.empty()) sets.emplace_back("update_by", role.UpdateBy);
   if (role.Remark) sets.emplace_back("remark", *role.Remark);
   if (sets.empty()) return Status::Ok();
+  if (auto r = dal::Query<SysRole>().Where("role_id = ?", {role.RoleId}).Update(c, sets); !r) return r.status();
+  if (!menuIds) return Status::Ok();
+  if (auto r = dal::Query<SysRoleMenu>().Where("role_id = ?", {role.RoleId}).Delete(c); !r) return r.status();
+  return InsertMenuLinks(c, role.RoleId, *menuIds);
+}
+
+Status RoleService::UpdateRole(const SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds,
+                               int64_t operatorId) const {
+  if (auto may = MayChangeRole(operatorId, role.RoleId); !may) return may;
   return DB.Transaction([&](dal::Conn& c) -> Status {
-    if (auto r = dal::Query<SysRole>().Where("role_id = ?", {role.RoleId}).Update(c, sets); !r) return r.status();
-    if (!menuIds) return Status::Ok();
-    if (auto r = dal::Query<SysRoleMenu>().Where("role_id = ?", {role.RoleId}).Delete(c); !r) return r.status();
-    return InsertMenuLinks(c, role.RoleId, *menuIds);
+    if (auto s = NameFree(c, role.RoleName, role.RoleId); !s) return s;
+    return WriteRole(c, role, menuIds);
   });
 }
 
-Status RoleService::DeleteRole(const std::vector<int64_t>& roleIds) const {
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+// Inside a write's transaction: the stored role, or "角色不存在".
+static Result<RoleDetailResponse> ExistingRole(dal::Conn& c, int64_t roleId) {
+  auto role = RoleOf(c, roleId);
+  if (!role) return role.status();
+  if (role->RoleId <= 0) return Status::Error("角色不存在");
+  return role;
+}
+
+Result<RoleDetailResponse> RoleService::ChangeRoleStatus(int64_t roleId, const std::string& status,
+                                                         const std::string& updateBy, int64_t operatorId) const {
+  RoleDetailResponse before;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto role = ExistingRole(c, roleId);
+    if (!role) return role.status();
+    before = *role;
+    if (auto may = MayChangeRole(operatorId, roleId); !may) return may;
+    if (status != "0") {
+      auto own = FirstRoleHeldBy(c, operatorId, {roleId});
+      if (!own) return own.status();
+      if (own->RoleId != 0)
+        return Status::Error("不能停用当前登录操作员所属的角色【" + role->RoleName + "】，否则该操作员将失去全部菜单权限！");
+    }
+    SaveRole change;
+    change.RoleId = roleId;
+    change.Status = status;
+    change.UpdateBy = updateBy;
+    return WriteRole(c, change, std::nullopt);
+  });
+  if (!s) return s;
+  return before;
+}
+
+Result<std::vector<std::string>> RoleService::DeleteRole(const std::vector<int64_t>& roleIds, int64_t operatorId) const {
+  if (auto may = MayDeleteRoles(roleIds); !may) return may;
+  std::vector<std::string> names;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto own = FirstRoleHeldBy(c, operatorId, roleIds);
+    if (!own) return own.status();
+    if (own->RoleId != 0)
+      return Status::Error("不能删除当前登录操作员所属的角色【" + own->RoleName + "】，否则该操作员将失去全部菜单权限！");
+    for (int64_t id : roleIds) {
+      auto role = RoleOf(c, id);
+      if (!role) return role.status();
+      if (role->RoleId > 0) names.push_back(role->RoleName);
+    }
     if (auto r = dal::Query<SysRole>().WhereIn("role_id", Values(roleIds)).Delete(c); !r) return r.status();
     if (auto r = dal::Query<SysRoleMenu>().WhereIn("role_id", Values(roleIds)).Delete(c); !r) return r.status();
     if (auto r = dal::Query<SysUserRole>().WhereIn("role_id", Values(roleIds)).Delete(c); !r) return r.status();
     return Status::Ok();
   });
+  if (!s) return s;
+  return names;
 }
 
-Status RoleService::AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds) const {
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+// The refusals of a change of the role's members: the same rules as on the user side,
+// where user 1's links and role 1's members are the administrator's.
+static Status MayRelinkMembers(int64_t operatorId, int64_t roleId, const std::vector<int64_t>& userIds, bool grant) {
+  for (int64_t userId : userIds) {
+    if (auto s = MayChangeUser(operatorId, userId); !s) return s;
+  }
+  std::vector<int64_t> none, role = {roleId};
+  return MayRelinkRoles(operatorId, grant ? none : role, grant ? role : none);
+}
+
+// One transaction: the role (or "角色不存在"), the rules of a change of its members, then
+// `relink`. Returns the role.
+static Result<RoleDetailResponse> RelinkMembers(dal::Database& db, int64_t roleId, const std::vector<int64_t>& userIds,
+                                                int64_t operatorId, bool grant,
+                                                const std::function<Status(dal::Conn&)>& relink) {
+  RoleDetailResponse found;
+  auto s = db.Transaction([&](dal::Conn& c) -> Status {
+    auto role = ExistingRole(c, roleId);
+    if (!role) return role.status();
+    found = *role;
+    if (auto may = MayRelinkMembers(operatorId, roleId, userIds, grant); !may) return may;
+    return relink(c);
+  });
+  if (!s) return s;
+  return found;
+}
+
+Result<RoleDetailResponse> RoleService::AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds,
+                                                          int64_t operatorId) const {
+  return RelinkMembers(DB, roleId, userIds, operatorId, true, [&](dal::Conn& c) -> Status {
     // A user who already holds the role keeps one link, not two.
     for (int64_t userId : userIds) {
       auto r = c.Exec("INSERT INTO sys_user_role (user_id, role_id) SELECT ?, ? WHERE NOT EXISTS "
@@ -146,23 +238,26 @@ Status RoleService::AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>
   });
 }
 
-Status RoleService::AuthUserDelete(int64_t roleId, const std::vector<int64_t>& userIds) const {
-  if (userIds.empty()) return Status::Ok();
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+Result<RoleDetailResponse> RoleService::AuthUserDelete(int64_t roleId, const std::vector<int64_t>& userIds,
+                                                       int64_t operatorId) const {
+  return RelinkMembers(DB, roleId, userIds, operatorId, false, [&](dal::Conn& c) -> Status {
+    if (userIds.empty()) return Status::Ok();
     auto r = dal::Query<SysUserRole>().Where("role_id = ?", {roleId}).WhereIn("user_id", Values(userIds)).Delete(c);
     return r ? Status::Ok() : r.status();
   });
 }
 
-std::vector<int64_t> RoleService::GetRoleIdsByUserId(int64_t userId) const {
+std::vector<int64_t> RoleIdsHeld(dal::Conn& c, int64_t userId) {
   std::vector<int64_t> ids;
-  DB.Run([&](dal::Conn& c) {
-    return c.Each("SELECT role_id FROM sys_user_role WHERE user_id = ?", {userId}, [&](const dal::Row& row) {
-      if (auto id = std::get_if<int64_t>(&row.values.front())) ids.push_back(*id);
-      return Status::Ok();
-    });
+  c.Each("SELECT role_id FROM sys_user_role WHERE user_id = ?", {userId}, [&](const dal::Row& row) {
+    if (auto id = std::get_if<int64_t>(&row.values.front())) ids.push_back(*id);
+    return Status::Ok();
   });
   return ids;
+}
+
+std::vector<int64_t> RoleService::GetRoleIdsByUserId(int64_t userId) const {
+  return DB.Run([&](dal::Conn& c) { return RoleIdsHeld(c, userId); });
 }
 
 std::vector<RoleListResponse> RoleService::GetRoleListByUserId(int64_t userId) const {
@@ -195,28 +290,6 @@ void RoleService::EnsureMenuPermission(int64_t userId, const std::string& menuNa
       return Status::Ok();
     });
   }
-}
-
-}  // namespace cv::service::system
-
-namespace cv::service::system {
-
-std::string StatusChangeWord(const std::string& status) {
-  if (status == "0") return "启用";
-  if (status == "1") return "停用";
-  return "未知状态(" + status + ")";
-}
-
-std::string StatusName(const std::string& status) {
-  if (status == "0") return "正常";
-  if (status == "1") return "停用";
-  return "未知";
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
-  return out;
 }
 
 }  // namespace cv::service::system

@@ -14,6 +14,7 @@
 #include "framework/result.h"
 
 namespace cv::dal {
+class Conn;
 class Database;
 }
 
@@ -33,36 +34,47 @@ class RoleService {
   // The role of that id; role id 0 when there is none. A failed read is its error.
   Result<dto::system::RoleDetailResponse> GetRoleByRoleId(int64_t roleId) const;
 
-  // The first of `roleIds` that the user holds (whatever its status), so that an operator
-  // does not delete or disable their own role; role id 0 when none, and always for user 1.
-  Result<dto::system::RoleDetailResponse> FirstRoleHeldBy(int64_t userId, const std::vector<int64_t>& roleIds) const;
-
   // The role of exactly that name with the highest id; role id 0 when there is none.
   dto::system::RoleDetailResponse GetRoleByRoleName(const std::string& roleName) const;
-
-  // Ok when no role other than `roleId` (0 for a new role) has exactly that name; else
-  // "新增角色<name>失败，该角色名称已经存在！", for an existing role "修改成角色 <name> 失败，该角色名已经存在！".
-  Status MayTakeRoleName(const std::string& roleName, int64_t roleId) const;
 
   // The names of the enabled roles the user holds, in role order.
   std::vector<std::string> GetRoleNamesByUserId(int64_t userId) const;
 
-  // One transaction: the role row (empty status "0"), then one menu link per id as given.
+  // One transaction: refuses a name a role holds ("新增角色<name>失败，该角色名称已经存在！"),
+  // then inserts the role row (empty status "0") and one menu link per id as given.
   Status CreateRole(const dto::system::SaveRole& role, const std::vector<int64_t>& menuIds) const;
 
-  // One transaction: the set fields of the role (see SaveRole), then, when `menuIds` is
-  // given, the role's menu links replaced by them. Nothing at all is written when no field
-  // is set. An id that matches no role changes no row.
-  Status UpdateRole(const dto::system::SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds) const;
+  // One transaction: refuses role 1 for anyone but user 1 (MayChangeRole) and a name
+  // another role holds ("修改成角色 <name> 失败，该角色名已经存在！"), then writes the set fields
+  // of the role (see SaveRole) and, when `menuIds` is given, replaces the role's menu links
+  // by them. Nothing at all is written when no field is set. An id that matches no role
+  // changes no row.
+  Status UpdateRole(const dto::system::SaveRole& role, const std::optional<std::vector<int64_t>>& menuIds,
+                    int64_t operatorId) const;
 
-  // One transaction: the roles, their menu links and their user links.
-  Status DeleteRole(const std::vector<int64_t>& roleIds) const;
+  // One transaction: refuses a missing role ("角色不存在"), role 1 for anyone but user 1,
+  // and any status but "0" on a role the operator holds ("不能停用当前登录操作员所属的角色
+  // 【<name>】，否则该操作员将失去全部菜单权限！"; never for user 1), then writes the status
+  // (when not empty) and update_by. Returns the role as stored before.
+  Result<dto::system::RoleDetailResponse> ChangeRoleStatus(int64_t roleId, const std::string& status,
+                                                           const std::string& updateBy, int64_t operatorId) const;
 
-  // One transaction: one user link per id, as given (existing pairs are not checked).
-  Status AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds) const;
+  // One transaction: refuses role 1 ("超级管理员角色不能删除！") and a role the operator holds
+  // ("不能删除当前登录操作员所属的角色【<name>】，否则该操作员将失去全部菜单权限！"; a link to a
+  // role row that is gone counts; never for user 1), then removes the roles, their menu
+  // links and their user links. Returns the names of the roles found, in the order of ids.
+  Result<std::vector<std::string>> DeleteRole(const std::vector<int64_t>& roleIds, int64_t operatorId) const;
 
-  // One transaction: the role's links of these users removed; an empty list removes none.
-  Status AuthUserDelete(int64_t roleId, const std::vector<int64_t>& userIds) const;
+  // One transaction: refuses a missing role ("角色不存在"), user 1 among the users and a
+  // link of role 1 for anyone but user 1 (MayChangeUser, MayRelinkRoles), then adds one
+  // user link per id, as given (a pair already linked stays one). Returns the role.
+  Result<dto::system::RoleDetailResponse> AuthUserSelectAll(int64_t roleId, const std::vector<int64_t>& userIds,
+                                                            int64_t operatorId) const;
+
+  // One transaction: AuthUserSelectAll's refusals for a withdrawal, then the role's links
+  // of these users removed; an empty list removes none. Returns the role.
+  Result<dto::system::RoleDetailResponse> AuthUserDelete(int64_t roleId, const std::vector<int64_t>& userIds,
+                                                         int64_t operatorId) const;
 
   // The role ids of all the user's links, whatever the roles' status; empty on a failed read.
   std::vector<int64_t> GetRoleIdsByUserId(int64_t userId) const;
@@ -84,18 +96,8 @@ class RoleService {
 // A service over the process-wide database.
 RoleService NewRoleService();
 
-}  // namespace cv::service::system
-
-namespace cv::service::system {
-
-// The word the operation log gives a status change: "启用" for "0", "停用" for "1",
-// "未知状态(<status>)" otherwise.
-std::string StatusChangeWord(const std::string& status);
-
-// The word of a status in the exports: "正常" for "0", "停用" for "1", "未知" otherwise.
-std::string StatusName(const std::string& status);
-
-// The names of an operation-log title, joined by ", ".
-std::string JoinNames(const std::vector<std::string>& names);
+// Inside a transaction: the role ids of all the user's links, whatever the roles' status;
+// empty on a failed read.
+std::vector<int64_t> RoleIdsHeld(dal::Conn& c, int64_t userId);
 
 }  // namespace cv::service::system

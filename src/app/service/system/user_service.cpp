@@ -3,8 +3,14 @@
 #include "app/model/system/sys_role.h"
 #include "app/model/system/sys_user.h"
 #include "app/model/system/sys_user_role.h"
+#include "app/security/administrator.h"
 #include "app/service/scan_rows.h"
+#include "app/service/system/administrator_rules.h"
+#include "app/service/system/role_service.h"
 #include "app/service/system/user_service_avatar.h"
+#include "app/service/system/user_service_password.h"
+#include "common/password/password.h"
+#include "common/utils/slices.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -103,26 +109,44 @@ ListPage<UserListResponse> UserService::GetUserListByRoleId(const dto::system::R
   return out;
 }
 
-static Result<std::vector<std::string>> ColumnOf(dal::Database& db, const char* column, const std::vector<int64_t>& ids) {
+static Result<std::vector<std::string>> ColumnOf(dal::Conn& c, const char* column, const std::vector<int64_t>& ids) {
   if (ids.empty()) return std::vector<std::string>{};
-  return db.Run([&](dal::Conn& c) {
-    return ScanTexts(c, std::string("SELECT ") + column + " FROM sys_user WHERE user_id IN (" +
-                            Placeholders(ids.size()) + ")",
-                     Values(ids));
-  });
+  return ScanTexts(c, std::string("SELECT ") + column + " FROM sys_user WHERE user_id IN (" + Placeholders(ids.size()) + ")",
+                   Values(ids));
 }
 
-Result<std::vector<std::string>> UserService::GetUserNames(const std::vector<int64_t>& ids) const {
-  return ColumnOf(DB, "user_name", ids);
+// The user of that id; user id 0 when there is none.
+static Result<UserDetailResponse> UserOf(dal::Conn& c, int64_t userId) {
+  auto rows = ScanRows<UserDetailResponse>(c, "SELECT * FROM sys_user WHERE user_id = ? LIMIT 1", {userId});
+  if (!rows) return rows.status();
+  return rows->empty() ? UserDetailResponse{} : rows->front();
 }
 
-Result<std::vector<std::string>> UserService::GetUserAvatars(const std::vector<int64_t>& ids) const {
-  return ColumnOf(DB, "avatar", ids);
+// Ok when no user other than `userId` (0 for a new user) holds exactly that name.
+static Status NameFree(dal::Conn& c, const std::string& userName, int64_t userId) {
+  auto holder = c.Scalar("SELECT user_id FROM sys_user WHERE user_name = ? ORDER BY user_id DESC LIMIT 1", {userName});
+  if (!holder) return holder.status();
+  auto id = std::get_if<int64_t>(&*holder);
+  if (!id || *id <= 0 || *id == userId) return Status::Ok();
+  return Status::Error((userId > 0 ? "修改用户 " : "新增用户 ") + userName + " 失败，该用户名已经存在！");
 }
 
-Status UserService::CreateUser(const SaveUser& user, const std::vector<int64_t>& roleIds) const {
+// Inside a write's transaction: the stored user, or the refusal of the administrator's rules
+// and of a missing user.
+static Result<UserDetailResponse> ChangeableUser(dal::Conn& c, int64_t userId, int64_t operatorId, bool password) {
+  auto may = password ? MaySetPasswordOf(operatorId, userId) : MayChangeUser(operatorId, userId);
+  if (!may) return may;
+  auto stored = UserOf(c, userId);
+  if (!stored) return stored.status();
+  if (stored->UserId <= 0) return Status::Error("用户不存在");
+  return stored;
+}
+
+Status UserService::CreateUser(const SaveUser& user, const std::vector<int64_t>& roleIds, int64_t operatorId) const {
   return DB.Transaction([&](dal::Conn& c) -> Status {
     SysUser row = NewRow(user);
+    if (auto s = NameFree(c, row.UserName, 0); !s) return s;
+    if (auto s = MayRelinkRoles(operatorId, {}, roleIds); !s) return s;
     row.Avatar = AttachAvatar(row.UserName, row.Avatar);
     auto id = dal::Insert(c, row);
     if (!id) return id.status();
@@ -130,7 +154,8 @@ Status UserService::CreateUser(const SaveUser& user, const std::vector<int64_t>&
   });
 }
 
-Status UserService::UpdateUser(const SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds) const {
+Result<UserDetailResponse> UserService::UpdateUser(const SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds,
+                                                   int64_t operatorId) const {
   std::vector<std::pair<std::string, dal::Value>> sets;
   auto set = [&](const char* column, const std::optional<std::string>& value) {
     if (value) sets.emplace_back(column, *value);
@@ -148,21 +173,63 @@ Status UserService::UpdateUser(const SaveUser& user, const std::optional<std::ve
   set("status", user.Status);
   set("update_by", user.UpdateBy);
   set("remark", user.Remark);
-  if (sets.empty()) return Status::Ok();
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+  UserDetailResponse before;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto stored = ChangeableUser(c, user.UserId, operatorId, user.Password.has_value());
+    if (!stored) return stored.status();
+    before = *stored;
+    if (user.UserName && *user.UserName != stored->UserName) {
+      if (auto s = NameFree(c, *user.UserName, user.UserId); !s) return s;
+    }
+    if (user.Status) {
+      if (auto s = MaySetStatus(operatorId, user.UserId, *user.Status); !s) return s;
+    }
+    if (roleIds) {
+      if (auto s = MayRelinkRoles(operatorId, RoleIdsHeld(c, user.UserId), *roleIds); !s) return s;
+    }
+    if (sets.empty()) return Status::Ok();
     if (auto r = dal::Query<SysUser>().Where("user_id = ?", {user.UserId}).Update(c, sets); !r) return r.status();
     if (!roleIds) return Status::Ok();
     if (auto r = dal::Query<SysUserRole>().Where("user_id = ?", {user.UserId}).Delete(c); !r) return r.status();
     return InsertRoleLinks(c, user.UserId, *roleIds);
   });
+  if (!s) return s;
+  return before;
 }
 
-Status UserService::DeleteUser(const std::vector<int64_t>& ids) const {
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+Result<UserDetailResponse> UserService::SetPassword(int64_t userId, std::string_view password,
+                                                    std::optional<std::string_view> oldPassword,
+                                                    std::optional<std::string> updateBy, int64_t operatorId) const {
+  if (auto may = MaySetPasswordOf(operatorId, userId); !may) return may;
+  auto stored = GetUserByUserId(userId);
+  if (!stored) return stored.status();
+  if (stored->UserId <= 0) return Status::Error("用户不存在");
+  if (oldPassword && !password::Verify(*oldPassword, stored->Password)) return Status::Error("旧密码输入错误");
+  auto hash = HashNewPassword(password);
+  if (!hash) return hash.status();
+  SaveUser change;
+  change.UserId = userId;
+  change.Password = *hash;
+  change.UpdateBy = std::move(updateBy);
+  return UpdateUser(change, std::nullopt, operatorId);
+}
+
+Result<UserService::DeletedUsers> UserService::DeleteUser(const std::vector<int64_t>& ids, int64_t operatorId) const {
+  if (utils::Contains(ids, security::kAdministratorUserId)) return Status::Error("超级管理员无法删除！");
+  if (utils::Contains(ids, operatorId)) return Status::Error("当前登陆用户无法删除！");
+  DeletedUsers deleted;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto names = ColumnOf(c, "user_name", ids);
+    if (!names) return Status::Error("获取用户信息失败: " + names.error());
+    auto avatars = ColumnOf(c, "avatar", ids);
+    if (!avatars) return Status::Error("获取用户头像失败: " + avatars.error());
+    deleted = {std::move(*names), std::move(*avatars)};
     if (auto r = dal::Query<SysUser>().WhereIn("user_id", Values(ids)).Delete(c); !r) return r.status();
     if (auto r = dal::Query<SysUserRole>().WhereIn("user_id", Values(ids)).Delete(c); !r) return r.status();
     return Status::Ok();
   });
+  if (!s) return s;
+  return deleted;
 }
 
 Result<int64_t> UserService::BatchImportUsers(const std::function<Status(const InsertUser&)>& produce) const {
@@ -171,6 +238,7 @@ Result<int64_t> UserService::BatchImportUsers(const std::function<Status(const I
     return produce([&](const SaveUser& user) -> Status {
       SysUser row = NewRow(user);
       row.Avatar.clear();
+      if (auto free = NameFree(c, row.UserName, 0); !free) return free;
       if (auto r = dal::Insert(c, row); !r) return r.status();
       ++inserted;
       return Status::Ok();
@@ -180,23 +248,36 @@ Result<int64_t> UserService::BatchImportUsers(const std::function<Status(const I
   return inserted;
 }
 
-Status UserService::AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds) const {
-  return DB.Transaction([&](dal::Conn& c) -> Status {
+Result<UserDetailResponse> UserService::AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds,
+                                                   int64_t operatorId) const {
+  UserDetailResponse before;
+  auto s = DB.Transaction([&](dal::Conn& c) -> Status {
+    auto stored = ChangeableUser(c, userId, operatorId, false);
+    if (!stored) return stored.status();
+    before = *stored;
+    if (auto s = MayRelinkRoles(operatorId, RoleIdsHeld(c, userId), roleIds); !s) return s;
     if (auto r = dal::Query<SysUserRole>().Where("user_id = ?", {userId}).Delete(c); !r) return r.status();
     return InsertRoleLinks(c, userId, roleIds);
   });
+  if (!s) return s;
+  return before;
 }
 
-Status UserService::CleanUserAvatar(int64_t userId) const {
+Status UserService::CleanUserAvatar(int64_t userId, int64_t operatorId) const {
+  if (auto may = MayChangeUser(operatorId, userId); !may) return may;
   auto r = DB.Run([&](dal::Conn& c) {
     return dal::Query<SysUser>().Where("user_id = ?", {userId}).Update(c, {{"avatar", std::string()}});
   });
   return r ? Status::Ok() : r.status();
 }
 
-Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<int64_t>& ids,
-                                                            const std::string& passwordHash,
-                                                            const std::string& operatorName) const {
+Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<int64_t>& ids, std::string_view password,
+                                                            const std::string& operatorName, int64_t operatorId) const {
+  if (utils::Contains(ids, security::kAdministratorUserId)) {
+    if (auto may = MaySetPasswordOf(operatorId, security::kAdministratorUserId); !may) return may;
+  }
+  auto hash = HashNewPassword(password);
+  if (!hash) return hash.status();
   std::vector<std::string> names;
   auto s = DB.Transaction([&](dal::Conn& c) -> Status {
     for (int64_t id : ids) {
@@ -205,7 +286,7 @@ Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<in
       if (user->UserId == 0) return Status::Error("用户不存在");
       names.push_back(user->UserName);
       auto r = dal::Query<SysUser>().Where("user_id = ?", {id}).Update(
-          c, {{"password", passwordHash}, {"update_by", operatorName}});
+          c, {{"password", *hash}, {"update_by", operatorName}});
       if (!r) return r.status();
     }
     return Status::Ok();
@@ -215,23 +296,13 @@ Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<in
 }
 
 Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
-  auto rows = DB.Run([&](dal::Conn& c) {
-    return ScanRows<UserDetailResponse>(c, "SELECT * FROM sys_user WHERE user_id = ? LIMIT 1", {userId});
-  });
-  if (!rows) return rows.status();
-  return rows->empty() ? UserDetailResponse{} : rows->front();
+  return DB.Run([&](dal::Conn& c) { return UserOf(c, userId); });
 }
 
 Result<std::string> UserService::GetUserStatus(int64_t userId) const {
   auto status = DB.Run([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
   if (!status) return status.status();
   return dal::ToText(*status);
-}
-
-Status UserService::MayTakeUserName(const std::string& userName, int64_t userId) const {
-  auto holder = GetUserByUsername(userName);
-  if (holder.UserId <= 0 || holder.UserId == userId) return Status::Ok();
-  return Status::Error((userId > 0 ? "修改用户 " : "新增用户 ") + userName + " 失败，该用户名已经存在！");
 }
 
 UserTokenResponse UserService::GetUserByUsername(const std::string& userName) const {

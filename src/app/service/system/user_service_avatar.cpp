@@ -5,7 +5,6 @@
 
 #include "common/upload/upload.h"
 #include "common/utils/safe_path.h"
-#include "framework/http/context.h"
 #include "config/config.h"
 
 namespace cv::service::system {
@@ -57,9 +56,9 @@ void RemoveAvatarFile(const std::string& avatar) {
 namespace cv::service::system {
 
 cv::Result<upload::Result> StoreUploadedImage(const std::string& folder, std::vector<std::string> types,
-                                              const http::UploadedFile& part) {
+                                              upload::File file) {
   auto uploader = upload::New(folder, {upload::SetLimitType(std::move(types))});
-  uploader.SetFile({part.fileName, 0, part.contentType, part.content});
+  uploader.SetFile(std::move(file));
   return uploader.Save();
 }
 

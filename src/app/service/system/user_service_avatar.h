@@ -30,19 +30,17 @@ void RemoveAvatarFile(const std::string& avatar);
 
 }  // namespace cv::service::system
 
-namespace cv::http {
-struct UploadedFile;
-}
 namespace cv::upload {
+struct File;
 struct Result;
 }
 
 namespace cv::service::system {
 
-// Stores an uploaded part in `folder` of the upload directory under the upload time,
-// accepting only `types` (a part without a Content-Type passes). The uploader's refusal
+// Stores an uploaded file in `folder` of the upload directory under the upload time,
+// accepting only `types` (a file without a Content-Type passes). The uploader's refusal
 // ("上传文件数据不全，无法保存", "文件缺少后缀", "文件格式不合法") or write error comes back.
 cv::Result<upload::Result> StoreUploadedImage(const std::string& folder, std::vector<std::string> types,
-                                              const http::UploadedFile& part);
+                                              upload::File file);
 
 }  // namespace cv::service::system

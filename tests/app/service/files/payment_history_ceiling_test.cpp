@@ -6,7 +6,7 @@
 #include "app/controller/files/contract_record_fixture.h"
 #include "app/controller/system/workbook_files.h"
 #include "app/model/files/payment_history.h"
-#include "app/service/files/contract_record_service.h"
+#include "app/service/files/contract_record_names.h"
 
 namespace cv::testing {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(ContractRecordTest, ConcurrentPaymentsNeverPassTheCeilingTogether) {
         payment.Htbh = "HT-1";
         payment.Sfbh = "S-" + std::to_string(t) + "-" + std::to_string(i);
         payment.Sjje = Decimal::FromInt(10);
-        (void)service::files::NewContractRecordService<model::files::PaymentHistory>().Create(payment);
+        (void)service::files::NewPaymentHistoryService().Create(payment);
       }
     });
   }

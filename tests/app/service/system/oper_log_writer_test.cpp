@@ -1,20 +1,15 @@
 #include "app/service/system/oper_log_writer.h"
 
 #include "app/api_fixture.h"
-#include "framework/http/context.h"
 
 namespace cv::service::system {
 namespace {
 
 using OperLogWriterTest = testing::ApiTest;
 
-TEST_F(OperLogWriterTest, WritesOneRowForTheLoggedInOperator) {
-  LoginAsAdmin();
-  http::Request request = http::testing::MakeRequest("POST", "/api/x");
-  http::Response response;
-  http::Context ctx(request, response, "/api/x", nullptr, {}, {});
+TEST_F(OperLogWriterTest, WritesOneRowForTheOperatorGiven) {
   auto before = datetime::Datetime::Now().Format();
-  WriteOperLog(ctx, "新增货币类型[美元]", kBusinessAdd);
+  WriteOperLog("admin", "新增货币类型[美元]", kBusinessAdd);
 
   auto rows = dal::AppDB().Run([](dal::Conn& c) { return c.Query("SELECT * FROM sys_oper_log"); });
   ASSERT_TRUE(rows.ok());
@@ -28,7 +23,7 @@ TEST_F(OperLogWriterTest, WritesOneRowForTheLoggedInOperator) {
 
   // A failed insert changes nothing and reports nothing.
   Exec("ALTER TABLE sys_oper_log RENAME TO sys_oper_log_away");
-  WriteOperLog(ctx, "删除货币类型[美元]", kBusinessDelete);
+  WriteOperLog("admin", "删除货币类型[美元]", kBusinessDelete);
   Exec("ALTER TABLE sys_oper_log_away RENAME TO sys_oper_log");
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 1);
 }

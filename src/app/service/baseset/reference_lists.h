@@ -13,7 +13,7 @@
 #include "app/model/baseset/status_set.h"
 #include "app/service/baseset/reference_kinds.h"
 
-namespace cv::controller::baseset {
+namespace cv::service::baseset {
 
 using model::baseset::ContractCategorySet;
 using model::baseset::CurrencytypeSet;
@@ -26,8 +26,6 @@ using model::baseset::PerformanceSet;
 using model::baseset::ProjectTypeSet;
 using model::baseset::SalespersonSet;
 using model::baseset::StatusSet;
-using service::baseset::NameListKind;
-using service::baseset::TreeKind;
 
 extern const NameListKind<StatusSet> kStatuses;
 extern const NameListKind<FormSet> kForms;
@@ -42,4 +40,4 @@ extern const TreeKind<ProjectTypeSet> kProjectTypes;
 extern const TreeKind<PartnerCategorySet> kPartnerCategories;
 extern const TreeKind<ContractCategorySet> kContractCategories;
 
-}  // namespace cv::controller::baseset
+}  // namespace cv::service::baseset

@@ -1,4 +1,4 @@
-#include "app/controller/common/build_upload_file_path.h"
+#include "common/upload/build_upload_file_path.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "common/utils/safe_path.h"
 #include "config/config.h"
 
-namespace cv::controller::common {
+namespace cv::upload {
 
 namespace {
 
@@ -36,4 +36,4 @@ Result<std::filesystem::path> BuildUploadFilePath(std::string_view storedPath) {
   return utils::SafeJoin(cvsoft.UpFilesPath, p);
 }
 
-}  // namespace cv::controller::common
+}  // namespace cv::upload

@@ -2,7 +2,7 @@ import { computed, ref } from 'vue'
 import { ElMessage } from 'element-plus'
 import request from '@/utils/request'
 import { checkPermission } from '@/utils/permission'
-import { useListPage } from '@/utils/listPage'
+import { useListPage } from '@/composables/listPage'
 
 // A log page ("logininfor", "operlog"): a list page sorted by its time column, with cleaning;
 // the two logs differ only in their filters, their time column and their words.

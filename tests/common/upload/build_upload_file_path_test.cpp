@@ -1,4 +1,4 @@
-#include "app/controller/common/build_upload_file_path.h"
+#include "common/upload/build_upload_file_path.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "config/config.h"
 #include "support/temp_dir.h"
 
-namespace cv::controller::common {
+namespace cv::upload {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,4 +46,4 @@ TEST(BuildUploadFilePathTest, StoredPathsMapIntoTheirFolderAndNeverOut) {
 }
 
 }  // namespace
-}  // namespace cv::controller::common
+}  // namespace cv::upload

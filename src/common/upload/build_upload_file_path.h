@@ -5,7 +5,7 @@
 
 #include "framework/result.h"
 
-namespace cv::controller::common {
+namespace cv::upload {
 
 // The file a stored path names, as an absolute path with symlinks resolved. Backslashes
 // count as slashes and one leading "/" is dropped. A path that begins with the temporary
@@ -15,4 +15,4 @@ namespace cv::controller::common {
 // symlink pointing out) is the error "非法文件路径". The file need not exist.
 Result<std::filesystem::path> BuildUploadFilePath(std::string_view storedPath);
 
-}  // namespace cv::controller::common
+}  // namespace cv::upload

@@ -1,16 +1,13 @@
-#include "app/controller/files/contract_summary_controller.h"
 #include "app/controller/files/partner_management_controller.h"
 #include "app/router/route_families.h"
 
 namespace cv::router {
 
-using controller::files::ContractSummaryController;
 using controller::files::PartnerManagementController;
 using middleware::Templates;
 
-std::vector<ApiRoute> PartnerAndContractSummaryRoutes() {
+std::vector<ApiRoute> PartnerRoutes() {
   using P = PartnerManagementController;
-  using C = ContractSummaryController;
   const std::string partner = "/files/partnerManagement/";
   return {
       {"GET", partner + "list", {"files:partnerManagement:list"}, {}, Handler(&P::List)},
@@ -23,11 +20,6 @@ std::vector<ApiRoute> PartnerAndContractSummaryRoutes() {
       {"DELETE", partner + ":infoIds", {"files:partnerManagement:delete"}, {}, Handler(&P::Remove)},
       {"POST", partner + "export", {"files:partnerManagement:export"}, Templates::kExempt, Handler(&P::Export)},
       {"POST", partner + "importData", {"files:partnerManagement:import"}, {}, Handler(&P::ImportData)},
-      {"GET", "/files/contract/statistics", {}, {}, Handler(&C::Statistics)},
-      {"GET", "/files/contract/dashboard", {}, {}, Handler(&C::Dashboard)},
-      {"GET", "/files/contract/getContractChartData", {}, {}, Handler(&C::GetContractChartData)},
-      {"POST", "/files/contract/export", {"files:contract:export"}, Templates::kExempt, Handler(&C::Export)},
-      {"POST", "/files/contract/importData", {"files:contract:import"}, {}, Handler(&C::ImportData)},
   };
 }
 
