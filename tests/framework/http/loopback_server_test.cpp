@@ -287,8 +287,12 @@ TEST_F(LoopbackServerTest, AFullTableClosesTheLongestWaitingForTheNewConnection)
     for (int i = 0; i < 3; ++i) {
       held.push_back(std::make_unique<RawConnection>(server_->port()));
       ASSERT_TRUE(held.back()->connected()) << c.name;
-      if (!c.sent.empty()) ASSERT_TRUE(held.back()->Send(c.sent)) << c.name;
-      if (c.answered) ASSERT_NE(held.back()->Receive("@127.0.0.1").find("200 OK"), std::string::npos) << c.name;
+      if (!c.sent.empty()) {
+        ASSERT_TRUE(held.back()->Send(c.sent)) << c.name;
+      }
+      if (c.answered) {
+        ASSERT_NE(held.back()->Receive("@127.0.0.1").find("200 OK"), std::string::npos) << c.name;
+      }
     }
     httplib::Client client = Client();
     client.set_connection_timeout(1);
