@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils fonts-noto-cjk
   chromium python3-openpyxl
   weasyprint poppler-utils  # help.pdf is made by the one and read back in the tests by the other
+  clang-format clang-tidy   # the lint tests
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

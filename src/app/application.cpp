@@ -5,6 +5,7 @@
 #include "app/router/router.h"
 #include "app/router/static_routes.h"
 #include "app/service/database/backup_service.h"
+#include "app/service/files/temp_upload_cleaner.h"
 #include "app/service/system/logininfor_writes.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
@@ -38,6 +39,8 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
   status("正在启动界面…");
   service::database::RemoveUnfinishedCopies();
   service::database::NewDatabaseBackupService().InitAutoBackup();
+  const auto& cvsoft = config::AppConfig().Cvsoft;
+  tempUploadCleaner_ = std::make_unique<service::files::TempUploadCleaner>(cvsoft.TempPicPath, cvsoft.UpFilesPath);
   loopback_ = std::make_unique<cv::http::LoopbackServer>(
       *engine_, cv::http::LoopbackOptions{port, headless});
   if (auto s = loopback_->Start(); !s) {
@@ -50,6 +53,7 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
 void Application::Stop() {
   if (loopback_) loopback_->Stop();
   loopback_.reset();
+  tempUploadCleaner_.reset();
   // A scheduled backup that is running finishes first; none starts on a closed database.
   service::database::NewDatabaseBackupService().StopAutoBackup();
   // Login-log rows still queued would otherwise be written to a closed database.

@@ -12,6 +12,10 @@ class Engine;
 class LoopbackServer;
 }  // namespace cv::http
 
+namespace cv::service::files {
+class TempUploadCleaner;
+}  // namespace cv::service::files
+
 namespace cv::app {
 
 class Application {
@@ -19,15 +23,15 @@ class Application {
   Application();
   ~Application();
 
-  // Opens the configured database, builds the engine, starts the backup schedule and the
-  // listener on 127.0.0.1:`port`. `headless` makes the listener answer the embedded pages too. A
-  // database that cannot be opened, or a port that cannot be bound, is an error: the
-  // pages send their calls there, and another holder would read them. `onStatus` is told
-  // each step's text as it begins.
+  // Opens the configured database, builds the engine, starts the backup schedule, the daily
+  // clean-up of abandoned uploads and the listener on 127.0.0.1:`port`. `headless` makes
+  // the listener answer the embedded pages too. A database that cannot be opened, or a
+  // port that cannot be bound, is an error: the pages send their calls there, and another
+  // holder would read them. `onStatus` is told each step's text as it begins.
   Status Start(bool headless, int port, void (*onStatus)(const char*) = nullptr);
 
-  // Stops the listener and the backup schedule, waits for the queued login-log rows and
-  // closes the database.
+  // Stops the listener, the clean-up and the backup schedule, waits for the queued
+  // login-log rows and closes the database.
   void Stop();
 
   cv::http::Engine& engine() { return *engine_; }
@@ -35,6 +39,7 @@ class Application {
  private:
   std::unique_ptr<cv::http::Engine> engine_;
   std::unique_ptr<cv::http::LoopbackServer> loopback_;
+  std::unique_ptr<service::files::TempUploadCleaner> tempUploadCleaner_;
 };
 
 // Every route, middleware and folder registered on `engine`, in start-up order; pages of

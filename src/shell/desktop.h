@@ -15,7 +15,7 @@
 #include "framework/result.h"
 #include "shell/scheme_handler.h"
 
-typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own name
 
 namespace cv::shell {
 

@@ -140,10 +140,10 @@ bool ContainsFolded(std::string_view text, std::string_view literal) {
 struct TermTest {
   Term::Op op;
   const Column* column;
-  std::string text;  // the pattern or the bound
+  std::string text{};  // the pattern or the bound
   double number = 0;
   bool numeric = false;
-  std::optional<std::string> literal;  // the fast "%literal%" pattern
+  std::optional<std::string> literal{};  // the fast "%literal%" pattern
   bool foldLiteral = false;
 
   bool Holds(size_t row) const {

@@ -63,20 +63,20 @@ enum class SelectedTotal {
 
 template <class Req>
 struct ListSpec {
-  std::vector<Filter<Req>> filters;
+  std::vector<Filter<Req>> filters{};
   std::string_view idColumn = "id";  // what listed ids in the selections name
   // A fixed ORDER BY; when sortKey is set too it breaks ties after the request's choice.
-  std::string_view order;
+  std::string_view order{};
   // Sortable lists (Req derives from SortedPageRequest): the key sorted by when the
   // request names none or one that is not a column of the rows.
-  std::string_view sortKey;
+  std::string_view sortKey{};
   // Quick search: a non-empty keyword is the only filter (the selection still applies),
   // matched by containment in any of the columns.
   std::string Req::*keyword = nullptr;
-  std::vector<std::string_view> keywordColumns;
+  std::vector<std::string_view> keywordColumns{};
   // kByMode filters match exactly when (*mode == modeWord) == modeWordIsExact.
   std::string Req::*mode = nullptr;
-  std::string_view modeWord;
+  std::string_view modeWord{};
   bool modeWordIsExact = true;
   SelectedTotal selectedTotal = SelectedTotal::kCounted;
   // pageSize 0 reads no rows (the count still runs) instead of every row; a negative one

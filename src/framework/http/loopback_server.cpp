@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "framework/assets/assets.h"
+#include "framework/http/connection_table.h"
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
 #include "framework/http/text.h"
@@ -57,13 +58,15 @@ bool IsBadRequest(const ErrorCode& error) {
          error != wire::error::end_of_stream && error != wire::error::partial_message;
 }
 
+class Connection;
+
 // What every connection shares; lives in the server, longer than any connection.
 struct Shared {
   Engine& engine;
   LoopbackOptions options;
   int port = 0;
-  std::optional<asio::thread_pool> workers;
-  std::atomic<std::size_t> open{0};
+  std::optional<asio::thread_pool> workers{};
+  ConnectionTable<Connection> table{options.maxConnections};
   std::atomic<bool> stopping{false};  // requests read from now on are not handled
 };
 
@@ -73,17 +76,23 @@ struct Shared {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(tcp::socket socket, Shared& shared) : stream_(std::move(socket)), shared_(shared) {
-    ++shared_.open;
     ErrorCode ignored;
     auto peer = stream_.socket().remote_endpoint(ignored);
     remoteAddr_ = ignored ? std::string() : peer.address().to_string();
   }
   ~Connection() {
     RemoveSentFile();
-    --shared_.open;
+    shared_.table.Leave(*this);
   }
 
   void Start() { ReadHead(); }
+
+  void Close() {
+    RemoveSentFile();
+    ErrorCode ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+  }
 
  private:
   const LoopbackOptions& options() const { return shared_.options; }
@@ -91,6 +100,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Between requests: idle until the first byte of the next head.
   void WaitForNext() {
     if (buffer_.size() > 0) return ReadHead();
+    shared_.table.BeginWaiting(*this);
     stream_.expires_after(options().idleTimeout);
     stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](ErrorCode error, std::size_t n) {
       if (error) return self->Close();
@@ -100,6 +110,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void ReadHead() {
+    shared_.table.BeginWaiting(*this);
     parser_.emplace();
     parser_->header_limit(kMaxHeadBytes);
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());  // the cap follows the head
@@ -109,6 +120,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void OnHead(ErrorCode error) {
+    shared_.table.EndWaiting(*this);
     if (error == wire::error::header_limit) return Refuse(431, "431 request header fields too large");
     if (error) return IsBadRequest(error) ? Refuse(400, "400 bad request") : Close();
     auto& request = parser_->get();
@@ -287,13 +299,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
-  void Close() {
-    RemoveSentFile();
-    ErrorCode ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    stream_.close();
-  }
-
   beast::tcp_stream stream_;
   Shared& shared_;
   std::string remoteAddr_;
@@ -311,9 +316,12 @@ struct LoopbackServer::Impl {
   Shared shared;
   // Destroyed by Stop: that ends every connection still open.
   struct Events {
-    asio::io_context context{1};
-    tcp::acceptor acceptor{context};
-    asio::steady_timer retry{context};
+    // A constructor of its own: clang cannot use member initializers of a nested class
+    // before the enclosing one is complete.
+    Events() : context(1), acceptor(context), retry(context) {}
+    asio::io_context context;
+    tcp::acceptor acceptor;
+    asio::steady_timer retry;
   };
   std::optional<Events> loop{std::in_place};
   tcp::acceptor& acceptor = loop->acceptor;
@@ -332,14 +340,14 @@ struct LoopbackServer::Impl {
         retry.async_wait([this](ErrorCode) { Accept(); });
         return;
       }
-      if (shared.open >= shared.options.maxConnections) {
-        ErrorCode ignored;
-        socket.close(ignored);  // the bound: a flood of connections costs nothing more
-      } else {
-        ErrorCode ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Connection>(std::move(socket), shared)->Start();
-      }
+      ErrorCode ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      auto connection = std::make_shared<Connection>(std::move(socket), shared);
+      auto admission = shared.table.Enter(*connection);
+      if (admission.evicted) admission.evicted->Close();
+      // Not admitted (every place busy with a request): the bound, a flood of connections
+      // costs nothing more; the socket closes with `connection`.
+      if (admission.admitted) connection->Start();
       Accept();
     });
   }

@@ -24,7 +24,9 @@ struct LoopbackOptions {
   // A kept-alive connection waiting for its next request is closed after this.
   std::chrono::milliseconds idleTimeout{30'000};
   std::chrono::milliseconds writeTimeout{30'000};
-  // Connections open at once; one more is closed as soon as it is accepted.
+  // Connections open at once. When all are open, the one that has waited longest for a
+  // request head (head-less, or kept alive between requests) is closed to make room for a
+  // new one; when every one is busy with a request, the new one is closed at once.
   std::size_t maxConnections = 512;
   // Threads that run Engine::Handle; 0 takes the number of processors (at least 4).
   unsigned workers = 0;

@@ -16,9 +16,9 @@ struct Header {
 struct Request {
   std::string method;       // "GET", "POST", ...
   std::string target;       // path and query as received: "/api/x?a=1"
-  std::vector<Header> headers;
-  std::string body;
-  std::string remoteAddr;   // the peer's address; forwarding headers are never trusted
+  std::vector<Header> headers{};
+  std::string body{};
+  std::string remoteAddr{};   // the peer's address; forwarding headers are never trusted
 
   // First header of that name, compared without regard to case; empty when absent.
   std::string HeaderValue(std::string_view name) const;

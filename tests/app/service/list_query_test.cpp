@@ -35,6 +35,9 @@ TEST(ListQueryTest, OrderRuleAndColumnsOfTheRows) {
 struct Request : dto::SortedPageRequest {
   std::string Keyword, Mode, Name, Category, Path, Archived, Flag, AmountFrom, AmountTo, SignedFrom, SignedTo;
 };
+// The cases name their filters with designated initialisers, which cannot name the base
+// request: it keeps its defaults, as meant.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 const ListSpec<Request>& Spec() {
   using R = Request;
@@ -302,7 +305,8 @@ TEST_F(ListQueryDbTest, TheStreamedRowsAreTheListsRows) {
     auto listed = FindList<Contract>(dal::AppDB(), Spec(), request, paged);
     ASSERT_TRUE(listed.ok()) << listed.error();
     std::vector<Contract> streamed;
-    auto s = dal::AppDB().Run([&](dal::Conn& c) {
+    // Lambdas capture the bindings by name from C++20 on; clang-tidy's clang 14 cannot yet.
+    auto s = dal::AppDB().Run([&, &request = request, paged = paged](dal::Conn& c) {
       return EachListRow<Contract>(c, Spec(), request, paged, [&](const Contract& row) {
         streamed.push_back(row);
         return Status::Ok();

@@ -102,6 +102,14 @@ class LoopbackServerTest : public ::testing::Test {
     return *server_;
   }
 
+  // A server with room for `places` connections at once.
+  LoopbackServer& StartWithPlaces(std::size_t places) {
+    LoopbackOptions options;
+    options.port = 0;
+    options.maxConnections = places;
+    return Start(options);
+  }
+
   httplib::Client Client() { return httplib::Client("127.0.0.1", server_->port()); }
 
   cv::testing::TempDir folder_;
@@ -259,23 +267,82 @@ TEST_F(LoopbackServerTest, AHeadMustArriveWholeWithinItsDeadline) {
   EXPECT_EQ(Client().Get("/api/echo/1")->status, 200);
 }
 
-TEST_F(LoopbackServerTest, ConnectionsOverTheBoundAreClosedAtOnce) {
-  LoopbackOptions options;
-  options.port = 0;
-  options.maxConnections = 3;
-  Start(options);
-  std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server_->port()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the listener accepts them
+// A full table makes room by closing the connection that has waited longest for a head,
+// whether it never sent one, sent part of one, or was kept alive after a reply.
+TEST_F(LoopbackServerTest, AFullTableClosesTheLongestWaitingForTheNewConnection) {
+  StartWithPlaces(3);
+  std::string head = "GET /api/echo/1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string sent;  // before the new connection comes
+    bool answered;     // whether a reply came to what was sent
+  };
+  const Case cases[] = {
+      {"head-less", "", false},
+      {"part of a head", head.substr(0, 10), false},
+      {"kept alive", head, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 3; ++i) {
+      held.push_back(std::make_unique<RawConnection>(server_->port()));
+      ASSERT_TRUE(held.back()->connected()) << c.name;
+      if (!c.sent.empty()) {
+        ASSERT_TRUE(held.back()->Send(c.sent)) << c.name;
+      }
+      if (c.answered) {
+        ASSERT_NE(held.back()->Receive("@127.0.0.1").find("200 OK"), std::string::npos) << c.name;
+      }
+    }
+    httplib::Client client = Client();
+    client.set_connection_timeout(1);
+    client.set_read_timeout(1);
+    auto reply = client.Get("/api/echo/2");
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_EQ(reply->status, 200) << c.name;
+    EXPECT_TRUE(held.front()->ClosedByPeer()) << c.name;
+    // The newest keeps its place and is served.
+    ASSERT_TRUE(held.back()->Send(head.substr(c.answered ? 0 : c.sent.size()))) << c.name;
+    EXPECT_NE(held.back()->Receive("@127.0.0.1").find("200 OK"), std::string::npos) << c.name;
+  }
+}
+
+// A connection busy with a request (here: its body is still coming) keeps its place; only
+// the waiting one makes room, and with none waiting a new connection is closed at once.
+TEST_F(LoopbackServerTest, ConnectionsBusyWithARequestKeepTheirPlaces) {
+  StartWithPlaces(3);
+  std::string host = "Host: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n";
+  std::string head = "POST /api/form HTTP/1.1\r\n" + host +
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 6\r\n\r\n";
+  std::vector<std::unique_ptr<RawConnection>> busy;
+  for (int i = 0; i < 2; ++i) {
+    busy.push_back(std::make_unique<RawConnection>(server_->port()));
+    ASSERT_TRUE(busy.back()->Send(head));
+  }
+  RawConnection waiting(server_->port());
+  ASSERT_TRUE(waiting.connected());
+  // The heads must have been read before the next connection comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  busy.push_back(std::make_unique<RawConnection>(server_->port()));
+  ASSERT_TRUE(busy.back()->Send(head));
+  EXPECT_TRUE(waiting.ClosedByPeer());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   RawConnection extra(server_->port());
   EXPECT_TRUE(extra.ClosedByPeer());
-  held.clear();
+
+  for (auto& connection : busy) {
+    ASSERT_TRUE(connection->Send("text=x"));
+    EXPECT_NE(connection->Receive("\r\n\r\n1").find("200 OK"), std::string::npos);
+  }
+  EXPECT_EQ(formCalls_, 3);
+  busy.clear();
   for (int i = 0; i < 100; ++i) {
     auto reply = Client().Get("/api/echo/1");
     if (reply && reply->status == 200) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ADD_FAILURE() << "no room after the held connections closed";
+  ADD_FAILURE() << "no room after the busy connections closed";
 }
 
 TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {

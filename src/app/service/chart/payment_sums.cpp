@@ -15,6 +15,9 @@ ListSpec<R> SumFilters(std::string R::*ywy) {
                            {"c.htfl", &R::Htfl, Match::kByMode}, {"c.htjf", &R::Htjf, Match::kByMode},
                            {"c.htyf", &R::Htyf, Match::kByMode}};
   if (ywy) f.push_back({"c.ywy", ywy, Match::kByMode});
+// GCC 12 at -O2 takes the inserted list's copy for an overflow of the vector's old storage.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   f.insert(f.end(), {{"c.ssxm", &R::Ssxm, Match::kByMode},
                      {"c.htzt", &R::Htzt, Match::kByMode},
                      {"c.money_type", &R::MoneyType, Match::kByMode},
@@ -24,6 +27,7 @@ ListSpec<R> SumFilters(std::string R::*ywy) {
                      {"p.remarks", &R::Remarks, Match::kByMode},
                      {"c.htje", &R::HtjeBegin, Match::kNumberFrom},
                      {"c.htje", &R::HtjeEnd, Match::kNumberTo}});
+#pragma GCC diagnostic pop
   return ReportFilters(std::move(f));
 }
 

@@ -53,7 +53,7 @@ enum class Pick {
 
 struct Selection {
   Pick pick = Pick::kIds;
-  std::string_view column;  // kPartnerPairs: unused (the parties of c are matched)
+  std::string_view column{};  // kPartnerPairs: unused (the parties of c are matched)
 };
 
 struct ReportDef {
@@ -61,19 +61,19 @@ struct ReportDef {
   std::string_view emptyMessage;  // the export's answer when no row matches
   std::vector<ReportColumn> columns;  // the list's keys; those with a title are exported in order
   std::string_view from;          // tables and joins
-  ListSpec<ReportRequest> filters;  // text filters, bounds and the archived flag, in order
+  ListSpec<ReportRequest> filters{};  // text filters, bounds and the archived flag, in order
   // Filters of the rows a derived table in `from` reads, put in place of its "{where}".
-  ListSpec<ReportRequest> innerFilters;
+  ListSpec<ReportRequest> innerFilters{};
   // When set, the day of this date column lies between today and today + remindDays.
-  std::string_view window;
+  std::string_view window{};
   Selection selection;
-  std::string_view groupBy;
+  std::string_view groupBy{};
   // Reports summed over per-contract rows: the select list of those rows, which then form
   // the derived table t that `columns`, `regroupBy`, `having` and `order` speak of.
-  std::string_view perContract;
-  std::string_view regroupBy;
-  ListSpec<ReportRequest> having;  // ranges on the group's sums, bound as numbers
-  std::string_view order;
+  std::string_view perContract{};
+  std::string_view regroupBy{};
+  ListSpec<ReportRequest> having{};  // ranges on the group's sums, bound as numbers
+  std::string_view order{};
   // Chosen rows are read whole (unpaged), their number being the total.
   bool choiceReadsAll = false;
 };

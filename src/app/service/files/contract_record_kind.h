@@ -35,12 +35,12 @@ struct RecordKind {
 
   // The record's own number; a kind without one (executions) leaves these empty.
   std::string R::*number = nullptr;
-  std::string_view numberColumn;
-  std::string_view numberPrefix;  // "BG": proposals read BG-yyyymmdd-NNNN
-  std::string_view numberSwitch;  // the settings column that proposes numbers for everyone
-  std::string_view proposalRoute;
-  std::string_view numberTakenOnCreate;
-  std::string_view numberTakenOnUpdate;
+  std::string_view numberColumn{};
+  std::string_view numberPrefix{};  // "BG": proposals read BG-yyyymmdd-NNNN
+  std::string_view numberSwitch{};  // the settings column that proposes numbers for everyone
+  std::string_view proposalRoute{};
+  std::string_view numberTakenOnCreate{};
+  std::string_view numberTakenOnUpdate{};
 
   std::string_view badId;  // an unreadable id in a detail, no readable id in a delete
   std::string_view nothingToExport;

@@ -27,7 +27,11 @@ Result<Decimal> SumSjje(dal::Conn& c, std::string_view htbh, int64_t leaveOut) {
   std::vector<dal::Value> args{std::string(htbh)};
   if (leaveOut > 0) {
     sql += " AND id <> ?";
+// GCC 12 at -O2 sees the string alternative of the moved value as read uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     args.push_back(leaveOut);
+#pragma GCC diagnostic pop
   }
   // Row by row, so a contract of many payments costs no memory.
   Decimal sum;

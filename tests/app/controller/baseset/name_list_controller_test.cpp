@@ -90,7 +90,9 @@ TEST_F(NameListControllerTest, ListFiltersPagesAndSelects) {
     EXPECT_EQ(one["id"], abc);
     EXPECT_EQ(one[l.key], "abc");
     EXPECT_EQ(one.contains("pyjm"), l.people);
-    if (l.people) EXPECT_EQ(one["pyjm"], "ABC");
+    if (l.people) {
+      EXPECT_EQ(one["pyjm"], "ABC");
+    }
     EXPECT_EQ(CallJson("GET", l.prefix + "/abc")["data"]["id"], 0);
     EXPECT_EQ(CallJson("GET", l.prefix + "/abc")["data"][l.key], "");
   }
@@ -166,7 +168,7 @@ TEST_F(NameListControllerTest, TheListStringOpensTheWrites) {
 
 TEST_F(NameListControllerTest, AReadErrorIsAnError) {
   Exec("ALTER TABLE status_set RENAME TO moved_away");
-  for (const std::string& path : {"/list", "/listStatusNoPermission", "/3"}) {
+  for (const char* path : {"/list", "/listStatusNoPermission", "/3"}) {
     auto reply = CallJson("GET", kLists[0].prefix + path);
     EXPECT_EQ(reply["code"], 500) << path;
     EXPECT_NE(reply["msg"].get<std::string>().find("no such table"), std::string::npos) << reply;

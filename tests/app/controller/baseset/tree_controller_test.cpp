@@ -67,7 +67,9 @@ TEST_F(TreeControllerTest, TreeFlatListNodeAndSearchWithPaths) {
     EXPECT_EQ(tree[0]["haschild"], 1);
     EXPECT_EQ(tree[0][t.key], t.noun);
     for (const auto& row : tree) EXPECT_EQ(row.contains("fullName"), t.search) << row;
-    if (t.search) EXPECT_EQ(tree[3]["fullName"], "");
+    if (t.search) {
+      EXPECT_EQ(tree[3]["fullName"], "");
+    }
     json row{{"id", pudong}, {t.key, "浦东组"}, {"pyjm", "PDZ"}, {"pid", shanghai}, {"haschild", 0}};
     if (t.search) row["fullName"] = "";
     EXPECT_EQ(tree[3], row);
@@ -196,7 +198,7 @@ TEST_F(TreeControllerTest, ACycleOfParentLinksNeitherLoopsTheSearchNorTheDelete)
 
 TEST_F(TreeControllerTest, AReadErrorIsAnError) {
   Exec("ALTER TABLE contract_category_set RENAME TO moved_away");
-  for (const std::string& path : {"/tree", "/search?keyword=a", "/listContractCategoryNoPermission", "/3"}) {
+  for (const char* path : {"/tree", "/search?keyword=a", "/listContractCategoryNoPermission", "/3"}) {
     auto reply = CallJson("GET", kTrees[0].prefix + path);
     EXPECT_EQ(reply["code"], 500) << path;
     EXPECT_NE(reply["msg"].get<std::string>().find("no such table"), std::string::npos) << reply;

@@ -162,7 +162,9 @@ TEST_F(AdministratorTest, RoutesOfOtherUsersAndSettingsNeedAStringOfTheirPage) {
     EXPECT_EQ(CallJson(c.method, c.target, c.body), kNoRight) << c.target;
     LoginHolding("holder" + tag, c.perm);
     EXPECT_EQ(CallJson(c.method, c.target, c.body)["code"], 200) << c.target << " " << c.perm;
-    if (c.method == "DELETE") EXPECT_FALSE(fs::exists(avatars / "li_a.png"));
+    if (c.method == "DELETE") {
+      EXPECT_FALSE(fs::exists(avatars / "li_a.png"));
+    }
   }
 
   // One's own record, avatar and avatar file need only the login.

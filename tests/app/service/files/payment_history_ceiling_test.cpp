@@ -65,7 +65,9 @@ TEST_F(ContractRecordTest, TheCeilingHoldsThePaidTotalToTheContractAmount) {
     } else {
       EXPECT_EQ(reply, (json{{"code", 500}, {"msg", Refusal(c.update, c.remaining)}}));
       EXPECT_EQ(Number("SELECT count(*) FROM payment_history"), before);
-      if (c.update) EXPECT_EQ(Text("SELECT sjje FROM payment_history WHERE id = ?", {stored.front()}), c.paid.front());
+      if (c.update) {
+        EXPECT_EQ(Text("SELECT sjje FROM payment_history WHERE id = ?", {stored.front()}), c.paid.front());
+      }
     }
   }
 
