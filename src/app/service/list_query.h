@@ -202,13 +202,13 @@ struct ListStatement {
 };
 
 struct ListPlan {
-  std::string_view table, idColumn;
+  std::string_view table{}, idColumn{};
   // Try the copy in memory first (list_cache.h): these conditions, `limit` ids from `offset`.
   bool fromCopy = false;
-  std::vector<Condition> conditions;
+  std::vector<Condition> conditions{};
   int64_t offset = 0, limit = 0;
-  std::optional<ListStatement> count;  // the count of every match; none: not counted
-  std::optional<ListStatement> rows;   // the rows in the list's order; none: none read
+  std::optional<ListStatement> count{};  // the count of every match; none: not counted
+  std::optional<ListStatement> rows{}; // the rows in the list's order; none: none read
   bool listed = false;       // ids were listed: the total is 0 ...
   bool totalIsRead = false;  // ... unless it is the number of rows read
 };

@@ -41,11 +41,14 @@ TEST(ColumnLengthsTest, EveryShippedTextColumnHasACapAndTheShippedRowsFit) {
       size_t cap = TextCap(name, columnName);
       EXPECT_GT(cap, 0u);
       EXPECT_LE(cap, 32767u);
-      if (size_t open = declared.find('('); open != std::string::npos)
+      if (size_t open = declared.find('('); open != std::string::npos) {
         EXPECT_EQ(cap, std::stoul(declared.substr(open + 1)));
+      }
       auto longest = db.Run([&](Conn& c) { return c.Scalar("SELECT max(length(" + columnName + ")) FROM " + name); });
       ASSERT_TRUE(longest);
-      if (auto n = std::get_if<int64_t>(&*longest)) EXPECT_LE(size_t(*n), cap);
+      if (auto n = std::get_if<int64_t>(&*longest)) {
+        EXPECT_LE(size_t(*n), cap);
+      }
     }
   }
   EXPECT_GT(checked, 100);
