@@ -51,8 +51,7 @@ int RunDesktop() {
   cv::app::Application app;
   cv::shell::DesktopStart start;
   start.prepare = [&app](const cv::shell::StatusFn&) -> cv::Result<cv::shell::RequestHandler> {
-    if (auto s = app.Start(false, cv::http::kLoopbackPort, [](const char* text) { cv::splash::Update(text); });
-        !s) {
+    if (auto s = app.Start(false, cv::http::kLoopbackPort, [](const char* text) { cv::splash::Update(text); }); !s) {
       // No database, or the port is taken (the pages would send their calls, and the
       // password, to whoever holds it).
       std::cerr << s.message() << std::endl;

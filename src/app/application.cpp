@@ -41,11 +41,10 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
   service::database::NewDatabaseBackupService().InitAutoBackup();
   const auto& cvsoft = config::AppConfig().Cvsoft;
   tempUploadCleaner_ = std::make_unique<service::files::TempUploadCleaner>(cvsoft.TempPicPath, cvsoft.UpFilesPath);
-  loopback_ = std::make_unique<cv::http::LoopbackServer>(
-      *engine_, cv::http::LoopbackOptions{port, headless});
+  loopback_ = std::make_unique<cv::http::LoopbackServer>(*engine_, cv::http::LoopbackOptions{port, headless});
   if (auto s = loopback_->Start(); !s) {
-    return Status::Error("无法在 127.0.0.1:" + std::to_string(port) +
-                         " 上启动本地服务（端口可能已被其它程序占用）：" + s.message());
+    return Status::Error("无法在 127.0.0.1:" + std::to_string(port) + " 上启动本地服务（端口可能已被其它程序占用）：" +
+                         s.message());
   }
   return Status::Ok();
 }

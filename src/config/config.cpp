@@ -1,9 +1,9 @@
 #include "config/config.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "config/settings_file.h"
 

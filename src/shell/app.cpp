@@ -15,7 +15,8 @@ void App::Startup(ShellContext* ctx) { ctx_ = ctx; }
 void App::DomReady(ShellContext* ctx) {
   ctx_ = ctx;
   g_timeout_add_seconds(
-      10, [](gpointer) -> gboolean {
+      10,
+      [](gpointer) -> gboolean {
         cv::splash::Close();
         return G_SOURCE_REMOVE;
       },
@@ -37,9 +38,7 @@ void App::QuitApp() {
 
 void App::HideSplash() { cv::splash::Close(); }
 
-std::string App::Greet(const std::string& name) const {
-  return "Hello " + name + ", It's show time!";
-}
+std::string App::Greet(const std::string& name) const { return "Hello " + name + ", It's show time!"; }
 
 cv::Result<ShellContext*> App::context() const {
   ShellContext* ctx = ctx_;
@@ -55,8 +54,8 @@ cv::Status App::OpenBackupFolder() {
 cv::Result<std::string> App::SaveBackupFileAs(const std::string& name) {
   auto ctx = context();
   if (!ctx) return ctx.status();
-  const std::string path = (*ctx)->SaveFileDialog(
-      {"备份文件另存为", name, {{"SQLite 数据库备份文件 (*.sql)", "*.sql"}}});
+  const std::string path =
+      (*ctx)->SaveFileDialog({"备份文件另存为", name, {{"SQLite 数据库备份文件 (*.sql)", "*.sql"}}});
   if (path.empty()) return std::string();
   if (auto status = db::NewDatabaseBackupService().ExportBackupFile(name, path); !status) return status;
   return path;
@@ -66,8 +65,7 @@ cv::Result<std::string> App::SelectBackupFileToImport() {
   auto ctx = context();
   if (!ctx) return ctx.status();
   const std::string path = (*ctx)->OpenFileDialog(
-      {"选择要导入的数据库备份文件", "",
-       {{"数据库备份文件 (*.sql;*.db;*.sqlite)", "*.sql;*.db;*.sqlite;*.sqlite3"}}});
+      {"选择要导入的数据库备份文件", "", {{"数据库备份文件 (*.sql;*.db;*.sqlite)", "*.sql;*.db;*.sqlite;*.sqlite3"}}});
   if (path.empty()) return std::string();
   return db::NewDatabaseBackupService().ImportBackupFile(path);
 }

@@ -36,8 +36,8 @@ void reply(WebKitScriptMessageReply* reply, JSCContext* context, const Outcome& 
     webkit_script_message_reply_return_error_message(reply, outcome.error.c_str());
     return;
   }
-  JSCValue* value = outcome.value ? jsc_value_new_string(context, outcome.value->c_str())
-                                  : jsc_value_new_undefined(context);
+  JSCValue* value =
+      outcome.value ? jsc_value_new_string(context, outcome.value->c_str()) : jsc_value_new_undefined(context);
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
 }
@@ -66,20 +66,15 @@ std::optional<Outcome> runOnMain(App& app, const std::string& method, const json
   return std::nullopt;
 }
 
-std::optional<std::function<Outcome()>> runOffMain(App& app, const std::string& method,
-                                                   const json& args) {
+std::optional<std::function<Outcome()>> runOffMain(App& app, const std::string& method, const json& args) {
   if (method == "OpenBackupFolder") return [&app] { return Outcome::From(app.OpenBackupFolder()); };
   if (method == "SaveBackupFileAs" && args.size() == 1 && args[0].is_string())
-    return [&app, name = args[0].get<std::string>()] {
-      return Outcome::From(app.SaveBackupFileAs(name));
-    };
-  if (method == "SelectBackupFileToImport")
-    return [&app] { return Outcome::From(app.SelectBackupFileToImport()); };
+    return [&app, name = args[0].get<std::string>()] { return Outcome::From(app.SaveBackupFileAs(name)); };
+  if (method == "SelectBackupFileToImport") return [&app] { return Outcome::From(app.SelectBackupFileToImport()); };
   return std::nullopt;
 }
 
-gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* answer,
-                   gpointer data) {
+gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* answer, gpointer data) {
   auto* bridge = static_cast<Bridge*>(data);
   JSCContext* context = jsc_value_get_context(message);
   // Only the shell's own pages may reach the bound object.
@@ -90,8 +85,8 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMes
   char* text = jsc_value_to_string(message);
   const json call = json::parse(text ? text : "", nullptr, false);
   g_free(text);
-  const std::string method = call.is_object() && call.value("method", json()).is_string()
-                                 ? call["method"].get<std::string>() : std::string();
+  const std::string method =
+      call.is_object() && call.value("method", json()).is_string() ? call["method"].get<std::string>() : std::string();
   const json args = call.is_object() && call.value("args", json()).is_array() ? call["args"] : json::array();
 
   if (auto outcome = runOnMain(bridge->app(), method, args)) {
@@ -125,9 +120,8 @@ void Bridge::Install(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
   const std::string ownPages = std::string(kOrigin) + "/*";
   const char* allow[] = {ownPages.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      allow, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
   g_signal_connect(manager, "script-message-with-reply-received::cvshell", G_CALLBACK(onMessage), this);

@@ -48,17 +48,14 @@ void addFilters(GtkFileChooser* chooser, const FileDialogOptions& options) {
   }
 }
 
-void show(GtkWindow* parent, GtkFileChooserAction action, const FileDialogOptions& options,
-          DialogDone done) {
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(options.title.c_str(), parent, action, nullptr, nullptr);
+void show(GtkWindow* parent, GtkFileChooserAction action, const FileDialogOptions& options, DialogDone done) {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.c_str(), parent, action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
     // Backups are whole databases: replacing a file there is worth one question.
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    if (!options.defaultName.empty())
-      gtk_file_chooser_set_current_name(chooser, options.defaultName.c_str());
+    if (!options.defaultName.empty()) gtk_file_chooser_set_current_name(chooser, options.defaultName.c_str());
   }
   addFilters(chooser, options);
   auto* p = new Pending{dialog, std::move(done)};

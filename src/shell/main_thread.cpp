@@ -28,8 +28,7 @@ void RunOnMain(std::function<void()> fn) {
     fn();
     return;
   }
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, runOnce,
-                             new std::function<void()>(std::move(fn)), destroy);
+  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, runOnce, new std::function<void()>(std::move(fn)), destroy);
 }
 
 }  // namespace cv::shell

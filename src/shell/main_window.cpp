@@ -50,8 +50,8 @@ std::string waitForDialog(const std::atomic<bool>& closed, Show show) {
 
 }  // namespace
 
-MainWindow::MainWindow(App& app, WorkerPool& methods, WebKitWebContext* context,
-                       void (*onClosed)(void*), void* closedData)
+MainWindow::MainWindow(App& app, WorkerPool& methods, WebKitWebContext* context, void (*onClosed)(void*),
+                       void* closedData)
     : app_(app), bridge_(app, methods), onClosed_(onClosed), closedData_(closedData) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   window_ = GTK_WINDOW(window);
@@ -61,8 +61,8 @@ MainWindow::MainWindow(App& app, WorkerPool& methods, WebKitWebContext* context,
   paintBackground(window);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                       "user-content-manager", content, nullptr));
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);  // the view holds it
   bridge_.Install(content, view_);
   webkit_web_view_set_background_color(view_, &kBackground);
@@ -98,10 +98,8 @@ void MainWindow::Present() {
 void MainWindow::EmitEvent(const std::string& name) {
   if (closed_) return;
   // The page listens with window.addEventListener(name, ...).
-  const std::string script =
-      "window.dispatchEvent(new CustomEvent(" + nlohmann::json(name).dump() + "));";
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+  const std::string script = "window.dispatchEvent(new CustomEvent(" + nlohmann::json(name).dump() + "));";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void MainWindow::Quit() {
@@ -109,15 +107,13 @@ void MainWindow::Quit() {
 }
 
 std::string MainWindow::SaveFileDialog(const FileDialogOptions& options) {
-  return waitForDialog(closed_, [this, options](DialogDone done) {
-    ShowSaveDialog(window_, options, std::move(done));
-  });
+  return waitForDialog(closed_,
+                       [this, options](DialogDone done) { ShowSaveDialog(window_, options, std::move(done)); });
 }
 
 std::string MainWindow::OpenFileDialog(const FileDialogOptions& options) {
-  return waitForDialog(closed_, [this, options](DialogDone done) {
-    ShowOpenDialog(window_, options, std::move(done));
-  });
+  return waitForDialog(closed_,
+                       [this, options](DialogDone done) { ShowOpenDialog(window_, options, std::move(done)); });
 }
 
 int MainWindow::onDelete(void*, void*, void* self) {

@@ -23,8 +23,7 @@ class MainWindow : public ShellContext {
  public:
   // Main thread: builds the window on `context` (whose scheme is registered) and runs the
   // start-up hook. `onClosed` runs once the window is gone.
-  MainWindow(App& app, WorkerPool& methods, WebKitWebContext* context, void (*onClosed)(void*),
-             void* closedData);
+  MainWindow(App& app, WorkerPool& methods, WebKitWebContext* context, void (*onClosed)(void*), void* closedData);
   ~MainWindow() override;
 
   // Shows the window and starts loading the start page.

@@ -12,8 +12,7 @@ namespace cv::shell {
 namespace {
 
 void runDialog(GtkMessageType type, const std::string& title, const std::string& text) {
-  GtkWidget* dialog =
-      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
@@ -48,12 +47,8 @@ bool HasDisplay() {
   return available;
 }
 
-void ShowInfoDialog(const std::string& title, const std::string& text) {
-  show(GTK_MESSAGE_INFO, title, text);
-}
+void ShowInfoDialog(const std::string& title, const std::string& text) { show(GTK_MESSAGE_INFO, title, text); }
 
-void ShowErrorDialog(const std::string& title, const std::string& text) {
-  show(GTK_MESSAGE_ERROR, title, text);
-}
+void ShowErrorDialog(const std::string& title, const std::string& text) { show(GTK_MESSAGE_ERROR, title, text); }
 
 }  // namespace cv::shell

@@ -70,8 +70,7 @@ GInputStream* bodyStream(cv::http::Response& reply, gint64* length) {
   }
   GFile* file = g_file_new_for_path(reply.bodyFile.c_str());
   GFileInputStream* in = g_file_read(file, nullptr, nullptr);
-  GFileInfo* info = in ? g_file_input_stream_query_info(in, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, nullptr)
-                       : nullptr;
+  GFileInfo* info = in ? g_file_input_stream_query_info(in, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, nullptr) : nullptr;
   *length = info ? g_file_info_get_size(info) : -1;
   if (info) g_object_unref(info);
   g_object_unref(file);
@@ -182,16 +181,13 @@ void onRequest(WebKitURISchemeRequest* webkit, gpointer data) {
   // Only a body the page's script has turned into bytes may be read here: WebKit 2.50
   // crashes on a body that holds a Blob (see the page script of the bridge).
   if (method != "GET" && method != "HEAD") r->body = webkit_uri_scheme_request_get_http_body(webkit);
-  if (r->body)
-    readBody(r);
-  else
-    dispatch(r);
+  if (r->body) readBody(r);
+  else dispatch(r);
 }
 
 }  // namespace
 
-SchemeHandler::SchemeHandler(RequestHandler handler, WorkerPool& pool)
-    : handler_(std::move(handler)), pool_(pool) {}
+SchemeHandler::SchemeHandler(RequestHandler handler, WorkerPool& pool) : handler_(std::move(handler)), pool_(pool) {}
 
 void SchemeHandler::Register(WebKitWebContext* context) {
   const std::string scheme(kScheme);

@@ -68,8 +68,7 @@ gboolean onConnection(gint fd, GIOCondition, gpointer data) {
     if (client < 0) break;
     ucred peer{};
     socklen_t len = sizeof peer;
-    const bool sameUser =
-        getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 && peer.uid == getuid();
+    const bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0 && peer.uid == getuid();
     close(client);
     if (sameUser) static_cast<RaiseListener*>(data)->onRaise();
   }

@@ -43,7 +43,8 @@ class ApiTest : public ::testing::Test {
   http::Response Call(const std::string& method, const std::string& target, const std::string& body = "",
                       std::vector<http::Header> headers = {}) {
     if (!token_.empty()) headers.push_back({"Authorization", "Bearer " + token_});
-    if (!body.empty() && (body.front() == '{' || body.front() == '[')) headers.push_back({"Content-Type", "application/json"});
+    if (!body.empty() && (body.front() == '{' || body.front() == '['))
+      headers.push_back({"Content-Type", "application/json"});
     auto reply = engine_.Handle(http::testing::MakeRequest(method, target, body, std::move(headers)));
     if (!reply.bodyFile.empty()) {
       std::ifstream in(reply.bodyFile, std::ios::binary);
@@ -65,10 +66,13 @@ class ApiTest : public ::testing::Test {
                          std::vector<http::Header> headers = {}) {
     nlohmann::json body = {{"username", userName}, {"password", password}, {"code", ""}, {"uuid", ""}};
     auto reply = nlohmann::json::parse(
-        engine_.Handle(http::testing::MakeRequest("POST", "/api/login", body.dump(), [&] {
-          headers.push_back({"Content-Type", "application/json"});
-          return headers;
-        }())).body,
+        engine_
+            .Handle(http::testing::MakeRequest("POST", "/api/login", body.dump(),
+                                               [&] {
+                                                 headers.push_back({"Content-Type", "application/json"});
+                                                 return headers;
+                                               }()))
+            .body,
         nullptr, false);
     if (reply.value("code", 0) == 200) token_ = reply.value("token", "");
     return reply;
@@ -90,7 +94,8 @@ class ApiTest : public ::testing::Test {
   }
 
   // A role with these menus; returns its id.
-  static int64_t MakeRole(const std::string& name, const std::vector<int64_t>& menuIds, const std::string& status = "0") {
+  static int64_t MakeRole(const std::string& name, const std::vector<int64_t>& menuIds,
+                          const std::string& status = "0") {
     Exec("INSERT INTO sys_role (role_name, role_sort, status) VALUES (?, 9, ?)", {name, status});
     int64_t roleId = Number("SELECT max(role_id) FROM sys_role");
     for (int64_t menuId : menuIds) Exec("INSERT INTO sys_role_menu (role_id, menu_id) VALUES (?, ?)", {roleId, menuId});
@@ -100,7 +105,8 @@ class ApiTest : public ::testing::Test {
   // An enabled user holding these roles, whose password is "secret12"; returns its id.
   static int64_t MakeUser(const std::string& name, const std::vector<int64_t>& roleIds) {
     static const std::string hash = password::Generate("secret12");
-    Exec("INSERT INTO sys_user (user_name, nick_name, password, status) VALUES (?, ?, ?, '0')", {name, name + "昵称", hash});
+    Exec("INSERT INTO sys_user (user_name, nick_name, password, status) VALUES (?, ?, ?, '0')",
+         {name, name + "昵称", hash});
     int64_t userId = Number("SELECT max(user_id) FROM sys_user");
     for (int64_t roleId : roleIds) Exec("INSERT INTO sys_user_role (user_id, role_id) VALUES (?, ?)", {userId, roleId});
     return userId;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "config/config.h"
 #include "framework/http/engine.h"
@@ -60,9 +60,9 @@ TEST(ApplicationTest, EngineAnswersPagesFoldersAndUnknownPaths) {
   EXPECT_EQ(preflight.HeaderValue("Access-Control-Allow-Origin"), "cvapp://app");
   EXPECT_NE(preflight.HeaderValue("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
   // A page elsewhere posting a form to the login (no preflight) is refused before the login runs.
-  auto foreign = engine.Handle(MakeRequest("POST", "/api/login", "username=admin&password=admin123",
-                                           {{"Origin", "http://evil.example"},
-                                            {"Content-Type", "application/x-www-form-urlencoded"}}));
+  auto foreign = engine.Handle(
+      MakeRequest("POST", "/api/login", "username=admin&password=admin123",
+                  {{"Origin", "http://evil.example"}, {"Content-Type", "application/x-www-form-urlencoded"}}));
   EXPECT_EQ(foreign.status, 403);
 }
 

@@ -22,12 +22,9 @@ TEST(CommandLineTest, OptionsAndRefusals) {
     std::vector<std::string> args;
     std::string error;
   } refused[] = {
-      {{"--bogus"}, "未知选项：--bogus"},
-      {{"--headless", "extra"}, "未知选项：extra"},
-      {{"--port"}, "缺少端口：--port"},
-      {{"--port", "x"}, "端口无效：x"},
-      {{"--port", "0"}, "端口无效：0"},
-      {{"--port", "65536"}, "端口无效：65536"},
+      {{"--bogus"}, "未知选项：--bogus"},   {{"--headless", "extra"}, "未知选项：extra"},
+      {{"--port"}, "缺少端口：--port"},     {{"--port", "x"}, "端口无效：x"},
+      {{"--port", "0"}, "端口无效：0"},     {{"--port", "65536"}, "端口无效：65536"},
       {{"--port", "80x"}, "端口无效：80x"},
   };
   for (const auto& c : refused) {

@@ -50,7 +50,8 @@ TEST(SettingsFileTest, AnUnreadableFileChangesNothingAndItsErrorQuotesNoContent)
       {"number", R"({"tencentKey": ")" + secret + R"(", "ip9Host": 12})"},
   };
   for (const auto& c : cases) {
-    std::string path = c.content.empty() ? dir / "none.json" : dir.Write(std::string(c.name) + ".json", c.content).string();
+    std::string path =
+        c.content.empty() ? dir / "none.json" : dir.Write(std::string(c.name) + ".json", c.content).string();
     SettingsSection s;
     auto status = ReadSettingsFile(path, s);
     ASSERT_FALSE(status.ok()) << c.name;

@@ -2,7 +2,6 @@
 // user's zone (the build machine's clock is in no row).
 #include <gtest/gtest.h>
 
-
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -21,17 +20,20 @@ std::string LocalNow(const char* zone) {
 TEST(LayDatabaseTest, TheFirstRowsAreDatedWhenLaidInTheLayersZone) {
   EXPECT_EQ(Query(CV_SEED_DB, "SELECT count(*) FROM sys_user WHERE create_time IS NOT NULL"), "0\n");
   cv::testing::TempDir dir;
-  std::string lay = std::string(CV_SOURCE_DIR "/scripts/lay_database.sh '") + CV_SEED_DB + "' '" + dir.path().string() + "'";
+  std::string lay =
+      std::string(CV_SOURCE_DIR "/scripts/lay_database.sh '") + CV_SEED_DB + "' '" + dir.path().string() + "'";
   std::string before = LocalNow("Asia/Shanghai");
   cv::testing::OutputOf("TZ=Asia/Shanghai " + lay);
   std::string after = LocalNow("Asia/Shanghai");
   std::string db = dir / "cvcontract.db";
 
-  std::string stamps = Query(db,
-                             "SELECT DISTINCT substr(create_time, 1, 16) || '|' || substr(update_time, 1, 16) FROM "
-                             "(SELECT create_time, update_time FROM sys_user UNION ALL SELECT create_time, update_time FROM sys_role "
-                             "UNION ALL SELECT create_time, update_time FROM sys_menu)");
-  EXPECT_TRUE(stamps == before + "|" + before + "\n" || stamps == after + "|" + after + "\n") << stamps << " " << before;
+  std::string stamps =
+      Query(db,
+            "SELECT DISTINCT substr(create_time, 1, 16) || '|' || substr(update_time, 1, 16) FROM "
+            "(SELECT create_time, update_time FROM sys_user UNION ALL SELECT create_time, update_time FROM sys_role "
+            "UNION ALL SELECT create_time, update_time FROM sys_menu)");
+  EXPECT_TRUE(stamps == before + "|" + before + "\n" || stamps == after + "|" + after + "\n")
+      << stamps << " " << before;
   EXPECT_FALSE(std::filesystem::exists(dir / "cvcontract.db.laying"));
 
   // Laid once: the user's database stays as it is.

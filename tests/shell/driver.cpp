@@ -31,8 +31,7 @@ JsResult Js(WebKitWebView* view, const std::string& body) {
         [](GObject* source, GAsyncResult* res, gpointer data) {
           auto* p = static_cast<std::promise<JsResult>*>(data);
           GError* error = nullptr;
-          JSCValue* value =
-              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
+          JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
           JsResult r;
           if (!value) {
             r.error = error ? error->message : "no result";
@@ -80,8 +79,7 @@ GtkWindow* FindToplevel(unsigned long type, const std::string& title) {
 
 bool SaveScreen(const std::string& path) {
   GdkWindow* root = gdk_get_default_root_window();
-  GdkPixbuf* shot =
-      gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
   if (!shot) return false;
   const bool saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
   g_object_unref(shot);

@@ -145,8 +145,7 @@ void answerFileDialog(const std::string& title, const std::string& filter, const
       return;
     }
     gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(d), path.c_str());
-    if (!name.empty())
-      gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), fs::path(path).filename().c_str());
+    if (!name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), fs::path(path).filename().c_str());
   });
   if (path.empty()) return;
   Check(WaitUntil([&] {
@@ -175,41 +174,47 @@ void checkWindowAndAssets() {
           "background 27, 38, 54, opaque");
   });
 
-  auto page = Js(view, "return {href: location.href, methods: Object.keys(window.appShell).sort(),"
-                       " greet: await appShell.Greet('Tom')};");
+  auto page = Js(view,
+                 "return {href: location.href, methods: Object.keys(window.appShell).sort(),"
+                 " greet: await appShell.Greet('Tom')};");
   // The pages route on from the start page (to their login page), under the same origin.
   Check(page.ok && page.value["href"].get<std::string>().starts_with("cvapp://app/"),
         "the page runs under cvapp://app/");
-  Check(page.value["methods"] == json({"Greet", "HideSplash", "OpenBackupFolder", "QuitApp",
-                                       "SaveBackupFileAs", "SelectBackupFileToImport", "SetInMainPage"}),
+  Check(page.value["methods"] == json({"Greet", "HideSplash", "OpenBackupFolder", "QuitApp", "SaveBackupFileAs",
+                                       "SelectBackupFileToImport", "SetInMainPage"}),
         "window.appShell has the seven methods");
   Check(page.value["greet"] == "Hello Tom, It's show time!", "Greet answers");
 
-  auto storage = Js(view, "localStorage.setItem('baseUrl', '/api'); sessionStorage.setItem('hasVisited', 'true');"
-                          " document.cookie = 'sidebarStatus=1; path=/';"
-                          " return {local: localStorage.getItem('baseUrl'), session: sessionStorage.getItem('hasVisited'),"
-                          " cookie: document.cookie};");
+  auto storage = Js(view,
+                    "localStorage.setItem('baseUrl', '/api'); sessionStorage.setItem('hasVisited', 'true');"
+                    " document.cookie = 'sidebarStatus=1; path=/';"
+                    " return {local: localStorage.getItem('baseUrl'), session: sessionStorage.getItem('hasVisited'),"
+                    " cookie: document.cookie};");
   Check(storage.ok && storage.value["local"] == "/api" && storage.value["session"] == "true",
         "the pages' storage works on the shell's origin");
-  auto cookies = Js(view, "document.cookie = 'size=small; expires=' + new Date(Date.now() + 864e5).toUTCString() + '; path=/';"
-                          " document.cookie = 'gone=1; max-age=0'; const before = document.cookie;"
-                          " document.cookie = 'sidebarStatus=; expires=Thu, 01 Jan 1970 00:00:00 GMT';"
-                          " return {before, after: document.cookie};");
+  auto cookies =
+      Js(view,
+         "document.cookie = 'size=small; expires=' + new Date(Date.now() + 864e5).toUTCString() + '; path=/';"
+         " document.cookie = 'gone=1; max-age=0'; const before = document.cookie;"
+         " document.cookie = 'sidebarStatus=; expires=Thu, 01 Jan 1970 00:00:00 GMT';"
+         " return {before, after: document.cookie};");
   Check(storage.value["cookie"] == "sidebarStatus=1" && cookies.value["before"] == "size=small; sidebarStatus=1" &&
             cookies.value["after"] == "size=small",
         "the pages' cookies are kept, replaced and expired: " + cookies.value.dump());
 
   const std::string index(*cv::assets::Find("index.html"));
   for (const std::string path : {"/", "/index.html"}) {
-    auto asset = Js(view, "const r = await fetch('" + path +
-                              "'); return {status: r.status, type: r.headers.get('content-type'), text: await r.text()};");
+    auto asset =
+        Js(view, "const r = await fetch('" + path +
+                     "'); return {status: r.status, type: r.headers.get('content-type'), text: await r.text()};");
     Check(asset.ok && asset.value["status"] == 200 && asset.value["text"] == index &&
               asset.value["type"] == "text/html; charset=utf-8",
           "GET " + path + " answers the embedded index.html");
   }
   auto head = Js(view, "const r = await fetch('/index.html', {method: 'HEAD'}); return r.status;");
   Check(head.ok && head.value == 200, "HEAD of an embedded file answers 200");
-  auto other = Js(view, "const r = await fetch('/contract/list?x=1'); return {status: r.status, text: await r.text()};");
+  auto other =
+      Js(view, "const r = await fetch('/contract/list?x=1'); return {status: r.status, text: await r.text()};");
   Check(other.ok && other.value["status"] == 404 && other.value["text"] == "no route: /contract/list?x=1",
         "a path that is no file reaches the handler with its query");
 }
@@ -233,10 +238,11 @@ void checkRequestsReachTheHandler() {
         "multipart body with its boundary: " + type);
   Check(got.body.find("Content-Disposition: form-data; name=\"updateSupport\"\r\n\r\n0\r\n") != std::string::npos,
         "the text field is in the body");
-  Check(got.body.find("name=\"file\"; filename=\"合同 %221%22.xlsx\"\r\nContent-Type: "
-                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\nPK\x03\x04 工作簿\r\n") !=
-            std::string::npos,
-        "the file part is in the body");
+  Check(
+      got.body.find("name=\"file\"; filename=\"合同 %221%22.xlsx\"\r\nContent-Type: "
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\nPK\x03\x04 工作簿\r\n") !=
+          std::string::npos,
+      "the file part is in the body");
   Check(got.body.ends_with("--" + boundary + "--\r\n"), "the body ends with the closing boundary");
 
   // The same through XMLHttpRequest, as upload components send it.
@@ -245,12 +251,13 @@ void checkRequestsReachTheHandler() {
     const x = new XMLHttpRequest(); x.open('POST', '/api/echo');
     await new Promise((ok) => { x.onloadend = ok; x.send(fd); });
     return {status: x.status, json: JSON.parse(x.responseText)};)JS");
-  Check(xhr.ok && xhr.value["status"] == 200 && echo.last().body.find("filename=\"b.bin\"\r\nContent-Type: "
-                                                                      "application/octet-stream\r\n\r\nabc\r\n") !=
-                                                       std::string::npos,
+  Check(xhr.ok && xhr.value["status"] == 200 &&
+            echo.last().body.find("filename=\"b.bin\"\r\nContent-Type: "
+                                  "application/octet-stream\r\n\r\nabc\r\n") != std::string::npos,
         "multipart XMLHttpRequest reaches the handler");
-  auto json = Js(view, "const r = await fetch('/api/echo', {method: 'PUT', body: JSON.stringify({a: '中'}),"
-                       " headers: {'Content-Type': 'application/json'}}); return await r.json();");
+  auto json = Js(view,
+                 "const r = await fetch('/api/echo', {method: 'PUT', body: JSON.stringify({a: '中'}),"
+                 " headers: {'Content-Type': 'application/json'}}); return await r.json();");
   Check(json.ok && json.value["method"] == "PUT" && echo.last().body == "{\"a\":\"中\"}", "a JSON body passes");
 
   auto file = Js(view, "const r = await fetch('/api/file'); return {status: r.status, text: await r.text()};");
@@ -267,9 +274,10 @@ void checkSplashCloses() {
 }
 
 void checkScreenshots() {
-  Js(view, "document.body.insertAdjacentHTML('beforeend', '<p id=probe style=\"font: 32px sans-serif\">"
-           "中文显示正常 — 合同管理</p>'); await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
-           " return true;");
+  Js(view,
+     "document.body.insertAdjacentHTML('beforeend', '<p id=probe style=\"font: 32px sans-serif\">"
+     "中文显示正常 — 合同管理</p>'); await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
+     " return true;");
   bool painted = false;
   Check(SaveViewSnapshot(view, (work / "window.png").string(), &painted) && painted,
         "a screenshot of the page shows more than one colour (window.png)");
@@ -354,12 +362,15 @@ int windowScenario() {
 int closeScenario() {
   std::atomic<bool> destroyed{false};
   auto start = startWith([&] {
-    OnMain([&] { g_signal_connect_swapped(mainWindow, "destroy", G_CALLBACK(+[](std::atomic<bool>* d) { *d = true; }), &destroyed); });
+    OnMain([&] {
+      g_signal_connect_swapped(mainWindow, "destroy", G_CALLBACK(+[](std::atomic<bool>* d) { *d = true; }), &destroyed);
+    });
     // The pages report their own login page (not the main page) while they start, and
     // hide the splash once that is done; only then may the test claim the main page.
     Check(WaitUntil([] { return !cv::splash::IsOpen(); }, 40s), "the pages have started");
-    auto setup = Js(view, "window.__closes = 0; window.addEventListener('window:close-requested', () => window.__closes++);"
-                          " return await appShell.SetInMainPage(true);");
+    auto setup = Js(view,
+                    "window.__closes = 0; window.addEventListener('window:close-requested', () => window.__closes++);"
+                    " return await appShell.SetInMainPage(true);");
     Check(setup.ok, "SetInMainPage(true) resolves");
     for (int n = 1; n <= 2; ++n) {
       OnMain([] { gtk_window_close(mainWindow); });
@@ -391,11 +402,14 @@ int secondCopyScenario() {
         status = 255;
         return;
       }
-      g_child_watch_add(pid, +[](GPid, gint s, gpointer data) { *static_cast<std::atomic<int>*>(data) = s; }, &status);
+      g_child_watch_add(
+          pid, +[](GPid, gint s, gpointer data) { *static_cast<std::atomic<int>*>(data) = s; }, &status);
     });
     Check(WaitUntil([&] { return status != -1; }, 60s), "the second copy ends");
     Check(WIFEXITED(status.load()) && WEXITSTATUS(status.load()) == 0, "the second copy exits with status 0");
-    Check(WaitUntil([] { return gtk_widget_get_visible(GTK_WIDGET(mainWindow)) && gtk_widget_get_mapped(GTK_WIDGET(mainWindow)); }),
+    Check(WaitUntil([] {
+            return gtk_widget_get_visible(GTK_WIDGET(mainWindow)) && gtk_widget_get_mapped(GTK_WIDGET(mainWindow));
+          }),
           "the first copy's window came forward");
     OnMain([] { gtk_window_close(mainWindow); });
   });
@@ -406,14 +420,17 @@ int secondCopyChild() {
   HasDisplay();
   auto* seen = AnswerMessageDialogs();
   std::atomic<bool> onlyTheMessage{true};
-  g_timeout_add(20, +[](gpointer data) -> gboolean {
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l; l = l->next)
-      if (gtk_widget_get_visible(GTK_WIDGET(l->data)) && !GTK_IS_MESSAGE_DIALOG(l->data))
-        *static_cast<std::atomic<bool>*>(data) = false;
-    g_list_free(all);
-    return G_SOURCE_CONTINUE;
-  }, &onlyTheMessage);
+  g_timeout_add(
+      20,
+      +[](gpointer data) -> gboolean {
+        GList* all = gtk_window_list_toplevels();
+        for (GList* l = all; l; l = l->next)
+          if (gtk_widget_get_visible(GTK_WIDGET(l->data)) && !GTK_IS_MESSAGE_DIALOG(l->data))
+            *static_cast<std::atomic<bool>*>(data) = false;
+        g_list_free(all);
+        return G_SOURCE_CONTINUE;
+      },
+      &onlyTheMessage);
   bool prepared = false;
   DesktopStart start;
   start.lockPaths = lockPaths();
@@ -424,7 +441,8 @@ int secondCopyChild() {
   start.windowReady = [](GtkWindow*) { windowMade = true; };
   const int rc = RunDesktop(std::move(start));
   Check(rc == 0, "second copy: RunDesktop returns 0");
-  Check(seen->size() == 1 && (*seen)[0] == "提示|程序已经在运行中，请勿重复打开！", "second copy: the message shows once");
+  Check(seen->size() == 1 && (*seen)[0] == "提示|程序已经在运行中，请勿重复打开！",
+        "second copy: the message shows once");
   Check(!prepared && !windowMade && onlyTheMessage, "second copy: no start-up, splash or window");
   return Failures() == 0 ? 0 : 1;
 }
@@ -482,7 +500,8 @@ int crashScenario() {
   });
   const int rc = RunDesktop(std::move(start));
   const std::string expected =
-      "错误|WebView2 运行环境发生崩溃，程序即将退出。\n\n若反复出现，通常是 WebView2 运行时文件被损坏或被其它软件改动所致。\n"
+      "错误|WebView2 运行环境发生崩溃，程序即将退出。\n\n若反复出现，通常是 WebView2 "
+      "运行时文件被损坏或被其它软件改动所致。\n"
       "请修复或重装 Microsoft Edge WebView2 Runtime 后重新启动本程序。";
   Check(seen && seen->size() == 1 && (*seen)[0] == expected, "a crashed page process is reported");
   return finishRun(rc);
@@ -492,21 +511,24 @@ int crashScenario() {
 std::chrono::milliseconds runUntilSplashGone(std::chrono::seconds limit) {
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + limit;
-  while (cv::splash::IsOpen() && std::chrono::steady_clock::now() < deadline)
-    g_main_context_iteration(nullptr, TRUE);
+  while (cv::splash::IsOpen() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
 int splashScenario() {
   HasDisplay();
   cv::splash::Show();
-  cv::splash::Update("正在加载业务模块…这是一条很长很长的状态文字，用来看它在窄的一行里是否以省略号结尾，而不是越过边界");
-  g_timeout_add(100, +[](gpointer) -> gboolean {
-    SaveScreen((work / "splash-ellipsis.png").string());
-    cv::splash::Close();
-    cv::splash::Close();  // once only
-    return G_SOURCE_REMOVE;
-  }, nullptr);
+  cv::splash::Update(
+      "正在加载业务模块…这是一条很长很长的状态文字，用来看它在窄的一行里是否以省略号结尾，而不是越过边界");
+  g_timeout_add(
+      100,
+      +[](gpointer) -> gboolean {
+        SaveScreen((work / "splash-ellipsis.png").string());
+        cv::splash::Close();
+        cv::splash::Close();  // once only
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
   const auto took = runUntilSplashGone(10s);
   Check(took >= 900ms && took < 5s,
         "a close 100 ms after Show waits out 900 ms and fades (" + std::to_string(took.count()) + " ms)");
@@ -517,7 +539,8 @@ int splashWatchdogScenario() {
   HasDisplay();
   cv::splash::Show();
   const auto took = runUntilSplashGone(60s);
-  Check(took >= 30s && took < 40s, "without Close the splash goes after 30 s (" + std::to_string(took.count()) + " ms)");
+  Check(took >= 30s && took < 40s,
+        "without Close the splash goes after 30 s (" + std::to_string(took.count()) + " ms)");
   return Failures() == 0 ? 0 : 1;
 }
 

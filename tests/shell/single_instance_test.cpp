@@ -72,7 +72,7 @@ TEST_F(SingleInstanceTest, AnUnusableLockFallsBackToTheNextAndNoneRunsUnguarded)
 TEST(DefaultLockPathsTest, GlobalFirstThenTheUsersRuntimeFolder) {
   setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
   EXPECT_EQ(DefaultLockPaths(), (std::vector<std::string>{"/tmp/cvcontract-single-instance.lock",
-                                                         "/run/user/1000/cvcontract-single-instance.lock"}));
+                                                          "/run/user/1000/cvcontract-single-instance.lock"}));
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(DefaultLockPaths(), std::vector<std::string>{"/tmp/cvcontract-single-instance.lock"});
 }

@@ -65,9 +65,7 @@ TEST(SplashProgressTest, TheFadeFillsTheBarAndTakesTenTicks) {
 }
 
 TEST(SplashProgressTest, ScaleFollowsTheScreensDpiWithinOneToThree) {
-  const struct {
-    double dpi, scale;
-  } cases[] = {{-1, 1}, {0, 1}, {72, 1}, {96, 1}, {144, 1.5}, {288, 3}, {400, 3}};
+  const struct { double dpi, scale; } cases[] = {{-1, 1}, {0, 1}, {72, 1}, {96, 1}, {144, 1.5}, {288, 3}, {400, 3}};
   for (auto c : cases) EXPECT_DOUBLE_EQ(ScaleFromDpi(c.dpi), c.scale) << c.dpi;
   // At 144 DPI: 780 x 450 with a 24 corner.
   EXPECT_EQ(static_cast<int>(520 * ScaleFromDpi(144)), 780);

@@ -29,8 +29,11 @@ std::string Text(std::string_view s) { return std::string(s); }
 
 template <class Kind>
 json Reference(const Kind& kind) {
-  return {{"noun", Text(kind.noun)}, {"base", Text(kind.prefix)}, {"perm", Text(kind.perm)},
-          {"nameKey", Text(NameField(kind.name).json)}, {"addPath", Text(kind.addPath)}};
+  return {{"noun", Text(kind.noun)},
+          {"base", Text(kind.prefix)},
+          {"perm", Text(kind.perm)},
+          {"nameKey", Text(NameField(kind.name).json)},
+          {"addPath", Text(kind.addPath)}};
 }
 
 template <class R>
@@ -38,8 +41,12 @@ json Record() {
   const auto& kind = service::files::KindOf<R>();
   json columns = json::array();
   for (const auto& c : kind.exportColumns) columns.push_back({{"key", Text(c.key)}, {"title", Text(c.title)}});
-  return {{"route", Text(kind.route)}, {"perm", Text(kind.perm)}, {"noun", Text(kind.noun)},
-          {"number", Text(kind.numberColumn)}, {"proposal", Text(kind.proposalRoute)}, {"columns", columns}};
+  return {{"route", Text(kind.route)},
+          {"perm", Text(kind.perm)},
+          {"noun", Text(kind.noun)},
+          {"number", Text(kind.numberColumn)},
+          {"proposal", Text(kind.proposalRoute)},
+          {"columns", columns}};
 }
 
 json Report(const service::chart::ReportDef& def) {
@@ -61,13 +68,14 @@ int main(int argc, char** argv) {
   json out;
   out["trees"] = {Reference(b::kContractCategories), Reference(b::kLiableDepartments), Reference(b::kProjectTypes),
                   Reference(b::kPartnerCategories)};
-  out["nameLists"] = {Reference(b::kStatuses),    Reference(b::kForms),          Reference(b::kPerformances),
-                      Reference(b::kCurrencytypes), Reference(b::kPayments),     Reference(b::kLiableParties),
+  out["nameLists"] = {Reference(b::kStatuses),      Reference(b::kForms),    Reference(b::kPerformances),
+                      Reference(b::kCurrencytypes), Reference(b::kPayments), Reference(b::kLiableParties),
                       Reference(b::kSalespersons)};
   out["records"] = {Record<m::PaymentHistory>(), Record<m::ContractExecution>(), Record<m::ContractAmendment>(),
                     Record<m::ContractBreach>(), Record<m::ContractClaim>()};
-  out["reports"] = {Report(r::PaymentInfoReport()),   Report(r::PaymentSumReport()),     Report(r::PartnerSumReport()),
-                    Report(r::SalespersonSumReport()), Report(r::ExecutionInfoReport()), Report(r::AmendmentInfoReport()),
+  out["reports"] = {Report(r::PaymentInfoReport()),   Report(r::PaymentSumReport()),
+                    Report(r::PartnerSumReport()),    Report(r::SalespersonSumReport()),
+                    Report(r::ExecutionInfoReport()), Report(r::AmendmentInfoReport()),
                     Report(r::BreachInfoReport()),    Report(r::ClaimInfoReport())};
   json reminders = json::object();
   for (const char* type : {"starting", "ending", "expiring"}) {
@@ -78,7 +86,8 @@ int main(int argc, char** argv) {
   out["reminders"] = reminders;
   json batch = json::array();
   for (const auto& field : service::files::BatchFields())
-    batch.push_back({{"name", Text(field.name)}, {"column", Text(field.column)}, {"titlePiece", Text(field.titlePiece)}});
+    batch.push_back(
+        {{"name", Text(field.name)}, {"column", Text(field.column)}, {"titlePiece", Text(field.titlePiece)}});
   out["batchFields"] = batch;
   json routePerms = json::array();
   for (const auto& route : router::BusinessRoutes())
@@ -90,7 +99,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", s.message().c_str());
     return 1;
   }
-  auto perms = db.Run([](dal::Conn& c) { return service::ScanTexts(c, "SELECT perms FROM sys_menu WHERE perms <> ''", {}); });
+  auto perms =
+      db.Run([](dal::Conn& c) { return service::ScanTexts(c, "SELECT perms FROM sys_menu WHERE perms <> ''", {}); });
   if (!perms) {
     std::fprintf(stderr, "%s\n", perms.error().c_str());
     return 1;

@@ -26,13 +26,10 @@ cv::http::HandlerFunc Cors(int loopbackPort) {
       ctx.Abort();
       return;
     }
-    if (IsOwnOrigin(origin, loopbackPort))
-      ctx.Header("Access-Control-Allow-Origin", origin);
-    else
-      ctx.Header("Access-Control-Allow-Origin", "");
+    if (IsOwnOrigin(origin, loopbackPort)) ctx.Header("Access-Control-Allow-Origin", origin);
+    else ctx.Header("Access-Control-Allow-Origin", "");
     ctx.Header("Access-Control-Allow-Methods", "POST, GET, OPTIONS, PUT, DELETE, UPDATE");
-    ctx.Header("Access-Control-Allow-Headers",
-               "Origin, X-Requested-With, Content-Type, Accept, Authorization");
+    ctx.Header("Access-Control-Allow-Headers", "Origin, X-Requested-With, Content-Type, Accept, Authorization");
     ctx.Header("Access-Control-Expose-Headers",
                "Content-Length, Access-Control-Allow-Origin, Access-Control-Allow-Headers, Cache-Control, "
                "Content-Language, Content-Type");

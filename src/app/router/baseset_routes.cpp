@@ -28,7 +28,8 @@ void AddTree(std::vector<ApiRoute>& routes, const TreeKind<M>& kind) {
   routes.push_back({"POST", at + std::string(kind.addPath), guard, {}, On<TreeController>(kind, &C::Add)});
   routes.push_back({"GET", at + "/:" + std::string(kind.detailParam), {}, {}, On<TreeController>(kind, &C::Detail)});
   routes.push_back({"PUT", at, guard, {}, On<TreeController>(kind, &C::Update)});
-  routes.push_back({"DELETE", at + "/:" + std::string(kind.removeParam), guard, {}, On<TreeController>(kind, &C::Remove)});
+  routes.push_back(
+      {"DELETE", at + "/:" + std::string(kind.removeParam), guard, {}, On<TreeController>(kind, &C::Remove)});
   routes.push_back({"DELETE", at + "/clearAll/all", guard, {}, On<TreeController>(kind, &C::ClearAll)});
 }
 
@@ -40,7 +41,8 @@ void AddNameList(std::vector<ApiRoute>& routes, const NameListKind<M>& kind) {
   routes.push_back({"GET", at + "/list", guard, {}, On<NameListController>(kind, &C::List)});
   routes.push_back({"GET", at + std::string(kind.listPath), {}, {}, On<NameListController>(kind, &C::List)});
   routes.push_back({"POST", at + std::string(kind.addPath), guard, {}, On<NameListController>(kind, &C::Add)});
-  routes.push_back({"GET", at + "/:" + std::string(kind.detailParam), {}, {}, On<NameListController>(kind, &C::Detail)});
+  routes.push_back(
+      {"GET", at + "/:" + std::string(kind.detailParam), {}, {}, On<NameListController>(kind, &C::Detail)});
   routes.push_back({"PUT", at, guard, {}, On<NameListController>(kind, &C::Update)});
   routes.push_back(
       {"DELETE", at + "/:" + std::string(kind.removeParam), guard, {}, On<NameListController>(kind, &C::Remove)});

@@ -11,10 +11,11 @@ namespace {
 // GET "/chart/<key>/list", unguarded, and POST "/chart/<key>/export", guarded by
 // "chart:<key>:export".
 void AddReport(std::vector<ApiRoute>& routes, const std::string& key, ReportOf of) {
-  routes.push_back({"GET", "/chart/" + key + "/list", {}, {},
-                    [of](http::Context& ctx) { controller::chart::ReportList(ctx, of); }});
-  routes.push_back({"POST", "/chart/" + key + "/export", {"chart:" + key + ":export"}, {},
-                    [of](http::Context& ctx) { controller::chart::ReportExport(ctx, of); }});
+  routes.push_back(
+      {"GET", "/chart/" + key + "/list", {}, {}, [of](http::Context& ctx) { controller::chart::ReportList(ctx, of); }});
+  routes.push_back({"POST", "/chart/" + key + "/export", {"chart:" + key + ":export"}, {}, [of](http::Context& ctx) {
+                      controller::chart::ReportExport(ctx, of);
+                    }});
 }
 
 template <const report::ReportDef& (*Def)()>

@@ -9,7 +9,11 @@ std::vector<ApiRoute> CommonRoutes() {
   return {
       {"GET", "/common/fileExit", {}, {}, Handler(&UtilsController::FileExit)},
       // The user dialog removes an avatar it uploaded but did not save; anyone their own avatar.
-      {"DELETE", "/common/fileDelete", {"system:user:add", "system:user:edit"}, {}, Handler(&UtilsController::DelFile),
+      {"DELETE",
+       "/common/fileDelete",
+       {"system:user:add", "system:user:edit"},
+       {},
+       Handler(&UtilsController::DelFile),
        middleware::OwnAvatarFile},
       {"GET", "/common/download", {}, {}, Handler(&UtilsController::DownloadFile)},
       {"GET", "/common/getMenuRoleByUserId", {}, {}, Handler(&UtilsController::GetMenuRoleByUserId)},

@@ -9,7 +9,8 @@ using namespace controller::files;
 // The routes of the kind of C's record: the reads unguarded (`extraReads` after the number
 // proposal), the writes and the export behind files:<perm>:add, :edit, :export and :delete.
 template <class C>
-static void AddKindRoutes(std::vector<ApiRoute>& routes, std::vector<std::pair<std::string, http::HandlerFunc>> extraReads = {}) {
+static void AddKindRoutes(std::vector<ApiRoute>& routes,
+                          std::vector<std::pair<std::string, http::HandlerFunc>> extraReads = {}) {
   using R = typename C::Record;
   const auto& kind = service::files::KindOf<R>();
   const std::string base = "/files/" + std::string(kind.route) + "/";

@@ -18,7 +18,11 @@ std::vector<ApiRoute> ContractRoutes() {
   return {
       {"GET", "/files/contract/list", {}, {}, Handler(&C::List)},
       {"GET", "/files/contract/getHtbhAutoSet", {}, {}, Handler(&C::GetHtbhAutoSet)},
-      {"POST", "/files/contract/addContract", {"files:contract:add", "files:contract:addcopy"}, {}, Handler(&C::Create)},
+      {"POST",
+       "/files/contract/addContract",
+       {"files:contract:add", "files:contract:addcopy"},
+       {},
+       Handler(&C::Create)},
       {"GET", "/files/contract/:id", {}, {}, Handler(&C::Detail)},
       {"POST", "/files/contract/updateContract", {"files:contract:edit"}, {}, Handler(&C::Update)},
       {"POST", "/files/contract/batchUpdate", {"files:contract:edit"}, {}, Handler(&C::BatchUpdate)},

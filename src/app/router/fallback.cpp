@@ -6,8 +6,7 @@
 
 namespace cv::router {
 
-void InstallFallback(cv::http::Engine& engine, const std::string& upFilesPrefix,
-                     const std::string& tempPicPrefix) {
+void InstallFallback(cv::http::Engine& engine, const std::string& upFilesPrefix, const std::string& tempPicPrefix) {
   engine.NoRoute([upFilesPrefix, tempPicPrefix](cv::http::Context& ctx) {
     const std::string& path = ctx.Path();
     if (path.starts_with("/api") || path.starts_with(upFilesPrefix) || path.starts_with(tempPicPrefix)) {

@@ -13,7 +13,6 @@ namespace cv::router {
 // "/apix" too), with `upFilesPrefix` or with `tempPicPrefix` answers 404 with the standard
 // not-found body; any other path, whatever the method, answers the embedded index.html with
 // 200 and "text/html; charset=utf-8" (404 when the pages lack it).
-void InstallFallback(cv::http::Engine& engine, const std::string& upFilesPrefix,
-                     const std::string& tempPicPrefix);
+void InstallFallback(cv::http::Engine& engine, const std::string& upFilesPrefix, const std::string& tempPicPrefix);
 
 }  // namespace cv::router

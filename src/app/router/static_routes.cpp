@@ -77,8 +77,7 @@ StaticPrefixes RegisterStaticDirs(cv::http::Engine& engine, const std::string& u
   auto upFiles = ServeFolder(fs::absolute(upFilesPath), true);
   auto tempPic = ServeFolder(fs::absolute(tempPicPath), false);
   for (const std::string api : {"", "/api"}) {
-    for (auto& [prefix, serve] :
-         {std::pair{prefixes.upFiles, upFiles}, std::pair{prefixes.tempPic, tempPic}}) {
+    for (auto& [prefix, serve] : {std::pair{prefixes.upFiles, upFiles}, std::pair{prefixes.tempPic, tempPic}}) {
       engine.GET(api + prefix + "/*filepath", serve);
       engine.HEAD(api + prefix + "/*filepath", serve);
     }

@@ -57,7 +57,9 @@ struct Column {
   std::string blob;
   std::vector<double> numbers;
 
-  std::string_view Text(size_t i) const { return std::string_view(blob).substr(offsets[i], offsets[i + 1] - offsets[i]); }
+  std::string_view Text(size_t i) const {
+    return std::string_view(blob).substr(offsets[i], offsets[i + 1] - offsets[i]);
+  }
   bool OnlyTexts() const { return !hasNumber && !hasOther; }
   bool OnlyNumbers() const { return !hasText && !hasOther; }
 };
@@ -72,18 +74,19 @@ std::mutex copiesMu;
 std::map<std::string, TableCopy, std::less<>> copies;
 
 Status LoadIds(dal::Conn& c, std::string_view table, std::string_view idColumn, TableCopy& copy) {
-  return c.Each("SELECT " + std::string(idColumn) + " FROM " + std::string(table) + " ORDER BY " +
-                    std::string(idColumn),
-                {}, [&](const dal::Row& row) {
-                  auto id = std::get_if<int64_t>(&row.values.front());
-                  if (!id) return Status::Error("id");
-                  copy.ids.push_back(*id);
-                  return Status::Ok();
-                });
+  return c.Each(
+      "SELECT " + std::string(idColumn) + " FROM " + std::string(table) + " ORDER BY " + std::string(idColumn), {},
+      [&](const dal::Row& row) {
+        auto id = std::get_if<int64_t>(&row.values.front());
+        if (!id) return Status::Error("id");
+        copy.ids.push_back(*id);
+        return Status::Ok();
+      });
 }
 
 Result<Affinity> DeclaredAffinity(dal::Conn& c, std::string_view table, std::string_view column) {
-  auto rows = c.Query("SELECT type FROM pragma_table_info(?) WHERE name = ?", {std::string(table), std::string(column)});
+  auto rows =
+      c.Query("SELECT type FROM pragma_table_info(?) WHERE name = ?", {std::string(table), std::string(column)});
   if (!rows) return rows.status();
   if (rows->empty()) return Status::Error("no such column");
   return AffinityOf(dal::ToText(rows->front().values.front()));
@@ -157,9 +160,12 @@ struct TermTest {
       case Term::kLike:
         if (literal) return foldLiteral ? ContainsFolded(v, *literal) : v.find(*literal) != std::string_view::npos;
         return LikeMatch(text, v);
-      case Term::kEq: return v == text;
-      case Term::kGe: return FirstTenChars(v) >= text;
-      case Term::kLe: return FirstTenChars(v) <= text;
+      case Term::kEq:
+        return v == text;
+      case Term::kGe:
+        return FirstTenChars(v) >= text;
+      case Term::kLe:
+        return FirstTenChars(v) <= text;
     }
     return false;
   }

@@ -124,7 +124,9 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
     out.push_back(std::move(any));
     return out;
   }
-  auto one = [&](std::string_view column, Op op, dal::Value value) { out.push_back({{{column, op, std::move(value)}}}); };
+  auto one = [&](std::string_view column, Op op, dal::Value value) {
+    out.push_back({{{column, op, std::move(value)}}});
+  };
   auto bound = [&](std::string_view column, Op op, const std::string& text) {
     out.push_back({{{column, op, text, text.size() == 10}}});
   };
@@ -133,28 +135,44 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
     const std::string& text = request.*f.text;
     if (text.empty()) continue;
     Match match = f.match;
-    if (match == Match::kByMode || (match == Match::kPathByMode && !exact)) match = exact ? Match::kEquals : Match::kContains;
+    if (match == Match::kByMode || (match == Match::kPathByMode && !exact))
+      match = exact ? Match::kEquals : Match::kContains;
     switch (match) {
-      case Match::kPathByMode: out.push_back({{{f.column, Op::kEq, text}, {f.column, Op::kLike, text + "/%"}}}); break;
-      case Match::kEquals: one(f.column, Op::kEq, text); break;
-      case Match::kContains: one(f.column, Op::kLike, "%" + text + "%"); break;
+      case Match::kPathByMode:
+        out.push_back({{{f.column, Op::kEq, text}, {f.column, Op::kLike, text + "/%"}}});
+        break;
+      case Match::kEquals:
+        one(f.column, Op::kEq, text);
+        break;
+      case Match::kContains:
+        one(f.column, Op::kLike, "%" + text + "%");
+        break;
       case Match::kYesNo:
         if (text == "是" || text == "否") one(f.column, Op::kEq, int64_t(text == "是"));
         break;
-      case Match::kFrom: bound(f.column, Op::kGe, text); break;
-      case Match::kTo: bound(f.column, Op::kLe, text); break;
+      case Match::kFrom:
+        bound(f.column, Op::kGe, text);
+        break;
+      case Match::kTo:
+        bound(f.column, Op::kLe, text);
+        break;
       case Match::kBetween:
         if (const std::string& end = request.*f.textEnd; !end.empty()) {
           bound(f.column, Op::kGe, text);
           bound(f.column, Op::kLe, end);
         }
         break;
-      case Match::kNumberFrom: one(f.column, Op::kGe, AsNumber(text)); break;
-      case Match::kNumberTo: one(f.column, Op::kLe, AsNumber(text)); break;
+      case Match::kNumberFrom:
+        one(f.column, Op::kGe, AsNumber(text));
+        break;
+      case Match::kNumberTo:
+        one(f.column, Op::kLe, AsNumber(text));
+        break;
       case Match::kFlag:
         if (auto flag = list_detail::FlagOf(text)) one(f.column, Op::kEq, int64_t(*flag));
         break;
-      case Match::kByMode: break;
+      case Match::kByMode:
+        break;
     }
   }
   return out;
@@ -163,8 +181,7 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
 // Adds the list's filters for `request` to `query` (anything with Where(cond, args)).
 template <class Q, class Req>
 void AddFilters(Q& query, const ListSpec<Req>& spec, const Req& request) {
-  for (const auto& cond : ResolveFilters(spec, request))
-    query.Where(ConditionSql(cond), ConditionArgs(cond));
+  for (const auto& cond : ResolveFilters(spec, request)) query.Where(ConditionSql(cond), ConditionArgs(cond));
 }
 
 // The matching rows of Row's table: the filters and, when the selections list ids of which
@@ -208,9 +225,9 @@ struct ListPlan {
   std::vector<Condition> conditions{};
   int64_t offset = 0, limit = 0;
   std::optional<ListStatement> count{};  // the count of every match; none: not counted
-  std::optional<ListStatement> rows{}; // the rows in the list's order; none: none read
-  bool listed = false;       // ids were listed: the total is 0 ...
-  bool totalIsRead = false;  // ... unless it is the number of rows read
+  std::optional<ListStatement> rows{};   // the rows in the list's order; none: none read
+  bool listed = false;                   // ids were listed: the total is 0 ...
+  bool totalIsRead = false;              // ... unless it is the number of rows read
 };
 
 // Carries out the plan on the connection: the copy's page when it answers (its rows read by
@@ -244,13 +261,15 @@ ListPlan PlanList(const ListSpec<Req>& spec, const Req& request, bool paged, Lis
   auto query = BuildListQuery<Row>(spec, request);
   query.Order(ListOrder<Row>(spec, request));
   if (!listed) {
-    if (counted) plan.count = ListStatement{"SELECT count(*) FROM " + std::string(Row::kTable) + query.WhereSql(), query.Args()};
+    if (counted)
+      plan.count = ListStatement{"SELECT count(*) FROM " + std::string(Row::kTable) + query.WhereSql(), query.Args()};
     if (paged && request.PageSize == 0 && spec.zeroPageSizeReadsNone) return plan;
     if (paged && spec.pageByIds && request.PageSize > 0) {
       dal::Query<Row> ids = query;
       ids.Columns(std::string(spec.idColumn)).Page(request.PageNum, request.PageSize);
       query = dal::Query<Row>();
-      query.Where(std::string(spec.idColumn) + " IN (" + ids.SelectSql() + ")", ids.Args()).Order(ListOrder<Row>(spec, request));
+      query.Where(std::string(spec.idColumn) + " IN (" + ids.SelectSql() + ")", ids.Args())
+          .Order(ListOrder<Row>(spec, request));
     } else if (paged) {
       query.Page(request.PageNum, request.PageSize);
     }

@@ -16,10 +16,10 @@ using Clock = std::chrono::steady_clock;
 using TextMap = std::map<std::string, std::string>;
 
 struct RequestOptions {
-  std::string Url;     // full http or https address; GET merges Query into it
-  std::string Method;  // "post" in any case selects POST; anything else, empty too, GET
-  TextMap Headers;     // names are sent in canonical form ("user-agent" as "User-Agent")
-  TextMap Query;       // GET only: each replaces a parameter of that name in Url
+  std::string Url;                         // full http or https address; GET merges Query into it
+  std::string Method;                      // "post" in any case selects POST; anything else, empty too, GET
+  TextMap Headers;                         // names are sent in canonical form ("user-agent" as "User-Agent")
+  TextMap Query;                           // GET only: each replaces a parameter of that name in Url
   std::optional<nlohmann::json> JsonBody;  // POST only: the body as JSON
   std::optional<TextMap> Form;             // POST only: the body as a urlencoded form
   std::string RawBody;                     // POST only: the body as given

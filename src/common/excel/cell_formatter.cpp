@@ -11,12 +11,11 @@ namespace cv::excel {
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\n' || text.front() == '\t' ||
-                           text.front() == '\r')) {
+  while (!text.empty() &&
+         (text.front() == ' ' || text.front() == '\n' || text.front() == '\t' || text.front() == '\r')) {
     text.remove_prefix(1);
   }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' ||
-                           text.back() == '\r')) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' || text.back() == '\r')) {
     text.remove_suffix(1);
   }
   return text;
@@ -24,8 +23,7 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-CellFormatter::CellFormatter(const SharedStrings* strings, const CellStyles* styles,
-                             bool date1904)
+CellFormatter::CellFormatter(const SharedStrings* strings, const CellStyles* styles, bool date1904)
     : strings_(strings),
       styles_(styles),
       date1904_(date1904),
@@ -59,8 +57,7 @@ std::size_t CellFormatter::SourceSize(std::string_view t, std::string_view value
   return shared ? shared->size() : 0;
 }
 
-bool CellFormatter::Text(std::string_view t, std::string_view value, std::size_t style,
-                         std::string& out) {
+bool CellFormatter::Text(std::string_view t, std::string_view value, std::size_t style, std::string& out) {
   if (t == "s") {
     auto shared = Shared(value);
     if (!shared) return false;

@@ -6,7 +6,7 @@
 
 namespace cv::excel {
 
-inline constexpr std::uint32_t kMaxColumns = 16384;   // A … XFD
+inline constexpr std::uint32_t kMaxColumns = 16384;  // A … XFD
 inline constexpr std::uint32_t kMaxRows = 1048576;
 
 struct CellPosition {

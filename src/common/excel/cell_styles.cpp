@@ -38,8 +38,7 @@ class StylesHandler : public XmlHandler {
   bool in_cell_xfs_ = false;
 };
 
-Result<CellStyles> CellStyles::Read(const ZipArchive& archive, std::string_view path,
-                                    ByteBudget& budget) {
+Result<CellStyles> CellStyles::Read(const ZipArchive& archive, std::string_view path, ByteBudget& budget) {
   return ParsePartInto<CellStyles, StylesHandler>(archive, path, budget);
 }
 

@@ -16,8 +16,7 @@ class ZipArchive;
 class CellStyles {
  public:
   // Reads the styles part at path; errors when it is malformed.
-  static Result<CellStyles> Read(const ZipArchive& archive, std::string_view path,
-                                 ByteBudget& budget);
+  static Result<CellStyles> Read(const ZipArchive& archive, std::string_view path, ByteBudget& budget);
 
   std::size_t size() const { return format_ids_.size(); }
   // The format code that cell style index shows its numbers with: the workbook's own
@@ -26,7 +25,7 @@ class CellStyles {
 
  private:
   friend class StylesHandler;
-  std::vector<std::uint32_t> format_ids_;                    // per cellXfs entry
+  std::vector<std::uint32_t> format_ids_;                  // per cellXfs entry
   std::unordered_map<std::uint32_t, std::string> custom_;  // numFmtId -> formatCode
 };
 

@@ -8,8 +8,8 @@ namespace cv::excel {
 struct DateTimeParts {
   int year = 0, month = 0, day = 0;  // day 0 of January 1900 is serial 0
   int hour = 0, minute = 0, second = 0;
-  double fraction = 0;           // of the second, already rounded as asked
-  int weekday = 0;               // 0 = Sunday
+  double fraction = 0;             // of the second, already rounded as asked
+  int weekday = 0;                 // 0 = Sunday
   std::int64_t total_seconds = 0;  // the whole serial in seconds, for elapsed times
 };
 

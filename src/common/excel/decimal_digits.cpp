@@ -19,8 +19,7 @@ DecimalDigits DecimalDigits::Of(double value) {
   d.negative = std::signbit(value) && value != 0;
   if (value == 0) return d;
   char buffer[64];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                           std::chars_format::scientific, 14).ptr;
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14).ptr;
   // "d.dddddddddddddde±xx"
   std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   std::size_t e = text.find('e');
@@ -68,9 +67,7 @@ std::string DecimalDigits::FractionPart(int places) const {
   std::string out;
   for (int i = 0; i < places; ++i) {
     int index = point + i;
-    out += index >= 0 && index < static_cast<int>(digits.size())
-               ? digits[static_cast<std::size_t>(index)]
-               : '0';
+    out += index >= 0 && index < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(index)] : '0';
   }
   return out;
 }

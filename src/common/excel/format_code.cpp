@@ -7,8 +7,7 @@
 namespace cv::excel {
 namespace {
 
-FormatToken Token(TokenKind kind, std::string text = {}, std::string alt = {}, int count = 0,
-                  char symbol = 0) {
+FormatToken Token(TokenKind kind, std::string text = {}, std::string alt = {}, int count = 0, char symbol = 0) {
   return FormatToken{kind, std::move(text), std::move(alt), count, symbol};
 }
 
@@ -76,9 +75,8 @@ void ReadBracket(FormatSection& s, std::string_view inside) {
     return;
   }
   if (first == '$') {  // [$¥-804]: a currency mark and a locale; show the mark
-    std::string_view mark = inside.substr(1, inside.find('-') == std::string_view::npos
-                                                 ? std::string_view::npos
-                                                 : inside.find('-') - 1);
+    std::string_view mark =
+        inside.substr(1, inside.find('-') == std::string_view::npos ? std::string_view::npos : inside.find('-') - 1);
     if (!mark.empty()) AddLiteral(s, mark);
     return;
   }
@@ -93,31 +91,41 @@ void ReadBracket(FormatSection& s, std::string_view inside) {
 
 TokenKind DateKind(char lower) {
   switch (lower) {
-    case 'y': return TokenKind::kYear;
-    case 'm': return TokenKind::kMonth;
-    case 'd': return TokenKind::kDay;
-    case 'h': return TokenKind::kHour;
-    default: return TokenKind::kSecond;
+    case 'y':
+      return TokenKind::kYear;
+    case 'm':
+      return TokenKind::kMonth;
+    case 'd':
+      return TokenKind::kDay;
+    case 'h':
+      return TokenKind::kHour;
+    default:
+      return TokenKind::kSecond;
   }
 }
 
 // The one-character marks of number sections.
 std::optional<TokenKind> MarkKind(char c) {
   switch (c) {
-    case '.': return TokenKind::kPoint;
-    case ',': return TokenKind::kComma;
-    case '%': return TokenKind::kPercent;
-    case '/': return TokenKind::kSlash;
-    case '@': return TokenKind::kText;
-    default: return std::nullopt;
+    case '.':
+      return TokenKind::kPoint;
+    case ',':
+      return TokenKind::kComma;
+    case '%':
+      return TokenKind::kPercent;
+    case '/':
+      return TokenKind::kSlash;
+    case '@':
+      return TokenKind::kText;
+    default:
+      return std::nullopt;
   }
 }
 
 bool IsDatePart(TokenKind k) {
-  return k == TokenKind::kYear || k == TokenKind::kMonth || k == TokenKind::kDay ||
-         k == TokenKind::kHour || k == TokenKind::kMinute || k == TokenKind::kSecond ||
-         k == TokenKind::kElapsedHours || k == TokenKind::kElapsedMinutes ||
-         k == TokenKind::kElapsedSeconds;
+  return k == TokenKind::kYear || k == TokenKind::kMonth || k == TokenKind::kDay || k == TokenKind::kHour ||
+         k == TokenKind::kMinute || k == TokenKind::kSecond || k == TokenKind::kElapsedHours ||
+         k == TokenKind::kElapsedMinutes || k == TokenKind::kElapsedSeconds;
 }
 
 // m and mm are minutes right after an hour or right before a second, months elsewhere.
@@ -149,11 +157,10 @@ void SettleDateSection(FormatSection& s) {
   std::vector<FormatToken> settled;
   for (std::size_t i = 0; i < s.tokens.size(); ++i) {
     FormatToken& t = s.tokens[i];
-    if (t.kind == TokenKind::kPoint && i + 1 < s.tokens.size() &&
-        s.tokens[i + 1].kind == TokenKind::kDigit && s.tokens[i + 1].symbol == '0') {
+    if (t.kind == TokenKind::kPoint && i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::kDigit &&
+        s.tokens[i + 1].symbol == '0') {
       int digits = 0;
-      while (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::kDigit &&
-             s.tokens[i + 1].symbol == '0') {
+      while (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::kDigit && s.tokens[i + 1].symbol == '0') {
         ++digits, ++i;
       }
       settled.push_back(Token(TokenKind::kLiteral, "."));
@@ -161,8 +168,12 @@ void SettleDateSection(FormatSection& s) {
       continue;
     }
     switch (t.kind) {
-      case TokenKind::kDigit: case TokenKind::kComma: case TokenKind::kPercent:
-      case TokenKind::kSlash: case TokenKind::kPoint: case TokenKind::kExponent: {
+      case TokenKind::kDigit:
+      case TokenKind::kComma:
+      case TokenKind::kPercent:
+      case TokenKind::kSlash:
+      case TokenKind::kPoint:
+      case TokenKind::kExponent: {
         std::string text = t.kind == TokenKind::kDigit     ? std::string(1, t.symbol)
                            : t.kind == TokenKind::kComma   ? ","
                            : t.kind == TokenKind::kPercent ? "%"

@@ -8,17 +8,24 @@
 namespace cv::excel {
 
 enum class TokenKind {
-  kLiteral,         // text shown as it stands (quoted, escaped, or plain)
-  kDigit,           // 0, # or ? (symbol)
-  kPoint,           // the decimal point
-  kComma,           // thousands separator, or scaling by 1000 after the last digit
+  kLiteral,  // text shown as it stands (quoted, escaped, or plain)
+  kDigit,    // 0, # or ? (symbol)
+  kPoint,    // the decimal point
+  kComma,    // thousands separator, or scaling by 1000 after the last digit
   kPercent,
-  kExponent,        // E+ or E- (symbol '+' or '-')
-  kSlash,           // fraction bar
-  kText,            // @, the cell's text
+  kExponent,  // E+ or E- (symbol '+' or '-')
+  kSlash,     // fraction bar
+  kText,      // @, the cell's text
   kGeneral,
-  kYear, kMonth, kDay, kHour, kMinute, kSecond,  // count = letters in the run
-  kElapsedHours, kElapsedMinutes, kElapsedSeconds,  // [h] [mm] [ss]
+  kYear,
+  kMonth,
+  kDay,
+  kHour,
+  kMinute,
+  kSecond,  // count = letters in the run
+  kElapsedHours,
+  kElapsedMinutes,
+  kElapsedSeconds,  // [h] [mm] [ss]
   kAmPm,            // text = the morning mark, alt = the afternoon mark
   kSecondFraction,  // count = digits of a second after the point
 };

@@ -91,8 +91,12 @@ template <class R>
 Status importData(const Workbook& workbook, std::vector<R>& target, std::string_view sheet, size_t titleRow,
                   size_t firstDataRow) {
   return importRecords<R>(
-      workbook, [&](R&& record) { target.push_back(std::move(record)); return true; }, sheet, titleRow,
-      firstDataRow);
+      workbook,
+      [&](R&& record) {
+        target.push_back(std::move(record));
+        return true;
+      },
+      sheet, titleRow, firstDataRow);
 }
 
 // The name of the sheet imports read: the first, "" when the workbook lists none.

@@ -11,11 +11,9 @@
 namespace cv::excel {
 namespace {
 
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::string Padded(std::int64_t n, int width) {
   std::string text = std::to_string(n);
@@ -64,25 +62,30 @@ std::string FormatDate(const FormatSection& s, const DateTimeParts& t) {
         out += Padded(elapsed_hours ? t.total_seconds / 60 % 60 : t.minute, std::min(k.count, 2));
         break;
       case TokenKind::kSecond:
-        out += Padded(elapsed_hours || elapsed_minutes ? t.total_seconds % 60 : t.second,
-                      std::min(k.count, 2));
+        out += Padded(elapsed_hours || elapsed_minutes ? t.total_seconds % 60 : t.second, std::min(k.count, 2));
         break;
-      case TokenKind::kElapsedHours: out += Padded(t.total_seconds / 3600, k.count); break;
+      case TokenKind::kElapsedHours:
+        out += Padded(t.total_seconds / 3600, k.count);
+        break;
       case TokenKind::kElapsedMinutes:
         out += Padded(elapsed_hours ? t.total_seconds / 60 % 60 : t.total_seconds / 60, k.count);
         break;
       case TokenKind::kElapsedSeconds:
-        out += Padded(elapsed_hours || elapsed_minutes ? t.total_seconds % 60 : t.total_seconds,
-                      k.count);
+        out += Padded(elapsed_hours || elapsed_minutes ? t.total_seconds % 60 : t.total_seconds, k.count);
         break;
       case TokenKind::kSecondFraction: {
         std::int64_t steps = std::llround(t.fraction * std::pow(10.0, fraction_digits));
         out += Padded(steps, fraction_digits).substr(0, static_cast<std::size_t>(k.count));
         break;
       }
-      case TokenKind::kAmPm: out += t.hour < 12 ? k.text : k.alt; break;
-      case TokenKind::kLiteral: out += k.text; break;
-      default: break;
+      case TokenKind::kAmPm:
+        out += t.hour < 12 ? k.text : k.alt;
+        break;
+      case TokenKind::kLiteral:
+        out += k.text;
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -91,11 +94,11 @@ std::string FormatDate(const FormatSection& s, const DateTimeParts& t) {
 // ---- numbers ----
 
 struct NumberLayout {
-  int integer_digits = 0;    // placeholders before the point (or the exponent)
-  int fraction_digits = 0;   // placeholders after the point
+  int integer_digits = 0;   // placeholders before the point (or the exponent)
+  int fraction_digits = 0;  // placeholders after the point
   int exponent_digits = 0;
   bool thousands = false;
-  int scale_commas = 0;      // each divides by 1000
+  int scale_commas = 0;  // each divides by 1000
   int percents = 0;
   bool has_exponent = false;
   bool has_fraction_bar = false;
@@ -112,24 +115,39 @@ NumberLayout Measure(const FormatSection& s) {
         else if (after_point) ++l.fraction_digits;
         else ++l.integer_digits;
         break;
-      case TokenKind::kPoint: after_point = true; break;
-      case TokenKind::kExponent: after_exponent = l.has_exponent = true; break;
-      case TokenKind::kPercent: ++l.percents; break;
-      case TokenKind::kSlash: l.has_fraction_bar = true; break;
+      case TokenKind::kPoint:
+        after_point = true;
+        break;
+      case TokenKind::kExponent:
+        after_exponent = l.has_exponent = true;
+        break;
+      case TokenKind::kPercent:
+        ++l.percents;
+        break;
+      case TokenKind::kSlash:
+        l.has_fraction_bar = true;
+        break;
       case TokenKind::kComma: {
         bool digit_before = false, digit_after = false;
         for (std::size_t j = i; j-- > 0;) {
-          if (t[j].kind == TokenKind::kDigit) { digit_before = true; break; }
+          if (t[j].kind == TokenKind::kDigit) {
+            digit_before = true;
+            break;
+          }
         }
         for (std::size_t j = i + 1; j < t.size(); ++j) {
-          if (t[j].kind == TokenKind::kDigit) { digit_after = true; break; }
+          if (t[j].kind == TokenKind::kDigit) {
+            digit_after = true;
+            break;
+          }
           if (t[j].kind == TokenKind::kPoint || t[j].kind == TokenKind::kExponent) break;
         }
         if (digit_before && digit_after && !after_point) l.thousands = true;
         else if (digit_before) ++l.scale_commas;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return l;
@@ -138,8 +156,8 @@ NumberLayout Measure(const FormatSection& s) {
 // Places the integer digits on the placeholders right to left; the first placeholder takes
 // any digits left over. Pads: 0 shows 0, ? a space, # nothing. One piece per placeholder,
 // so that literals between placeholders ("000-0000") stay where they are written.
-std::vector<std::string> LayInteger(const std::vector<const FormatToken*>& placeholders,
-                                    const std::string& digits, bool thousands) {
+std::vector<std::string> LayInteger(const std::vector<const FormatToken*>& placeholders, const std::string& digits,
+                                    bool thousands) {
   const int count = static_cast<int>(placeholders.size());
   const int length = static_cast<int>(digits.size());
   std::vector<std::string> pieces(placeholders.size());
@@ -174,8 +192,8 @@ std::string LayFraction(const std::vector<char>& symbols, std::string digits) {
   return digits;
 }
 
-std::string Emit(const FormatSection& s, const std::vector<std::string>& integer,
-                 const std::string& fraction, const std::string& exponent) {
+std::string Emit(const FormatSection& s, const std::vector<std::string>& integer, const std::string& fraction,
+                 const std::string& exponent) {
   std::string out;
   bool after_point = false, after_exponent = false;
   std::size_t integer_at = 0, fraction_at = 0;
@@ -200,10 +218,16 @@ std::string Emit(const FormatSection& s, const std::vector<std::string>& integer
         out += exponent;
         after_exponent = true;
         break;
-      case TokenKind::kPercent: out += '%'; break;
-      case TokenKind::kLiteral: out += k.text; break;
-      case TokenKind::kGeneral: break;
-      default: break;
+      case TokenKind::kPercent:
+        out += '%';
+        break;
+      case TokenKind::kLiteral:
+        out += k.text;
+        break;
+      case TokenKind::kGeneral:
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -228,8 +252,7 @@ std::string FormatPlainNumber(const FormatSection& s, double value) {
     }
     auto exponent_of = [&](int first_digit) {
       if (engineering && integer_places > 1) {
-        return static_cast<int>(std::floor(first_digit / static_cast<double>(integer_places))) *
-               integer_places;
+        return static_cast<int>(std::floor(first_digit / static_cast<double>(integer_places))) * integer_places;
       }
       return first_digit - (integer_places - 1);
     };
@@ -242,11 +265,13 @@ std::string FormatPlainNumber(const FormatSection& s, double value) {
       e = carried;
     }
     char sign = 0;
-    for (const FormatToken& k : s.tokens) if (k.kind == TokenKind::kExponent) sign = k.symbol;
+    for (const FormatToken& k : s.tokens)
+      if (k.kind == TokenKind::kExponent) sign = k.symbol;
     exponent_text = (e < 0 ? "-" : sign == '+' ? "+" : "") + Padded(std::abs(e), l.exponent_digits);
   } else if (l.has_exponent) {
     char sign = 0;
-    for (const FormatToken& k : s.tokens) if (k.kind == TokenKind::kExponent) sign = k.symbol;
+    for (const FormatToken& k : s.tokens)
+      if (k.kind == TokenKind::kExponent) sign = k.symbol;
     exponent_text = std::string(sign == '+' ? "+" : "") + Padded(0, l.exponent_digits);
   } else {
     d.RoundTo(l.fraction_digits);
@@ -285,8 +310,8 @@ void Approximate(double x, std::int64_t max_denominator, std::int64_t& num, std:
   // The last convergent may be beaten by a semiconvergent within the limit.
   std::int64_t k = q1 ? (max_denominator - q0) / q1 : 0;
   std::int64_t ps = p0 + k * p1, qs = q0 + k * q1;
-  if (q1 == 0 || (qs > 0 && std::fabs(x - static_cast<double>(ps) / qs) <
-                                std::fabs(x - static_cast<double>(p1) / q1))) {
+  if (q1 == 0 ||
+      (qs > 0 && std::fabs(x - static_cast<double>(ps) / qs) < std::fabs(x - static_cast<double>(p1) / q1))) {
     p1 = ps, q1 = qs;
   }
   num = p1, den = q1;
@@ -308,8 +333,7 @@ std::string FormatFraction(const FormatSection& s, double value) {
     ++denominator_places;
     ++denominator_end;
   }
-  if (denominator_places == 0 && denominator_end < t.size() &&
-      t[denominator_end].kind == TokenKind::kLiteral) {
+  if (denominator_places == 0 && denominator_end < t.size() && t[denominator_end].kind == TokenKind::kLiteral) {
     for (char c : t[denominator_end].text) {
       if (!std::isdigit(static_cast<unsigned char>(c))) break;
       fixed += c;
@@ -377,8 +401,7 @@ NumberFormat NumberFormat::Parse(std::string_view code) {
   format.code_ = FormatCode::Parse(code);
   const auto& first = format.code_.sections.front();
   format.general_ = format.code_.sections.size() == 1 &&
-                    (first.tokens.empty() ||
-                     (first.tokens.size() == 1 && first.tokens[0].kind == TokenKind::kGeneral));
+                    (first.tokens.empty() || (first.tokens.size() == 1 && first.tokens[0].kind == TokenKind::kGeneral));
   return format;
 }
 

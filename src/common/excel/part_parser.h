@@ -13,8 +13,7 @@ class ZipArchive;
 // Parses the entry named part with handler, charging budget. Fails with the zip's error
 // (missing, corrupt, too large), the XML's, or the handler's; a handler that finishes
 // early leaves the rest unread and succeeds.
-Status ParsePart(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                 XmlHandler& handler);
+Status ParsePart(const ZipArchive& archive, std::string_view part, ByteBudget& budget, XmlHandler& handler);
 
 // Parses part into a new Value through a Handler constructed on it.
 template <class Value, class Handler>

@@ -2,9 +2,7 @@
 
 namespace cv::excel {
 
-std::string MissingPartMessage(std::string_view part) {
-  return "Excel 工作簿不完整：缺少 " + std::string(part);
-}
+std::string MissingPartMessage(std::string_view part) { return "Excel 工作簿不完整：缺少 " + std::string(part); }
 
 std::string CorruptPartMessage(std::string_view part, std::string_view detail) {
   return "Excel 工作簿已损坏（" + std::string(part) + "）：" + std::string(detail);
@@ -30,12 +28,8 @@ std::string TooManyReadsMessage(int slots) {
   return "同时读取的 Excel 工作簿已达 " + std::to_string(slots) + " 个的上限，请稍后再试";
 }
 
-std::string SheetNotFoundMessage(std::string_view sheet) {
-  return std::string(sheet) + "工作表不存在";
-}
+std::string SheetNotFoundMessage(std::string_view sheet) { return std::string(sheet) + "工作表不存在"; }
 
-std::string BadCellReferenceMessage(std::string_view reference) {
-  return "单元格地址无效：" + std::string(reference);
-}
+std::string BadCellReferenceMessage(std::string_view reference) { return "单元格地址无效：" + std::string(reference); }
 
 }  // namespace cv::excel

@@ -16,12 +16,10 @@ std::string RelationshipsPartOf(std::string_view part) {
 
 class RelationshipsHandler : public XmlHandler {
  public:
-  RelationshipsHandler(std::string_view source, std::vector<Relationship>& out)
-      : source_(source), out_(out) {}
+  RelationshipsHandler(std::string_view source, std::vector<Relationship>& out) : source_(source), out_(out) {}
   void Start(std::string_view name, const XmlAttributes& a) override {
     if (name != "Relationship" || a.Get("TargetMode") == "External") return;
-    out_.push_back({std::string(a.Get("Id")), std::string(a.Get("Type")),
-                    ResolvePartTarget(source_, a.Get("Target"))});
+    out_.push_back({std::string(a.Get("Id")), std::string(a.Get("Type")), ResolvePartTarget(source_, a.Get("Target"))});
   }
 
  private:
@@ -61,8 +59,7 @@ std::string ResolvePartTarget(std::string_view source_part, std::string_view tar
   return joined;
 }
 
-Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive,
-                                                    std::string_view source_part,
+Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive, std::string_view source_part,
                                                     ByteBudget& budget) {
   std::vector<Relationship> relationships;
   std::string part = RelationshipsPartOf(source_part);
@@ -73,12 +70,10 @@ Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive,
   return relationships;
 }
 
-const Relationship* FindByKind(const std::vector<Relationship>& relationships,
-                               std::string_view kind) {
+const Relationship* FindByKind(const std::vector<Relationship>& relationships, std::string_view kind) {
   for (const Relationship& r : relationships) {
     std::string_view type = r.type;
-    if (type.size() > kind.size() && type.ends_with(kind) &&
-        type[type.size() - kind.size() - 1] == '/') {
+    if (type.size() > kind.size() && type.ends_with(kind) && type[type.size() - kind.size() - 1] == '/') {
       return &r;
     }
   }

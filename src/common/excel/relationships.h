@@ -21,8 +21,7 @@ struct Relationship {
 // The relationships of source part (read from its "_rels/<name>.rels"), targets resolved
 // against the source's folder. A missing .rels part gives an empty list; a malformed one
 // an error. External targets are left out.
-Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive,
-                                                    std::string_view source_part,
+Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive, std::string_view source_part,
                                                     ByteBudget& budget);
 
 // The entry name that target means when written in source_part: relative to the source's
@@ -30,7 +29,6 @@ Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive,
 std::string ResolvePartTarget(std::string_view source_part, std::string_view target);
 
 // The first relationship whose type ends in "/" + kind (e.g. "styles"); null when none.
-const Relationship* FindByKind(const std::vector<Relationship>& relationships,
-                               std::string_view kind);
+const Relationship* FindByKind(const std::vector<Relationship>& relationships, std::string_view kind);
 
 }  // namespace cv::excel

@@ -60,8 +60,8 @@ class SharedStringsHandler : public XmlHandler {
   std::size_t items_ = 0;
 };
 
-Result<SharedStrings> SharedStrings::Read(const ZipArchive& archive, std::string_view path,
-                                          ByteBudget& budget, std::uint64_t max_held_bytes) {
+Result<SharedStrings> SharedStrings::Read(const ZipArchive& archive, std::string_view path, ByteBudget& budget,
+                                          std::uint64_t max_held_bytes) {
   // The count inflates the part too, under a copy of the budget, so it is charged once.
   ByteBudget counting = budget;
   SharedStringsHandler count(nullptr, max_held_bytes);

@@ -19,8 +19,8 @@ class SharedStrings {
   // nothing, so that a table whose HeldBytes would pass max_held_bytes is refused
   // (TooMuchTextMessage) before any of it is kept; the second fills buffers of that exact
   // size. Errors when the part is malformed.
-  static Result<SharedStrings> Read(const ZipArchive& archive, std::string_view path,
-                                    ByteBudget& budget, std::uint64_t max_held_bytes);
+  static Result<SharedStrings> Read(const ZipArchive& archive, std::string_view path, ByteBudget& budget,
+                                    std::uint64_t max_held_bytes);
 
   std::size_t size() const { return ends_.size(); }
   // The string at index; index must be below size().

@@ -180,8 +180,8 @@ std::uint64_t HeldBytes(const std::vector<std::string>& cells) {
   return bytes;
 }
 
-Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                     CellFormatter& formatter, const SheetCaps& caps, const RowSink& sink) {
+Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget, CellFormatter& formatter,
+                     const SheetCaps& caps, const RowSink& sink) {
   SheetHandler handler(formatter, caps, sink);
   return ParsePart(archive, part, budget, handler);
 }

@@ -36,7 +36,7 @@ struct SheetCaps {
 // filled with "", blank cells at the end are dropped. Fails on a malformed part, a bad
 // reference, rows out of order, a text in a row past max_rows, or a row whose HeldBytes
 // pass max_row_bytes (TooMuchTextMessage of max_text_bytes).
-Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget,
-                     CellFormatter& formatter, const SheetCaps& caps, const RowSink& sink);
+Status ReadSheetRows(const ZipArchive& archive, std::string_view part, ByteBudget& budget, CellFormatter& formatter,
+                     const SheetCaps& caps, const RowSink& sink);
 
 }  // namespace cv::excel

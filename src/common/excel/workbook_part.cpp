@@ -25,8 +25,7 @@ class WorkbookHandler : public XmlHandler {
 
 }  // namespace
 
-Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path,
-                                      ByteBudget& budget) {
+Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path, ByteBudget& budget) {
   return ParsePartInto<WorkbookPart, WorkbookHandler>(archive, path, budget);
 }
 

@@ -22,7 +22,6 @@ struct WorkbookPart {
 };
 
 // Reads the workbook part at path; errors when it is missing or malformed.
-Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path,
-                                      ByteBudget& budget);
+Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path, ByteBudget& budget);
 
 }  // namespace cv::excel

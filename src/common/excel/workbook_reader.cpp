@@ -17,7 +17,7 @@ namespace cv::excel {
 struct Workbook::Impl {
   explicit Impl(ReadGate::Pass p) : pass(std::move(p)) {}
   ReadGate::Pass pass;  // first in, last out: the slot outlives all the workbook holds
-  std::string bytes;  // the archive reads from here: keep it while the archive lives
+  std::string bytes;    // the archive reads from here: keep it while the archive lives
   ReadLimits limits;
   std::optional<ZipArchive> archive;
   std::optional<SharedStrings> strings;
@@ -35,8 +35,8 @@ constexpr std::string_view kDefaultWorkbookPart = "xl/workbook.xml";
 
 // The part a relationship of the given kind points to, or the usual name when the
 // relationship is missing; "" when no such part is there.
-std::string PartOfKind(const ZipArchive& archive, const std::vector<Relationship>& relationships,
-                       std::string_view kind, std::string_view usual) {
+std::string PartOfKind(const ZipArchive& archive, const std::vector<Relationship>& relationships, std::string_view kind,
+                       std::string_view usual) {
   const Relationship* r = FindByKind(relationships, kind);
   std::string part = r ? r->target : std::string(usual);
   return archive.Has(part) ? part : std::string();
@@ -96,8 +96,8 @@ Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) {
     if (!styles) return styles.status();
     impl->styles.emplace(std::move(styles).value());
   }
-  impl->formatter.emplace(impl->strings ? &*impl->strings : nullptr,
-                          impl->styles ? &*impl->styles : nullptr, workbook->date1904);
+  impl->formatter.emplace(impl->strings ? &*impl->strings : nullptr, impl->styles ? &*impl->styles : nullptr,
+                          workbook->date1904);
   impl->opened_bytes = budget.cap() - budget.left();
   return Workbook(std::move(impl));
 }

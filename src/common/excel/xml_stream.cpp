@@ -94,14 +94,13 @@ bool XmlStream::Parse(const char* data, int size, bool final) {
   ended_ = true;
   auto* context = static_cast<Context*>(XML_GetUserData(parser_));
   if (handler_.failed()) {
-    status_ = Status::Error(handler_.refused() ? handler_.error()
-                                               : CorruptPartMessage(part_, handler_.error()));
+    status_ = Status::Error(handler_.refused() ? handler_.error() : CorruptPartMessage(part_, handler_.error()));
   } else if (context->refused_doctype) {
     status_ = Status::Error(CorruptPartMessage(part_, "不支持含 DTD 的 XML"));
   } else if (!handler_.finished()) {
-    status_ = Status::Error(CorruptPartMessage(
-        part_, "XML 格式错误（第 " + std::to_string(XML_GetCurrentLineNumber(parser_)) +
-                   " 行：" + XML_ErrorString(XML_GetErrorCode(parser_)) + "）"));
+    status_ = Status::Error(CorruptPartMessage(part_, "XML 格式错误（第 " +
+                                                          std::to_string(XML_GetCurrentLineNumber(parser_)) + " 行：" +
+                                                          XML_ErrorString(XML_GetErrorCode(parser_)) + "）"));
   }
   return false;
 }

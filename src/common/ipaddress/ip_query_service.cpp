@@ -99,10 +99,9 @@ Platforms platformsFromSettings(const config::SettingsSection& settings) {
   Platforms platforms;
   if (!settings.Ip9Host.empty()) platforms["ip9"] = {BaseUrl(settings.Ip9Host) + "/get?ip={ip}", {}};
   if (!settings.TencentHost.empty() && !settings.TencentKey.empty())
-    platforms["tencent"] = {
-        BaseUrl(settings.TencentHost) + "/ws/location/v1/ip?key=" + http::PercentEncode(settings.TencentKey) +
-            "&ip={ip}",
-        {{"Referer", settings.TencentReferer}, {"User-Agent", std::string(kTencentUserAgent)}}};
+    platforms["tencent"] = {BaseUrl(settings.TencentHost) +
+                                "/ws/location/v1/ip?key=" + http::PercentEncode(settings.TencentKey) + "&ip={ip}",
+                            {{"Referer", settings.TencentReferer}, {"User-Agent", std::string(kTencentUserAgent)}}};
   if (!settings.IpinfoHost.empty()) platforms["ipinfo"] = {BaseUrl(settings.IpinfoHost) + "/{ip}/json", {}};
   if (!settings.IpapiHost.empty()) platforms["ipapi"] = {BaseUrl(settings.IpapiHost) + "/json/{ip}", {}};
   return platforms;
@@ -128,11 +127,18 @@ Result<IPLocationData> IPQueryService::QueryIP9(std::string_view ip) const {
   Status refused;
   auto data = Query(*this, "ip9", ip, "ip9", "查询失败: ", [&refused](ReplyReader& r) {
     const json& root = r.root();
-    if (int64_t ret = r.Integer(root, "ret"); ret != 200) refused = Status::Error("ip9返回错误码: " + std::to_string(ret));
+    if (int64_t ret = r.Integer(root, "ret"); ret != 200)
+      refused = Status::Error("ip9返回错误码: " + std::to_string(ret));
     const json& d = r.Object(root, "data");
-    return IPLocationData{r.Text(d, "ip"),   r.Text(d, "country"),  r.Text(d, "country_code"),
-                          r.Text(d, "prov"), r.Text(d, "city"),     r.Text(d, "isp"),
-                          parseFloat(r.Text(d, "lat")), parseFloat(r.Text(d, "lon")), "IP9"};
+    return IPLocationData{r.Text(d, "ip"),
+                          r.Text(d, "country"),
+                          r.Text(d, "country_code"),
+                          r.Text(d, "prov"),
+                          r.Text(d, "city"),
+                          r.Text(d, "isp"),
+                          parseFloat(r.Text(d, "lat")),
+                          parseFloat(r.Text(d, "lon")),
+                          "IP9"};
   });
   if (data && !refused) return refused;
   return data;
@@ -148,15 +154,9 @@ Result<IPLocationData> IPQueryService::QueryTencent(std::string_view ip) const {
     const json& result = r.Object(root, "result");
     const json& location = r.Object(result, "location");
     const json& ad = r.Object(result, "ad_info");
-    return IPLocationData{std::string(ip),
-                          r.Text(ad, "nation"),
-                          r.Text(ad, "nation_code"),
-                          r.Text(ad, "province"),
-                          r.Text(ad, "city"),
-                          r.Text(result, "isp"),
-                          r.Number(location, "lat"),
-                          r.Number(location, "lng"),
-                          "腾讯地图API"};
+    return IPLocationData{std::string(ip),           r.Text(ad, "nation"),      r.Text(ad, "nation_code"),
+                          r.Text(ad, "province"),    r.Text(ad, "city"),        r.Text(result, "isp"),
+                          r.Number(location, "lat"), r.Number(location, "lng"), "腾讯地图API"};
   });
   if (data && !refused) return refused;
   return data;
@@ -166,8 +166,15 @@ Result<IPLocationData> IPQueryService::QueryIpInfo(std::string_view ip) const {
   return Query(*this, "ipinfo", ip, "ipinfo", "查询失败: ", [](ReplyReader& r) {
     const json& root = r.root();
     std::string country = r.Text(root, "country");
-    IPLocationData data{r.Text(root, "ip"), country, country, r.Text(root, "region"), r.Text(root, "city"),
-                        r.Text(root, "org"), 0, 0, "IPinfo"};
+    IPLocationData data{r.Text(root, "ip"),
+                        country,
+                        country,
+                        r.Text(root, "region"),
+                        r.Text(root, "city"),
+                        r.Text(root, "org"),
+                        0,
+                        0,
+                        "IPinfo"};
     std::string loc = r.Text(root, "loc");
     if (size_t comma = loc.find(','); comma != std::string::npos && loc.find(',', comma + 1) == std::string::npos) {
       data.Latitude = parseFloat(std::string_view(loc).substr(0, comma));

@@ -28,8 +28,7 @@ bool FillRandom(unsigned char* out, size_t size) {
 }
 
 bool IsBcryptDigit(char ch) {
-  return ch == '.' || ch == '/' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-         (ch >= '0' && ch <= '9');
+  return ch == '.' || ch == '/' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 }
 
 // "$2a$", "$2b$" or "$2y$", a two-digit cost from 04 to 31, "$", 53 characters of

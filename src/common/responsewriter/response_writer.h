@@ -33,9 +33,7 @@ class ResponseWriter : public cv::http::Writer {
   void SetHeader(std::string_view name, std::string_view value) override { wrapped_.SetHeader(name, value); }
   void RemoveHeader(std::string_view name) override { wrapped_.RemoveHeader(name); }
   std::string HeaderValue(std::string_view name) const override { return wrapped_.HeaderValue(name); }
-  void WriteFile(std::string path, bool deleteAfter) override {
-    wrapped_.WriteFile(std::move(path), deleteAfter);
-  }
+  void WriteFile(std::string path, bool deleteAfter) override { wrapped_.WriteFile(std::move(path), deleteAfter); }
   size_t Size() const override { return wrapped_.Size(); }
   bool Written() const override { return wrapped_.Written(); }
 

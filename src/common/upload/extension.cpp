@@ -34,8 +34,7 @@ std::string FileExtension(std::string_view fileName) {
 }
 
 bool ExtensionAllowed(std::string_view extension, const std::vector<std::string>& types) {
-  if (extension.empty() ||
-      !std::all_of(extension.begin(), extension.end(), [](char c) {
+  if (extension.empty() || !std::all_of(extension.begin(), extension.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
       }))
     return false;
@@ -43,7 +42,8 @@ bool ExtensionAllowed(std::string_view extension, const std::vector<std::string>
   const std::string lower = http::AsciiLower(extension);
   for (const auto& type : types)
     for (const auto& known : kTypes)
-      if (known.type == type && std::find(known.extensions.begin(), known.extensions.end(), lower) != known.extensions.end())
+      if (known.type == type &&
+          std::find(known.extensions.begin(), known.extensions.end(), lower) != known.extensions.end())
         return true;
   return false;
 }

@@ -23,7 +23,7 @@ Status WriteAll(int fd, std::string_view content) {
 }  // namespace
 
 cv::Result<std::string> WriteNewFile(const std::filesystem::path& folder, const std::string& stem,
-                                 const std::string& extension, std::string_view content) {
+                                     const std::string& extension, std::string_view content) {
   for (int n = 0;; ++n) {
     std::string name = stem + (n == 0 ? "" : "_" + std::to_string(n)) + "." + extension;
     std::filesystem::path path = folder / name;

@@ -13,6 +13,6 @@ namespace cv::upload {
 // name is claimed by creating the file exclusively, so two writers never share one. On a
 // write failure the new file is removed and the file system's text returned.
 cv::Result<std::string> WriteNewFile(const std::filesystem::path& folder, const std::string& stem,
-                                 const std::string& extension, std::string_view content);
+                                     const std::string& extension, std::string_view content);
 
 }  // namespace cv::upload

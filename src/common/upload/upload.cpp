@@ -50,7 +50,7 @@ Status checkLimitExtension(const Config& config, const std::string& extension) {
 }
 
 cv::Result<std::string> saveToLocal(const Config& config, const File& file, const std::string& stem,
-                                const std::string& extension) {
+                                    const std::string& extension) {
   std::error_code error;
   if (!fs::is_directory(config.SavePath, error)) {
     fs::create_directories(config.SavePath, error);
@@ -94,8 +94,13 @@ cv::Result<upload::Result> Upload::SaveAt(std::time_t now) const {
     if (!saved) return saved.status();
     name = *saved;
   }
-  return upload::Result{file_->FileName, name, file_->FileSize, file_->FileType,
-                        config_.SavePath, config_.UrlPath, base + "/" + config_.UrlPath + name};
+  return upload::Result{file_->FileName,
+                        name,
+                        file_->FileSize,
+                        file_->FileType,
+                        config_.SavePath,
+                        config_.UrlPath,
+                        base + "/" + config_.UrlPath + name};
 }
 
 }  // namespace cv::upload

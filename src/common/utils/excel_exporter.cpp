@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <stdio_ext.h>
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -12,8 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <span>
-#include <stdio_ext.h>
-#include <unistd.h>
 
 #include "common/utils/column_name.h"
 #include "common/utils/mask_sensitive_value.h"
@@ -50,14 +50,19 @@ struct NamedAlign {
   uint8_t value;
 };
 constexpr NamedAlign kHorizontal[] = {
-    {"left", LXW_ALIGN_LEFT},       {"center", LXW_ALIGN_CENTER},
-    {"right", LXW_ALIGN_RIGHT},     {"fill", LXW_ALIGN_FILL},
-    {"justify", LXW_ALIGN_JUSTIFY}, {"centerContinuous", LXW_ALIGN_CENTER_ACROSS},
+    {"left", LXW_ALIGN_LEFT},
+    {"center", LXW_ALIGN_CENTER},
+    {"right", LXW_ALIGN_RIGHT},
+    {"fill", LXW_ALIGN_FILL},
+    {"justify", LXW_ALIGN_JUSTIFY},
+    {"centerContinuous", LXW_ALIGN_CENTER_ACROSS},
     {"distributed", LXW_ALIGN_DISTRIBUTED},
 };
 constexpr NamedAlign kVertical[] = {
-    {"top", LXW_ALIGN_VERTICAL_TOP},         {"center", LXW_ALIGN_VERTICAL_CENTER},
-    {"bottom", LXW_ALIGN_VERTICAL_BOTTOM},   {"justify", LXW_ALIGN_VERTICAL_JUSTIFY},
+    {"top", LXW_ALIGN_VERTICAL_TOP},
+    {"center", LXW_ALIGN_VERTICAL_CENTER},
+    {"bottom", LXW_ALIGN_VERTICAL_BOTTOM},
+    {"justify", LXW_ALIGN_VERTICAL_JUSTIFY},
     {"distributed", LXW_ALIGN_VERTICAL_DISTRIBUTED},
 };
 
@@ -138,9 +143,7 @@ Result<lxw_format*> createHeaderStyle(lxw_workbook* wb, ExportOptions& o) {
   return HeaderStyle(wb, o, o.HeaderFontColor);
 }
 
-Result<lxw_format*> createRedFontStyle(lxw_workbook* wb, ExportOptions& o) {
-  return HeaderStyle(wb, o, "#FF0000");
-}
+Result<lxw_format*> createRedFontStyle(lxw_workbook* wb, ExportOptions& o) { return HeaderStyle(wb, o, "#FF0000"); }
 
 Result<lxw_format*> createDataStyle(lxw_workbook* wb, ExportOptions& o, const std::string& fill) {
   o.setDefaults();
@@ -204,13 +207,9 @@ class SheetWriter {
     return Check(worksheet_merge_range(ws_, row, 0, row, lastCol, text.c_str(), f), row, 0);
   }
 
-  Status Height(int row, double points) {
-    return Check(worksheet_set_row(ws_, row, points, nullptr), row, 0);
-  }
+  Status Height(int row, double points) { return Check(worksheet_set_row(ws_, row, points, nullptr), row, 0); }
 
-  Status Width(int col, double width) {
-    return Check(worksheet_set_column(ws_, col, col, width, nullptr), 0, col);
-  }
+  Status Width(int col, double width) { return Check(worksheet_set_column(ws_, col, col, width, nullptr), 0, col); }
 
  private:
   // A cell holds at most 32,767 characters: a longer text (of a row stored before texts had
@@ -315,8 +314,7 @@ Result<Styles> MakeStyles(lxw_workbook* wb, ExportOptions& o) {
 
 // Titles of the first H columns; a red title wherever its field is listed in RedFontFields.
 Status WriteHeaderRow(SheetWriter& sheet, int row, const std::vector<std::string>& headers,
-                      const std::vector<std::string>& fields, const ExportOptions& o,
-                      const Styles& styles) {
+                      const std::vector<std::string>& fields, const ExportOptions& o, const Styles& styles) {
   const int H = int(headers.size()), nFields = int(fields.size());
   if (auto s = sheet.Height(row, o.HeaderRowHeight); !s) return s;
   for (int k = 0; k < std::max(H, nFields); ++k) {
@@ -329,8 +327,7 @@ Status WriteHeaderRow(SheetWriter& sheet, int row, const std::vector<std::string
 }
 
 // Tag widths when there are any; else ColumnWidths, then DefaultColumnWidth up to column H.
-Status SetWidths(SheetWriter& sheet, int H, const std::vector<double>& fieldWidths,
-                 const ExportOptions& o) {
+Status SetWidths(SheetWriter& sheet, int H, const std::vector<double>& fieldWidths, const ExportOptions& o) {
   const std::vector<double>& given = fieldWidths.empty() ? o.ColumnWidths : fieldWidths;
   const int n = std::min(int(given.size()), H);
   for (int i = 0; i < n; ++i)
@@ -343,8 +340,7 @@ Status SetWidths(SheetWriter& sheet, int H, const std::vector<double>& fieldWidt
 
 }  // namespace
 
-void ExcelExporter::SetHeadersAndFields(std::vector<std::string> headers,
-                                        std::vector<std::string> fields) {
+void ExcelExporter::SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields) {
   Headers = std::move(headers);
   Fields = std::move(fields);
 }
@@ -369,8 +365,7 @@ void ExcelExporter::SetRowSource(RowSource source) {
     data_ = nullptr;
     return;
   }
-  data_ = [source = std::move(source)](const std::vector<std::string>& fields,
-                                       const CellSink& sink) -> Status {
+  data_ = [source = std::move(source)](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
     std::vector<dal::Value> cells(fields.size());
     return source([&](const RowLookup& row) {
       for (size_t k = 0; k < fields.size(); ++k) cells[k] = row(fields[k]);
@@ -479,8 +474,7 @@ Status ExcelExporter::ExportAndDownload(http::Writer& writer) {
     return s;
   }
   writer.SetHeader("Content-Type", kXlsxType);
-  writer.SetHeader("Content-Disposition",
-                   "attachment; filename=\"" + QuotableFileName(FileName) + ".xlsx\"");
+  writer.SetHeader("Content-Disposition", "attachment; filename=\"" + QuotableFileName(FileName) + ".xlsx\"");
   writer.SetHeader("Access-Control-Expose-Headers", "Content-Disposition");
   writer.WriteHeader(200);
   writer.WriteFile(*path, true);
@@ -497,8 +491,7 @@ Status ExcelExporter::ExportAndDownload(http::Response& reply) {
 ExcelExporter NewExcelExporter() { return ExcelExporter(); }
 
 std::string ExportFileName(std::string_view prefix) {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now().time_since_epoch())
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
   return std::string(prefix) + "_" + std::to_string(ms);
 }

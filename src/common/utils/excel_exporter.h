@@ -29,7 +29,7 @@
 namespace cv::http {
 struct Response;
 class Writer;
-}
+}  // namespace cv::http
 
 namespace cv::utils {
 
@@ -56,9 +56,9 @@ using ExportMapRow = std::map<std::string, dal::Value>;
 
 class ExcelExporter {
  public:
-  std::string SheetName;  // "" means "Sheet1"
-  std::string Title;      // when set, a merged title row above everything else
-  std::string FileName;   // the download name without ".xlsx"
+  std::string SheetName;             // "" means "Sheet1"
+  std::string Title;                 // when set, a merged title row above everything else
+  std::string FileName;              // the download name without ".xlsx"
   std::vector<std::string> Headers;  // column titles, column 1 = A
   std::vector<std::string> Fields;   // per column, the field name or map key of its cells
   std::vector<double> FieldWidths;   // tag widths; when set they override ColumnWidths
@@ -73,7 +73,7 @@ class ExcelExporter {
   // Records as rows; a cell is the record's field of that name (FindFieldByName), written
   // as it is (0 stays 0); an unknown name gives an empty cell.
   template <class R>
-    requires requires { R::fields(); }
+  requires requires { R::fields(); }
   void SetData(std::vector<R> rows);
   // Maps as rows; a missing key or a none value gives an empty cell.
   void SetData(std::vector<ExportMapRow> rows);
@@ -118,8 +118,7 @@ class ExcelExporter {
 
   // Rows as their cells in the order of `fields`.
   using CellSink = std::function<Status(const std::vector<dal::Value>& cells)>;
-  using CellSource =
-      std::function<Status(const std::vector<std::string>& fields, const CellSink& sink)>;
+  using CellSource = std::function<Status(const std::vector<std::string>& fields, const CellSink& sink)>;
   CellSource data_;
 };
 
@@ -131,7 +130,7 @@ ExcelExporter NewExcelExporter();
 std::string ExportFileName(std::string_view prefix);
 
 template <class R>
-  requires requires { R::fields(); }
+requires requires { R::fields(); }
 void ExcelExporter::SetData(std::vector<R> rows) {
   auto shared = std::make_shared<const std::vector<R>>(std::move(rows));
   RecordSource<R> source = [shared](const std::function<Status(const R&)>& onRecord) {
@@ -139,9 +138,8 @@ void ExcelExporter::SetData(std::vector<R> rows) {
       if (auto s = onRecord(r); !s) return s;
     return Status::Ok();
   };
-  SetRecordSource<R>(std::move(source), [](const R& r, const dal::Field<R>& f, dal::Value& cell) {
-    cell = dal::GetValue(r, f);
-  });
+  SetRecordSource<R>(std::move(source),
+                     [](const R& r, const dal::Field<R>& f, dal::Value& cell) { cell = dal::GetValue(r, f); });
 }
 
 template <class R>
@@ -150,8 +148,7 @@ void ExcelExporter::SetRecordSource(RecordSource<R> source, PutCell<R> put) {
     data_ = nullptr;
     return;
   }
-  data_ = [source = std::move(source), put](const std::vector<std::string>& fields,
-                                            const CellSink& sink) -> Status {
+  data_ = [source = std::move(source), put](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
     // Names are resolved once per export, not once per cell.
     std::vector<const dal::Field<R>*> columns;
     for (const auto& name : fields) columns.push_back(FindFieldByName<R>(name));

@@ -11,7 +11,7 @@ namespace cv::utils {
 struct ExportOptions {
   double HeaderRowHeight = 25;  // the title row is 1.5 times this
   double DataRowHeight = 20;
-  double HeaderFontSize = 12;   // the title font is 1.2 times this
+  double HeaderFontSize = 12;  // the title font is 1.2 times this
   double DataFontSize = 10;
   std::string HeaderBgColor = "#366092";
   std::string HeaderFontColor = "#FFFFFF";
@@ -20,10 +20,10 @@ struct ExportOptions {
   std::vector<double> ColumnWidths;         // columns 1, 2, ... when no tag widths are set
   double DefaultColumnWidth = 15;
   bool EnableStripe = false;
-  std::string HeaderAlignH;  // "" counts as "center"
-  std::string HeaderAlignV;  // "" counts as "center"
-  std::string DataAlignH;    // "" counts as "left"
-  std::string DataAlignV;    // "" counts as "center"
+  std::string HeaderAlignH;                // "" counts as "center"
+  std::string HeaderAlignV;                // "" counts as "center"
+  std::string DataAlignH;                  // "" counts as "left"
+  std::string DataAlignV;                  // "" counts as "center"
   std::vector<std::string> RedFontFields;  // field names whose header cell is red
   std::vector<std::string> ExcludeFields;  // member names that tag-built columns leave out
   std::string WatermarkText;               // a merged red line above the header when set

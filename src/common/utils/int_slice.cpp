@@ -8,9 +8,7 @@ namespace cv::utils {
 namespace {
 
 Result<int64_t> ParsePiece(std::string_view piece) {
-  auto fail = [&](const char* reason) {
-    return Status::Error(std::string(piece) + "转换失败：" + reason);
-  };
+  auto fail = [&](const char* reason) { return Status::Error(std::string(piece) + "转换失败：" + reason); };
   std::string_view digits = piece;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   if (digits.empty()) return fail("无效的整数格式");

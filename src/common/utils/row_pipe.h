@@ -38,11 +38,11 @@ class RowPipe {
   static constexpr size_t kBatches = 4;
 
   explicit RowPipe(size_t width) : width_(width) {}
-  void Send();           // hands the batch being filled to the writer
-  void Finish();         // the maker is done
-  Batch* Take();         // the writer's next full batch; null when there are no more
-  void Return(Batch* b); // the writer is done with a batch
-  void Stop();           // the writer stops: the maker's next Next() is null
+  void Send();            // hands the batch being filled to the writer
+  void Finish();          // the maker is done
+  Batch* Take();          // the writer's next full batch; null when there are no more
+  void Return(Batch* b);  // the writer is done with a batch
+  void Stop();            // the writer stops: the maker's next Next() is null
 
   size_t width_;
   std::mutex mu_;

@@ -10,12 +10,12 @@ namespace cv::dal {
 namespace {
 
 // Lengths by what a column keeps.
-constexpr size_t kFlag = 10;      // a code such as a status "0"/"1" or a time "09:30"
-constexpr size_t kNumber = 50;    // numbers and people's names, as the records declare them
-constexpr size_t kPicked = 100;   // an entry of a reference list, and the texts picked from one
-constexpr size_t kName = 200;     // names of contracts and partners, addresses, parties
-constexpr size_t kPath = 500;     // tree paths joined by "/", file paths
-constexpr size_t kCell = 32767;   // free text: as much as one workbook cell holds
+constexpr size_t kFlag = 10;     // a code such as a status "0"/"1" or a time "09:30"
+constexpr size_t kNumber = 50;   // numbers and people's names, as the records declare them
+constexpr size_t kPicked = 100;  // an entry of a reference list, and the texts picked from one
+constexpr size_t kName = 200;    // names of contracts and partners, addresses, parties
+constexpr size_t kPath = 500;    // tree paths joined by "/", file paths
+constexpr size_t kCell = 32767;  // free text: as much as one workbook cell holds
 
 using Caps = std::map<std::pair<std::string_view, std::string_view>, size_t, std::less<>>;
 
@@ -25,44 +25,93 @@ const Caps& AllCaps() {
     auto table = [&](std::string_view name, std::initializer_list<std::pair<std::string_view, size_t>> columns) {
       for (auto [column, cap] : columns) m.emplace(std::pair(name, column), cap);
     };
-    table("sys_user", {{"user_name", 30}, {"nick_name", 30}, {"email", 50}, {"phonenumber", 20}, {"sex", kFlag},
-                       {"avatar", kPath}, {"password", kPicked}, {"status", kFlag}, {"create_by", kNumber},
-                       {"update_by", kNumber}, {"remark", 500}});
-    table("sys_role", {{"role_name", 30}, {"status", kFlag}, {"create_by", kNumber}, {"update_by", kNumber},
+    table("sys_user", {{"user_name", 30},
+                       {"nick_name", 30},
+                       {"email", 50},
+                       {"phonenumber", 20},
+                       {"sex", kFlag},
+                       {"avatar", kPath},
+                       {"password", kPicked},
+                       {"status", kFlag},
+                       {"create_by", kNumber},
+                       {"update_by", kNumber},
                        {"remark", 500}});
-    table("sys_menu", {{"menu_name", kNumber}, {"path", kName}, {"component", kName}, {"query", kName},
-                       {"route_name", kNumber}, {"menu_type", kFlag}, {"visible", kFlag}, {"perms", kPicked},
-                       {"icon", kPicked}, {"status", kFlag}, {"create_by", kNumber}, {"update_by", kNumber},
+    table("sys_role",
+          {{"role_name", 30}, {"status", kFlag}, {"create_by", kNumber}, {"update_by", kNumber}, {"remark", 500}});
+    table("sys_menu", {{"menu_name", kNumber},
+                       {"path", kName},
+                       {"component", kName},
+                       {"query", kName},
+                       {"route_name", kNumber},
+                       {"menu_type", kFlag},
+                       {"visible", kFlag},
+                       {"perms", kPicked},
+                       {"icon", kPicked},
+                       {"status", kFlag},
+                       {"create_by", kNumber},
+                       {"update_by", kNumber},
                        {"remark", kPath}});
-    table("baseset", {{"time_of_every_day_backup", kFlag}, {"time_of_every_week_backup", kFlag},
-                      {"week_of_every_week_backup", kFlag}, {"background_picurl", kPath}});
+    table("baseset", {{"time_of_every_day_backup", kFlag},
+                      {"time_of_every_week_backup", kFlag},
+                      {"week_of_every_week_backup", kFlag},
+                      {"background_picurl", kPath}});
     // The number is carried into the records' htbh, declared varchar(50), when it changes.
-    table("contract", {{"htbh", kNumber},  {"htmc", kName},      {"htfl", kPath},     {"sfklx", kFlag},
-                       {"money_type", kPicked}, {"jsfs", kPicked}, {"htzt", kPicked}, {"ssxm", kPath},
-                       {"htxs", kPicked},  {"htzxfs", kPicked},  {"zrbm", kPath},     {"zrr", kNumber},
-                       {"htbd", kPath},    {"htjf", kName},      {"htjf_fzr", kNumber}, {"htyf", kName},
-                       {"htyf_fzr", kNumber}, {"htzynr", kCell}, {"htycqk", kCell},   {"swhtwz", kName},
-                       {"ywy", kNumber},   {"lrr", kNumber},     {"xgr", kNumber},    {"remarks", kCell},
-                       {"zdy1", kPath},    {"zdy2", kPath},      {"zdy3", kPath},     {"zdy4", kPath},
-                       {"zdy5", kPath},    {"zdy6", kPath}});
-    table("contract_execution", {{"htbh", 50}, {"htzxqksm", kCell}, {"zxjd", 50}, {"zrr", 50}, {"lrr", 50},
-                                 {"xgr", 50}});
-    table("payment_history", {{"htbh", 50}, {"sfbh", 50}, {"jsfs", 50}, {"remarks", kCell}, {"lrr", 50},
-                              {"xgr", 50}});
+    table("contract",
+          {{"htbh", kNumber}, {"htmc", kName},       {"htfl", kPath},   {"sfklx", kFlag},   {"money_type", kPicked},
+           {"jsfs", kPicked}, {"htzt", kPicked},     {"ssxm", kPath},   {"htxs", kPicked},  {"htzxfs", kPicked},
+           {"zrbm", kPath},   {"zrr", kNumber},      {"htbd", kPath},   {"htjf", kName},    {"htjf_fzr", kNumber},
+           {"htyf", kName},   {"htyf_fzr", kNumber}, {"htzynr", kCell}, {"htycqk", kCell},  {"swhtwz", kName},
+           {"ywy", kNumber},  {"lrr", kNumber},      {"xgr", kNumber},  {"remarks", kCell}, {"zdy1", kPath},
+           {"zdy2", kPath},   {"zdy3", kPath},       {"zdy4", kPath},   {"zdy5", kPath},    {"zdy6", kPath}});
+    table("contract_execution",
+          {{"htbh", 50}, {"htzxqksm", kCell}, {"zxjd", 50}, {"zrr", 50}, {"lrr", 50}, {"xgr", 50}});
+    table("payment_history", {{"htbh", 50}, {"sfbh", 50}, {"jsfs", 50}, {"remarks", kCell}, {"lrr", 50}, {"xgr", 50}});
     // The values before and after hold any amendable item, the long contents included.
-    table("contract_amendment", {{"htbh", 50}, {"bgbh", 50}, {"sqr", 50}, {"bgxm", 50}, {"bgq", kCell},
-                                 {"bgh", kCell}, {"bgsm", kCell}, {"pzr", 50}, {"remarks", kCell}, {"lrr", 50},
+    table("contract_amendment", {{"htbh", 50},
+                                 {"bgbh", 50},
+                                 {"sqr", 50},
+                                 {"bgxm", 50},
+                                 {"bgq", kCell},
+                                 {"bgh", kCell},
+                                 {"bgsm", kCell},
+                                 {"pzr", 50},
+                                 {"remarks", kCell},
+                                 {"lrr", 50},
                                  {"xgr", 50}});
-    table("contract_breach", {{"htbh", 50}, {"wybh", 50}, {"dfdsr", 100}, {"htjd", 50}, {"wyyy", 200},
-                              {"clcx", 200}, {"cljg", kCell}, {"remarks", kCell}, {"lrr", 50}, {"xgr", 50}});
-    table("contract_claim", {{"htbh", 50}, {"spbh", 50}, {"spyj", 200}, {"spfs", 100}, {"spyy", kCell},
-                             {"remarks", kCell}, {"lrr", 50}, {"xgr", 50}});
+    table("contract_breach", {{"htbh", 50},
+                              {"wybh", 50},
+                              {"dfdsr", 100},
+                              {"htjd", 50},
+                              {"wyyy", 200},
+                              {"clcx", 200},
+                              {"cljg", kCell},
+                              {"remarks", kCell},
+                              {"lrr", 50},
+                              {"xgr", 50}});
+    table("contract_claim", {{"htbh", 50},
+                             {"spbh", 50},
+                             {"spyj", 200},
+                             {"spfs", 100},
+                             {"spyy", kCell},
+                             {"remarks", kCell},
+                             {"lrr", 50},
+                             {"xgr", 50}});
     table("contract_attachments", {{"file_path", 500}});
     table("fieldshow", {{"t_name", kNumber}, {"field_name", kNumber}, {"f_name", kNumber}, {"align", kFlag}});
-    table("partner_management", {{"dwbh", kNumber}, {"dwmc", kName},    {"pyjm", kName},    {"flmc", kPath},
-                                 {"lxr", kNumber},  {"lxdh", kNumber},  {"mobile", kNumber}, {"lxcz", kNumber},
-                                 {"lxdz", kName},   {"email", kPicked}, {"yhzh", kPicked},  {"gsfr", kNumber},
-                                 {"shuihao", kNumber}, {"remarks", kCell}});
+    table("partner_management", {{"dwbh", kNumber},
+                                 {"dwmc", kName},
+                                 {"pyjm", kName},
+                                 {"flmc", kPath},
+                                 {"lxr", kNumber},
+                                 {"lxdh", kNumber},
+                                 {"mobile", kNumber},
+                                 {"lxcz", kNumber},
+                                 {"lxdz", kName},
+                                 {"email", kPicked},
+                                 {"yhzh", kPicked},
+                                 {"gsfr", kNumber},
+                                 {"shuihao", kNumber},
+                                 {"remarks", kCell}});
     table("contract_category_set", {{"category_name", kPicked}, {"pyjm", kPicked}});
     table("liable_department_set", {{"depart_name", kPicked}, {"pyjm", kPicked}});
     table("project_type_set", {{"type_name", kPicked}, {"pyjm", kPicked}});

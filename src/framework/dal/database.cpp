@@ -174,7 +174,8 @@ int64_t Conn::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_)
 DataStamp Conn::Stamp() {
   if (!db_) return {};
   DataStamp stamp{openId_, sqlite3_total_changes64(db_), 0};
-  if (auto v = Scalar("PRAGMA data_version"); v && std::holds_alternative<int64_t>(*v)) stamp.dataVersion = std::get<int64_t>(*v);
+  if (auto v = Scalar("PRAGMA data_version"); v && std::holds_alternative<int64_t>(*v))
+    stamp.dataVersion = std::get<int64_t>(*v);
   return stamp;
 }
 
@@ -195,8 +196,7 @@ int Database::CloseLocked() {
 
 Status Database::OpenLocked(const std::string& absPath) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(absPath, ec))
-    return Status::Error("数据库文件不存在：" + absPath);
+  if (!std::filesystem::is_regular_file(absPath, ec)) return Status::Error("数据库文件不存在：" + absPath);
   sqlite3* db = nullptr;
   std::string uri = "file:" + PercentEncode(absPath);
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
@@ -317,8 +317,7 @@ Status Database::Replace(const std::function<Status(Conn&)>& before,
   // removed; a checkpoint that could not finish leaves everything as it was.
   auto checkpoint = conn.Query("PRAGMA wal_checkpoint(TRUNCATE)");
   if (!checkpoint) return checkpoint.status();
-  if (checkpoint->empty() || checkpoint->front().values.empty() ||
-      checkpoint->front().values[0] != Value(int64_t(0)))
+  if (checkpoint->empty() || checkpoint->front().values.empty() || checkpoint->front().values[0] != Value(int64_t(0)))
     return Status::Error("database is locked");
   CloseLocked();
   std::error_code ignored;

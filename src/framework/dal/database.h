@@ -53,8 +53,7 @@ class Conn {
   // Runs one query and returns all rows.
   Result<std::vector<Row>> Query(std::string_view sql, const std::vector<Value>& params = {});
   // Runs one query and hands the rows over one at a time; a failing callback stops it.
-  Status Each(std::string_view sql, const std::vector<Value>& params,
-              const std::function<Status(const Row&)>& onRow);
+  Status Each(std::string_view sql, const std::vector<Value>& params, const std::function<Status(const Row&)>& onRow);
   // The first column of the first row, or none.
   Result<Value> Scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t LastInsertId() const;
@@ -64,8 +63,7 @@ class Conn {
 
  private:
   friend class Database;
-  Conn(sqlite3* db, uint64_t openId, StatementCache& statements)
-      : db_(db), openId_(openId), statements_(statements) {}
+  Conn(sqlite3* db, uint64_t openId, StatementCache& statements) : db_(db), openId_(openId), statements_(statements) {}
   // The statement of `sql` with `params` bound; "数据库未打开" without a connection.
   Result<PreparedStatement> Prepare(std::string_view sql, const std::vector<Value>& params);
   sqlite3* db_;

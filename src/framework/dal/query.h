@@ -29,11 +29,26 @@ class Query {
     for (size_t i = 0; i < values.size(); ++i) cond += i ? ",?" : "?";
     return Where(cond + ")", values);
   }
-  Query& Order(std::string orderBy) { order_ = std::move(orderBy); return *this; }
-  Query& Columns(std::string columns) { columns_ = std::move(columns); return *this; }
-  Query& GroupBy(std::string group) { group_ = std::move(group); return *this; }
-  Query& Limit(int64_t n) { limit_ = n; return *this; }
-  Query& Offset(int64_t n) { offset_ = n; return *this; }
+  Query& Order(std::string orderBy) {
+    order_ = std::move(orderBy);
+    return *this;
+  }
+  Query& Columns(std::string columns) {
+    columns_ = std::move(columns);
+    return *this;
+  }
+  Query& GroupBy(std::string group) {
+    group_ = std::move(group);
+    return *this;
+  }
+  Query& Limit(int64_t n) {
+    limit_ = n;
+    return *this;
+  }
+  Query& Offset(int64_t n) {
+    offset_ = n;
+    return *this;
+  }
   // Skips (pageNum - 1) * pageSize rows and takes pageSize; nothing when pageSize <= 0.
   Query& Page(int64_t pageNum, int64_t pageSize) {
     if (pageSize <= 0) return *this;
@@ -50,8 +65,7 @@ class Query {
   const std::vector<Value>& Args() const { return args_; }
 
   std::string SelectSql() const {
-    std::string sql = "SELECT " + (columns_.empty() ? std::string("*") : columns_) + " FROM " +
-                      R::kTable + WhereSql();
+    std::string sql = "SELECT " + (columns_.empty() ? std::string("*") : columns_) + " FROM " + R::kTable + WhereSql();
     if (!group_.empty()) sql += " GROUP BY " + group_;
     if (!order_.empty()) sql += " ORDER BY " + order_;
     if (limit_ >= 0) sql += " LIMIT " + std::to_string(limit_);
@@ -105,9 +119,7 @@ class Query {
     return n;
   }
 
-  Result<int64_t> Delete(Conn& c) const {
-    return c.Exec(std::string("DELETE FROM ") + R::kTable + WhereSql(), args_);
-  }
+  Result<int64_t> Delete(Conn& c) const { return c.Exec(std::string("DELETE FROM ") + R::kTable + WhereSql(), args_); }
 
   // Sets the given columns on every matching row, and the record's change time to now
   // unless the columns name it. A text longer than its column's cap is CheckTextLength's

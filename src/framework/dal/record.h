@@ -25,15 +25,15 @@ namespace cv::dal {
 
 enum FieldFlags : unsigned {
   kNone = 0,
-  kKey = 1,        // the primary key: set from the insert's row id, used by updates
-  kReadOnly = 2,   // read from rows and JSON but never written by Insert/Update
+  kKey = 1,             // the primary key: set from the insert's row id, used by updates
+  kReadOnly = 2,        // read from rows and JSON but never written by Insert/Update
   kAutoCreateTime = 4,  // a Datetime that Insert sets to now when unset; updates leave it
   kAutoUpdateTime = 8,  // a Datetime that Insert sets when unset and every update refreshes
 };
 
 template <class R>
-using Member = std::variant<int64_t R::*, int R::*, double R::*, bool R::*, std::string R::*,
-                            Decimal R::*, datetime::Date R::*, datetime::Datetime R::*>;
+using Member = std::variant<int64_t R::*, int R::*, double R::*, bool R::*, std::string R::*, Decimal R::*,
+                            datetime::Date R::*, datetime::Datetime R::*>;
 
 template <class R>
 struct Field {

@@ -55,8 +55,7 @@ Status Named(const Status& s, std::string_view field);
 
 template <class R>
 Status SetValue(R& r, const Field<R>& f, const Value& v) {
-  return std::visit([&](auto m) { return detail::Named(detail::Convert(v, r.*m), f.json); },
-                    f.member);
+  return std::visit([&](auto m) { return detail::Named(detail::Convert(v, r.*m), f.json); }, f.member);
 }
 
 template <class R>

@@ -81,9 +81,9 @@ class StatementCache {
   void Evict();
 
   size_t capacity_;
-  Entries entries_;  // most recently used first
+  Entries entries_;                                                // most recently used first
   std::unordered_map<std::string_view, Entries::iterator> index_;  // views into Entry::sql
-  uint64_t generation_ = 0;  // moves at each Clear
+  uint64_t generation_ = 0;                                        // moves at each Clear
 };
 
 }  // namespace cv::dal

@@ -9,8 +9,8 @@
 
 namespace cv::dal {
 
-using Value = std::variant<std::monostate, int64_t, double, std::string, bool, Decimal,
-                           datetime::Date, datetime::Datetime>;
+using Value =
+    std::variant<std::monostate, int64_t, double, std::string, bool, Decimal, datetime::Date, datetime::Datetime>;
 
 inline bool IsNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 

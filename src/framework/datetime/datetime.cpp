@@ -150,8 +150,7 @@ std::string Date::StoredText() const {
   char sign = off < 0 ? '-' : '+';
   if (off < 0) off = -off;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%s 00:00:00%c%02ld:%02ld", Format().c_str(), sign, off / 3600,
-                (off % 3600) / 60);
+  std::snprintf(buf, sizeof buf, "%s 00:00:00%c%02ld:%02ld", Format().c_str(), sign, off / 3600, (off % 3600) / 60);
   return buf;
 }
 
@@ -198,8 +197,8 @@ Datetime Datetime::Now() {
 
 Result<Datetime> Datetime::parse(std::string_view text) {
   if (text.empty()) return Datetime();
-  for (auto [sep, tail] : {std::pair{' ', Tail::None}, std::pair{' ', Tail::FractionAndOffset},
-                           std::pair{'T', Tail::Rfc3339}}) {
+  for (auto [sep, tail] :
+       {std::pair{' ', Tail::None}, std::pair{' ', Tail::FractionAndOffset}, std::pair{'T', Tail::Rfc3339}}) {
     if (auto r = ParseForm(text, sep, tail)) return *r;
   }
   return Status::Error(kBadTimestamp);

@@ -18,13 +18,9 @@ struct Context::ParsedBody {
   std::vector<FilePart> files;
 };
 
-Context::Context(const Request& request, Response& response, std::string path, const Route* route,
-                 PathParams params, std::vector<const HandlerFunc*> chain)
-    : request_(request),
-      path_(std::move(path)),
-      route_(route),
-      params_(std::move(params)),
-      chain_(std::move(chain)) {
+Context::Context(const Request& request, Response& response, std::string path, const Route* route, PathParams params,
+                 std::vector<const HandlerFunc*> chain)
+    : request_(request), path_(std::move(path)), route_(route), params_(std::move(params)), chain_(std::move(chain)) {
   size_t q = request.target.find('?');
   if (q != std::string::npos) query_ = ParseQuery(std::string_view(request.target).substr(q + 1));
   writers_.push_back(std::make_shared<MessageWriter>(response));
@@ -95,10 +91,8 @@ const Context::ParsedBody& Context::Parsed() const {
   MediaType type = ParseMediaType(GetHeader("Content-Type"));
   if (type.type == "application/x-www-form-urlencoded") {
     auto fields = ParseUrlEncodedForm(request_.body);
-    if (fields)
-      parsed_->fields = std::move(*fields);
-    else
-      parsed_->status = fields.status();
+    if (fields) parsed_->fields = std::move(*fields);
+    else parsed_->status = fields.status();
   } else if (type.type == "multipart/form-data") {
     parsed_->multipart = true;
     auto form = ParseMultipart(request_.body, type.params["boundary"]);
@@ -135,14 +129,12 @@ Result<UploadedFile> Context::FormFile(std::string_view name) const {
   if (!parsed.multipart) return cv::Status::Error("请求不是文件上传表单（multipart/form-data）");
   if (!parsed.status) return parsed.status;
   for (const FilePart& part : parsed.files)
-    if (part.fieldName == name)
-      return UploadedFile{part.fileName, part.contentType, std::string(part.content)};
+    if (part.fieldName == name) return UploadedFile{part.fileName, part.contentType, std::string(part.content)};
   return cv::Status::Error("缺少上传文件：" + std::string(name));
 }
 
 Result<nlohmann::json> Context::JSONBody() const {
-  if (request_.body.find_first_not_of(" \t\r\n") == std::string::npos)
-    return cv::Status::Error("请求数据为空");
+  if (request_.body.find_first_not_of(" \t\r\n") == std::string::npos) return cv::Status::Error("请求数据为空");
   try {
     return nlohmann::json::parse(request_.body);
   } catch (const nlohmann::json::parse_error& e) {
@@ -163,17 +155,14 @@ void Context::SetWriter(std::shared_ptr<Writer> writer) {
 }
 
 void Context::Header(std::string_view name, std::string_view value) {
-  if (value.empty())
-    writer_->RemoveHeader(name);
-  else
-    writer_->SetHeader(name, value);
+  if (value.empty()) writer_->RemoveHeader(name);
+  else writer_->SetHeader(name, value);
 }
 
 void Context::Status(int status) { writer_->WriteHeader(status); }
 
 void Context::JSON(int status, const nlohmann::json& value) {
-  Data(status, "application/json; charset=utf-8",
-       value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  Data(status, "application/json; charset=utf-8", value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void Context::Data(int status, std::string_view contentType, std::string_view bytes) {

@@ -127,8 +127,7 @@ class Context {
   // Sends the file at `path` with status 200 and that content type, streamed from disk; a
   // non-empty `downloadName` makes it an attachment of that name. When the path is not a
   // regular file the reply is 404. With `deleteAfter` the file is deleted once sent.
-  void File(const std::string& path, std::string_view contentType, std::string_view downloadName,
-            bool deleteAfter);
+  void File(const std::string& path, std::string_view contentType, std::string_view downloadName, bool deleteAfter);
   // Answers 404 with the standard not-found body.
   void NotFound();
 

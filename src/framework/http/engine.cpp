@@ -32,8 +32,7 @@ RouterGroup& RouterGroup::UseChain(const HandlersChain& middleware) {
   return *this;
 }
 
-RouterGroup RouterGroup::GroupWithChain(std::string_view relativePath,
-                                        const HandlersChain& middleware) const {
+RouterGroup RouterGroup::GroupWithChain(std::string_view relativePath, const HandlersChain& middleware) const {
   HandlersChain chain = middleware_;
   chain.insert(chain.end(), middleware.begin(), middleware.end());
   return RouterGroup(engine_, JoinPaths(basePath_, relativePath), std::move(chain));
@@ -115,8 +114,7 @@ static void Recover(Response& response, const Request& request, const Context& c
   response.body.clear();
   response.bodyFile.clear();
   response.deleteFileAfter = false;
-  for (const char* name : {"Content-Type", "Content-Disposition", "Content-Length"})
-    response.RemoveHeader(name);
+  for (const char* name : {"Content-Type", "Content-Disposition", "Content-Length"}) response.RemoveHeader(name);
   if (outOfMemory) {
     response.SetHeader("Content-Type", "application/json; charset=utf-8");
     response.body = kOutOfMemoryBody;
@@ -125,7 +123,8 @@ static void Recover(Response& response, const Request& request, const Context& c
 
 Response Engine::Handle(Request request) {
   serving_ = true;
-  if (request.body.size() > BodyCapFor(request.HeaderValue("Content-Type"))) return PlainReply(413, "413 request body too large");
+  if (request.body.size() > BodyCapFor(request.HeaderValue("Content-Type")))
+    return PlainReply(413, "413 request body too large");
 
   std::string_view rawPath = std::string_view(request.target).substr(0, request.target.find('?'));
   auto path = PercentDecode(rawPath, false);
@@ -134,8 +133,7 @@ Response Engine::Handle(Request request) {
 
   PathParams params;
   const Route* route = nullptr;
-  if (auto tree = trees_.find(request.method); tree != trees_.end())
-    route = tree->second.Match(*path, params);
+  if (auto tree = trees_.find(request.method); tree != trees_.end()) route = tree->second.Match(*path, params);
 
   std::vector<const HandlerFunc*> chain;
   const HandlersChain& own = route ? route->handlers : noRoute_;

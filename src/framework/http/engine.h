@@ -92,8 +92,7 @@ class RouterGroup {
 };
 
 // The reply envelope of a request that ran out of memory.
-inline constexpr std::string_view kOutOfMemoryBody =
-    R"({"code":500,"msg":"服务器内存不足，请求未完成"})";
+inline constexpr std::string_view kOutOfMemoryBody = R"({"code":500,"msg":"服务器内存不足，请求未完成"})";
 
 class Engine : public RouterGroup {
  public:

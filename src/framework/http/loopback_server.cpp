@@ -114,7 +114,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_.emplace();
     parser_->header_limit(kMaxHeadBytes);
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());  // the cap follows the head
-    stream_.expires_after(options().headTimeout);  // one deadline for the whole head
+    stream_.expires_after(options().headTimeout);                    // one deadline for the whole head
     wire::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](ErrorCode error, std::size_t) { self->OnHead(error); });
   }
@@ -177,7 +177,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Request request;
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
-    for (auto& field : message) request.headers.push_back({std::string(field.name_string()), std::string(field.value())});
+    for (auto& field : message)
+      request.headers.push_back({std::string(field.name_string()), std::string(field.value())});
     request.body = std::move(message.body());
     request.remoteAddr = remoteAddr_;
     return request;

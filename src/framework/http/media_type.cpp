@@ -6,9 +6,7 @@
 
 namespace cv::http {
 
-static bool IsSpecial(char c) {
-  return std::string_view("()<>@,;:\\\"/[]?= ").find(c) != std::string_view::npos;
-}
+static bool IsSpecial(char c) { return std::string_view("()<>@,;:\\\"/[]?= ").find(c) != std::string_view::npos; }
 
 // Reads a parameter value at the start of `s` and removes it (with what follows up to the
 // next ';') from `s`.

@@ -14,11 +14,11 @@ struct Header {
 };
 
 struct Request {
-  std::string method;       // "GET", "POST", ...
-  std::string target;       // path and query as received: "/api/x?a=1"
+  std::string method;  // "GET", "POST", ...
+  std::string target;  // path and query as received: "/api/x?a=1"
   std::vector<Header> headers{};
   std::string body{};
-  std::string remoteAddr{};   // the peer's address; forwarding headers are never trusted
+  std::string remoteAddr{};  // the peer's address; forwarding headers are never trusted
 
   // First header of that name, compared without regard to case; empty when absent.
   std::string HeaderValue(std::string_view name) const;

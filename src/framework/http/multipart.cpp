@@ -18,8 +18,7 @@ std::string BaseName(std::string_view name) {
 
 class Parser {
  public:
-  Parser(std::string_view body, std::string_view boundary)
-      : body_(body), delimiter_("--" + std::string(boundary)) {}
+  Parser(std::string_view body, std::string_view boundary) : body_(body), delimiter_("--" + std::string(boundary)) {}
 
   Result<MultipartForm> Run() {
     size_t at = body_.starts_with(delimiter_) ? 0 : FindDelimiter(0);

@@ -22,9 +22,18 @@ class Response {
   // or here, never both.
   std::map<std::string, std::string> DataText;
 
-  Response& SetStatus(int status) { Status = status; return *this; }
-  Response& SetCode(int code) { Code = code; return *this; }
-  Response& SetMsg(std::string msg) { Msg = std::move(msg); return *this; }
+  Response& SetStatus(int status) {
+    Status = status;
+    return *this;
+  }
+  Response& SetCode(int code) {
+    Code = code;
+    return *this;
+  }
+  Response& SetMsg(std::string msg) {
+    Msg = std::move(msg);
+    return *this;
+  }
   // Stores value under key, replacing an earlier one; "code" and "msg" are ignored.
   Response& SetData(const std::string& key, nlohmann::json value);
   // "rows" := rows, "total" := total.

@@ -14,8 +14,7 @@ struct Rect {
 };
 
 void setColour(cairo_t* cr, unsigned rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                       (rgb & 0xFF) / 255.0);
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
 void fillRect(cairo_t* cr, Rect r, unsigned rgb) {
@@ -35,12 +34,10 @@ void roundRectPath(cairo_t* cr, Rect r, double radius) {
 }
 
 // One line centred in `r`, cut with an ellipsis when it is too wide.
-void drawText(cairo_t* cr, const std::string& text, Rect r, int pixelHeight, bool bold,
-              unsigned rgb) {
+void drawText(cairo_t* cr, const std::string& text, Rect r, int pixelHeight, bool bold, unsigned rgb) {
   if (text.empty() || r.w < 1) return;
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font =
-      pango_font_description_from_string("Noto Sans CJK SC, Microsoft YaHei UI, sans-serif");
+  PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC, Microsoft YaHei UI, sans-serif");
   pango_font_description_set_absolute_size(font, pixelHeight * PANGO_SCALE);
   pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_layout_set_font_description(layout, font);
@@ -84,8 +81,8 @@ void PaintFrame(cairo_t* cr, const Frame& frame) {
   if (filled > 0) fillRect(cr, {track.x, track.y, filled, track.h}, 0x409EFF);
 
   drawText(cr, frame.status, {px(40), px(214), W - px(80), px(24)}, px(13), false, 0x9FB3CE);
-  drawText(cr, "首次启动需初始化运行环境，请耐心等待，请勿关闭窗口",
-           {px(40), px(252), W - px(80), px(20)}, px(11), false, 0x56637A);
+  drawText(cr, "首次启动需初始化运行环境，请耐心等待，请勿关闭窗口", {px(40), px(252), W - px(80), px(20)}, px(11),
+           false, 0x56637A);
 }
 
 void TraceOutline(cairo_t* cr, int width, int height, double scale) {

@@ -148,8 +148,7 @@ void createWindow() {
   gtk_widget_set_app_paintable(window, TRUE);
   if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen); rgba && gdk_screen_is_composited(screen))
     gtk_widget_set_visual(window, rgba);
-  else
-    shapeCorners(w, h, scale);
+  else shapeCorners(w, h, scale);
   g_signal_connect(window, "draw", G_CALLBACK(onDraw), nullptr);
   // Nobody else may destroy it behind our back (a window manager's close, for one).
   g_signal_connect(window, "delete-event", G_CALLBACK(gtk_true), nullptr);
@@ -196,8 +195,7 @@ void Close() {
       std::lock_guard lock(state().mu);
       if (state().shownAt) {
         auto elapsed = Clock::now() - *state().shownAt;
-        if (elapsed < kMinimumShown)
-          wait = std::chrono::ceil<std::chrono::milliseconds>(kMinimumShown - elapsed);
+        if (elapsed < kMinimumShown) wait = std::chrono::ceil<std::chrono::milliseconds>(kMinimumShown - elapsed);
       }
     }
     // g_timeout_add may be called from any thread; the callback runs on the main loop.

@@ -49,7 +49,8 @@ TEST_F(AuthControllerTest, RefusedLoginsChangeNothing) {
     auto reply = LoginAs(c.user, c.password);
     EXPECT_EQ(reply, json({{"code", c.code}, {"msg", c.msg}})) << c.user;
   }
-  auto bad = engine_.Handle(http::testing::MakeRequest("POST", "/api/login", "{\"username\":", {{"Content-Type", "application/json"}}));
+  auto bad = engine_.Handle(
+      http::testing::MakeRequest("POST", "/api/login", "{\"username\":", {{"Content-Type", "application/json"}}));
   auto badReply = json::parse(bad.body);
   EXPECT_EQ(badReply["code"], 400);
   EXPECT_NE(badReply["msg"].get<std::string>().find("JSON"), std::string::npos) << badReply;

@@ -35,8 +35,10 @@ class ListReplyIdentityTest : public ApiTest {
     };
     for (int copies = 0; copies < 5; ++copies)
       for (const auto& r : rows)
-        Exec("INSERT INTO contract (htbh, htmc, htje, htqdrq, remarks, htsfgd, htzt) VALUES (?, ?, ?, ?, ?, ?, '执行中')",
-             {r.htbh, r.htmc, r.htje, r.htqdrq, r.remarks, r.archived});
+        Exec(
+            "INSERT INTO contract (htbh, htmc, htje, htqdrq, remarks, htsfgd, htzt) VALUES (?, ?, ?, ?, ?, ?, "
+            "'执行中')",
+            {r.htbh, r.htmc, r.htje, r.htqdrq, r.remarks, r.archived});
   }
 
   // The reply of the plain way: the rows of `sql` as records, their JSON tree, the envelope.
@@ -55,10 +57,18 @@ TEST_F(ListReplyIdentityTest, ContractPagesAreTheBytesOfThePlainStatements) {
   } cases[] = {
       {"pageNum=1&pageSize=20", "SELECT * FROM contract ORDER BY id LIMIT 20", {}, 25},
       {"pageNum=2&pageSize=20", "SELECT * FROM contract ORDER BY id LIMIT 20 OFFSET 20", {}, 25},
-      {"pageNum=1&pageSize=7&htmc=%E9%87%87%E8%B4%AD", "SELECT * FROM contract WHERE htmc LIKE '%采购%' ORDER BY id LIMIT 7", {}, 15},
+      {"pageNum=1&pageSize=7&htmc=%E9%87%87%E8%B4%AD",
+       "SELECT * FROM contract WHERE htmc LIKE '%采购%' ORDER BY id LIMIT 7",
+       {},
+       15},
       {"pageNum=1&pageSize=10&htqdrqBegin=2025-01-01&htqdrqEnd=2025-03-01",
-       "SELECT * FROM contract WHERE substr(htqdrq, 1, 10) BETWEEN '2025-01-01' AND '2025-03-01' ORDER BY id LIMIT 10", {}, 10},
-      {"pageNum=1&pageSize=10&htsfgd=%E6%98%AF", "SELECT * FROM contract WHERE htsfgd = 1 ORDER BY id LIMIT 10", {}, 10},
+       "SELECT * FROM contract WHERE substr(htqdrq, 1, 10) BETWEEN '2025-01-01' AND '2025-03-01' ORDER BY id LIMIT 10",
+       {},
+       10},
+      {"pageNum=1&pageSize=10&htsfgd=%E6%98%AF",
+       "SELECT * FROM contract WHERE htsfgd = 1 ORDER BY id LIMIT 10",
+       {},
+       10},
       {"selections=3,1,2", "SELECT * FROM contract WHERE id IN (1, 2, 3) ORDER BY id", {}, 3},
       {"selections=all&pageNum=1&pageSize=4", "SELECT * FROM contract ORDER BY id LIMIT 4", {}, 4},  // counted as read
   };

@@ -52,41 +52,64 @@ class TextCapsTest : public testing::ApiTest {
     return body;
   }
   json ContractImport(const std::string& htmc) {
-    return Import("/api/files/contract/importData",
-                  {{"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"},
-                   {"HT-I", htmc, "收款", "1", "履行中", "甲", "乙", "2025-01-01", "管理员"}});
+    return Import(
+        "/api/files/contract/importData",
+        {{"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"},
+         {"HT-I", htmc, "收款", "1", "履行中", "甲", "乙", "2025-01-01", "管理员"}});
   }
 };
 
 TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
   auto update = [this](json extra) {
-    json body = Contract({{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"htbh", "HT-A"}, {"oldHtbh", "HT-A"}});
+    json body = Contract(
+        {{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"htbh", "HT-A"}, {"oldHtbh", "HT-A"}});
     body.update(extra);
     return Post("/api/files/contract/updateContract", body);
   };
   int amendments = 0;
   auto amend = [&](const std::string& item, const std::string& bgh) {
-    return Post("/api/files/contractAmendment/addContractAmendment",
-                {{"htbh", "HT-A"}, {"bgbh", "BG-" + std::to_string(++amendments)}, {"bgxm", item}, {"bgq", "甲"}, {"bgh", bgh}});
+    return Post("/api/files/contractAmendment/addContractAmendment", {{"htbh", "HT-A"},
+                                                                      {"bgbh", "BG-" + std::to_string(++amendments)},
+                                                                      {"bgxm", item},
+                                                                      {"bgq", "甲"},
+                                                                      {"bgh", bgh}});
   };
   const std::vector<CapCase> cases = {
       {"contract create",
-       [=, this] { return Post("/api/files/contract/addContract", Contract({{"htbh", "HT-CAP"}, {"htmc", Chars(200)}})); },
+       [=, this] {
+         return Post("/api/files/contract/addContract", Contract({{"htbh", "HT-CAP"}, {"htmc", Chars(200)}}));
+       },
        "contract", "htmc", 200, ""},
-      {"contract create", [=, this] { return Post("/api/files/contract/addContract", Contract({{"htmc", Chars(201)}})); },
+      {"contract create",
+       [=, this] {
+         return Post("/api/files/contract/addContract", Contract({{"htmc", Chars(201)}}));
+       },
        "contract", "htmc", 200, "htmc 的长度不能超过 200 个字符"},
-      {"contract create", [=, this] { return Post("/api/files/contract/addContract", Contract({{"htbh", Chars(51)}})); },
+      {"contract create",
+       [=, this] {
+         return Post("/api/files/contract/addContract", Contract({{"htbh", Chars(51)}}));
+       },
        "contract", "htbh", 50, "htbh 的长度不能超过 50 个字符"},
-      {"contract create", [=, this] { return Post("/api/files/contract/addContract", Contract({{"htzynr", Chars(32768)}})); },
+      {"contract create",
+       [=, this] {
+         return Post("/api/files/contract/addContract", Contract({{"htzynr", Chars(32768)}}));
+       },
        "contract", "htzynr", 32767, "htzynr 的长度不能超过 32767 个字符"},
-      {"contract update", [=] { return update({{"htbh", Chars(51)}}); }, "contract", "htbh", 50,
-       "htbh 的长度不能超过 50 个字符"},
-      {"contract update", [=] { return update({{"remarks", Chars(32768)}}); }, "contract", "remarks", 32767,
-       "remarks 的长度不能超过 32767 个字符"},
+      {"contract update",
+       [=] {
+         return update({{"htbh", Chars(51)}});
+       },
+       "contract", "htbh", 50, "htbh 的长度不能超过 50 个字符"},
+      {"contract update",
+       [=] {
+         return update({{"remarks", Chars(32768)}});
+       },
+       "contract", "remarks", 32767, "remarks 的长度不能超过 32767 个字符"},
       {"batch update",
        [=, this] {
-         return Post("/api/files/contract/batchUpdate",
-                     {{"data", {{{"id", Number("SELECT id FROM contract")}}}}, {"field", "htjf"}, {"value", Chars(201)}});
+         return Post(
+             "/api/files/contract/batchUpdate",
+             {{"data", {{{"id", Number("SELECT id FROM contract")}}}}, {"field", "htjf"}, {"value", Chars(201)}});
        },
        "contract", "htjf", 200, "htjf 的长度不能超过 200 个字符"},
       {"amendment write-back", [=] { return amend("合同名称", Chars(201)); }, "contract", "htmc", 200,
@@ -102,13 +125,18 @@ TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
                      {{"htbh", "HT-X"}, {"sfbh", "S-1"}, {"sjje", "1"}, {"remarks", Chars(32768)}});
        },
        "payment_history", "remarks", 32767, "remarks 的长度不能超过 32767 个字符"},
-      {"partner create", [=, this] { return Post("/api/files/partnerManagement/addPartner", {{"dwbh", "P-2"}, {"dwmc", Chars(201)}}); },
+      {"partner create",
+       [=, this] {
+         return Post("/api/files/partnerManagement/addPartner", {{"dwbh", "P-2"}, {"dwmc", Chars(201)}});
+       },
        "partner_management", "dwmc", 200, "dwmc 的长度不能超过 200 个字符"},
       {"partner update",
        [=, this] {
-         return Put("/api/files/partnerManagement/updatePartner",
-                    {{"id", Number("SELECT id FROM partner_management")}, {"dwbh", "P-1"}, {"oldDwbh", "P-1"},
-                     {"dwmc", "单位"}, {"remarks", Chars(32768)}});
+         return Put("/api/files/partnerManagement/updatePartner", {{"id", Number("SELECT id FROM partner_management")},
+                                                                   {"dwbh", "P-1"},
+                                                                   {"oldDwbh", "P-1"},
+                                                                   {"dwmc", "单位"},
+                                                                   {"remarks", Chars(32768)}});
        },
        "partner_management", "remarks", 32767, "remarks 的长度不能超过 32767 个字符"},
       {"partner import",
@@ -116,16 +144,30 @@ TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
          return Import("/api/files/partnerManagement/importData", {{"单位编号", "单位名称"}, {"P-3", Chars(201)}});
        },
        "partner_management", "dwmc", 200, "导入失败：dwmc 的长度不能超过 200 个字符"},
-      {"name list create", [=, this] { return Post("/api/baseset/status/addStatus", {{"status", Chars(101)}}); },
+      {"name list create",
+       [=, this] {
+         return Post("/api/baseset/status/addStatus", {{"status", Chars(101)}});
+       },
        "status_set", "status", 100, "status 的长度不能超过 100 个字符"},
       {"name list update",
-       [=, this] { return Put("/api/baseset/status", {{"id", Number("SELECT id FROM status_set")}, {"status", Chars(101)}}); },
+       [=, this] {
+         return Put("/api/baseset/status", {{"id", Number("SELECT id FROM status_set")}, {"status", Chars(101)}});
+       },
        "status_set", "status", 100, "status 的长度不能超过 100 个字符"},
-      {"name list import", [=, this] { return Import("/api/baseset/status/importData", {{"合同状态"}, {Chars(101)}}); },
+      {"name list import",
+       [=, this] {
+         return Import("/api/baseset/status/importData", {{"合同状态"}, {Chars(101)}});
+       },
        "status_set", "status", 100, "导入失败：status 的长度不能超过 100 个字符"},
-      {"tree create", [=, this] { return Post("/api/baseset/contractCategory", {{"categoryName", Chars(101)}, {"pid", 0}}); },
+      {"tree create",
+       [=, this] {
+         return Post("/api/baseset/contractCategory", {{"categoryName", Chars(101)}, {"pid", 0}});
+       },
        "contract_category_set", "category_name", 100, "categoryName 的长度不能超过 100 个字符"},
-      {"tree update", [=, this] { return Put("/api/baseset/contractCategory", {{"id", 7}, {"categoryName", Chars(101)}}); },
+      {"tree update",
+       [=, this] {
+         return Put("/api/baseset/contractCategory", {{"id", 7}, {"categoryName", Chars(101)}});
+       },
        "contract_category_set", "category_name", 100, "categoryName 的长度不能超过 100 个字符"},
   };
   for (const auto& c : cases) {
@@ -146,7 +188,8 @@ TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
 
 TEST_F(TextCapsTest, AContractStoredBeforeTheCapsStillExportsWithItsLongCellCut) {
   Exec("UPDATE contract SET htmc = ? WHERE htbh = 'HT-A'", {std::string(1000000, 'x')});
-  auto reply = Call("POST", "/api/files/contract/export", "selections=all", {{"Content-Type", "application/x-www-form-urlencoded"}});
+  auto reply = Call("POST", "/api/files/contract/export", "selections=all",
+                    {{"Content-Type", "application/x-www-form-urlencoded"}});
   auto rows = testing::DownloadRows(reply, dir_ / "export.xlsx");
   ASSERT_EQ(rows.size(), 2u) << reply.body;
   EXPECT_NE(std::find(rows[1].begin(), rows[1].end(), std::string(32767, 'x')), rows[1].end());

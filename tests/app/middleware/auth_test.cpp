@@ -16,8 +16,14 @@ TEST_F(AuthMiddlewareTest, OnlyTheCurrentTokenPasses) {
   LoginAsAdmin();
   std::string current = token_;
   token_.clear();
-  const std::vector<std::string> refused{"", "Bearer", "Bearer ", "bearer " + current, "Bearer  " + current,
-                                         "Basic " + current, current, "Bearer " + current + " ",
+  const std::vector<std::string> refused{"",
+                                         "Bearer",
+                                         "Bearer ",
+                                         "bearer " + current,
+                                         "Bearer  " + current,
+                                         "Basic " + current,
+                                         current,
+                                         "Bearer " + current + " ",
                                          "Bearer " + current.substr(0, 63)};
   for (const auto& header : refused) {
     std::vector<http::Header> headers;
@@ -33,8 +39,10 @@ TEST_F(AuthMiddlewareTest, ADisabledLoginIsRefusedEverywhereButTheLogin) {
   user.Status = "1";
   token_ = *token::SetLogin(user);
   const json disabled = json::parse(R"({"code":601,"msg":"用户被禁用"})");
-  for (auto [method, target] : {std::pair{"GET", "/api/getInfo"}, {"GET", "/api/getRouters"},
-                                {"POST", "/api/logout"}, {"GET", "/api/system/menu/list"},
+  for (auto [method, target] : {std::pair{"GET", "/api/getInfo"},
+                                {"GET", "/api/getRouters"},
+                                {"POST", "/api/logout"},
+                                {"GET", "/api/system/menu/list"},
                                 {"GET", "/api/system/menu/treeselect"}})
     EXPECT_EQ(CallJson(method, target), disabled) << target;
   EXPECT_TRUE(token::GetSession());  // the logout never ran
@@ -57,9 +65,9 @@ TEST_F(AuthMiddlewareTest, AUserDisabledWhileLoggedInIsRefusedAtOnce) {
 
 TEST_F(AuthMiddlewareTest, RefusalsCarryTheCorsHeadersOnce) {
   auto reply = Call("GET", "/api/getInfo", "", {{"Origin", "http://127.0.0.1:3002"}});
-  for (const char* name : {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods",
-                           "Access-Control-Allow-Headers", "Access-Control-Expose-Headers",
-                           "Access-Control-Allow-Credentials"}) {
+  for (const char* name :
+       {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods", "Access-Control-Allow-Headers",
+        "Access-Control-Expose-Headers", "Access-Control-Allow-Credentials"}) {
     int count = 0;
     for (const auto& h : reply.headers) count += strcasecmp(h.name.c_str(), name) == 0;
     EXPECT_EQ(count, 1) << name;

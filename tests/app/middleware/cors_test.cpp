@@ -47,8 +47,7 @@ TEST(CorsTest, PreflightAnswers204WithTheHeadersAndRunsNothingElse) {
     EXPECT_EQ(response.body, "") << target;
     EXPECT_EQ(HeaderNames(response), kCorsNames) << target;
     EXPECT_EQ(response.HeaderValue("Access-Control-Allow-Origin"), "http://127.0.0.1:3002");
-    EXPECT_EQ(response.HeaderValue("Access-Control-Allow-Methods"),
-              "POST, GET, OPTIONS, PUT, DELETE, UPDATE");
+    EXPECT_EQ(response.HeaderValue("Access-Control-Allow-Methods"), "POST, GET, OPTIONS, PUT, DELETE, UPDATE");
     EXPECT_EQ(response.HeaderValue("Access-Control-Allow-Headers"),
               "Origin, X-Requested-With, Content-Type, Accept, Authorization");
     EXPECT_EQ(response.HeaderValue("Access-Control-Expose-Headers"),

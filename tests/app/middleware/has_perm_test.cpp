@@ -18,8 +18,8 @@ class HasPermTest : public testing::ApiTest {
   }
 
   std::string Post(const std::string& path, const std::string& form = "") {
-    return bare_.Handle(http::testing::MakeRequest("POST", path, form,
-                                                   {{"Content-Type", "application/x-www-form-urlencoded"}}))
+    return bare_
+        .Handle(http::testing::MakeRequest("POST", path, form, {{"Content-Type", "application/x-www-form-urlencoded"}}))
         .body;
   }
 

@@ -48,15 +48,16 @@ TEST_F(LoginLogTest, EveryLoginAttemptAndEveryLogoutLeavesOneRow) {
 }
 
 TEST_F(LoginLogTest, UnreadableLoginsAndRefusedLogoutsLeaveNoRow) {
-  auto bad = engine_.Handle(http::testing::MakeRequest("POST", "/api/login", "not json", {{"Content-Type", "application/json"}}));
+  auto bad = engine_.Handle(
+      http::testing::MakeRequest("POST", "/api/login", "not json", {{"Content-Type", "application/json"}}));
   EXPECT_EQ(nlohmann::json::parse(bad.body)["code"], 400);
   EXPECT_EQ(CallJson("POST", "/api/logout")["code"], 401);
   EXPECT_TRUE(LogRows().empty());
 }
 
 TEST_F(LoginLogTest, AFormLoginIsBoundAsWell) {
-  auto reply = engine_.Handle(http::testing::MakeRequest(
-      "POST", "/api/login", "username=admin&password=admin123", {{"Content-Type", "application/x-www-form-urlencoded"}}));
+  auto reply = engine_.Handle(http::testing::MakeRequest("POST", "/api/login", "username=admin&password=admin123",
+                                                         {{"Content-Type", "application/x-www-form-urlencoded"}}));
   EXPECT_EQ(nlohmann::json::parse(reply.body)["code"], 200);
   EXPECT_EQ(LogRows(), (std::vector<LogRow>{{"admin", "0", "登录成功"}}));
 }

@@ -23,8 +23,7 @@ TYPED_TEST(ModelColumnsTest, ShippedTableHasExactlyTheRecordsColumns) {
   using R = TypeParam;
   ModelDb m;
 
-  auto info =
-      m.db.Run([](dal::Conn& c) { return c.Query(std::string("PRAGMA table_info(") + R::kTable + ")"); });
+  auto info = m.db.Run([](dal::Conn& c) { return c.Query(std::string("PRAGMA table_info(") + R::kTable + ")"); });
   ASSERT_TRUE(info) << info.error();
   ASSERT_FALSE(info->empty()) << "no table " << R::kTable;
   std::set<std::string> inTable, keys;

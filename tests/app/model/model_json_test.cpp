@@ -31,16 +31,14 @@ TEST(ContractJsonTest, AmountsTravelAsShortestTextAndUnsetDatesAsNull) {
   files::Contract c;
   ASSERT_TRUE(dal::FromJson(json{{"htje", 100}, {"htbh", "HT-20250301-0001"}}, c));
   EXPECT_EQ(dal::ToJson(c)["htje"], "100");
-  ASSERT_TRUE(
-      dal::FromJson(json{{"htje", "1500.50"}, {"start_date", "2025-03-01"}, {"money_type", "人民币"}}, c));
+  ASSERT_TRUE(dal::FromJson(json{{"htje", "1500.50"}, {"start_date", "2025-03-01"}, {"money_type", "人民币"}}, c));
 
   json out = dal::ToJson(c);
   EXPECT_EQ(out["htje"], "1500.5");
   EXPECT_EQ(out["start_date"], "2025-03-01");
   EXPECT_EQ(out["money_type"], "人民币");
   EXPECT_EQ(out["htbh"], "HT-20250301-0001");
-  for (const char* unset : {"htqdrq", "end_date", "htlrrq", "htxgrq"})
-    EXPECT_TRUE(out[unset].is_null()) << unset;
+  for (const char* unset : {"htqdrq", "end_date", "htlrrq", "htxgrq"}) EXPECT_TRUE(out[unset].is_null()) << unset;
   EXPECT_EQ(out.size(), 38u);
 
   files::PaymentHistory p;
@@ -48,8 +46,10 @@ TEST(ContractJsonTest, AmountsTravelAsShortestTextAndUnsetDatesAsNull) {
   EXPECT_EQ(dal::ToJson(p)["fpje"], "12345.6");
   EXPECT_EQ(dal::ToJson(p)["sjje"], "0");
   // the decimal's own words, without the field's name before them
-  EXPECT_EQ(dal::FromJson(json{{"sjje", "12,5"}}, p).message(), "error decoding string '12,5': can't convert 12,5 to decimal");
-  EXPECT_EQ(dal::FromJson(json{{"htje", true}}, c).message(), "error decoding string 'true': can't convert true to decimal");
+  EXPECT_EQ(dal::FromJson(json{{"sjje", "12,5"}}, p).message(),
+            "error decoding string '12,5': can't convert 12,5 to decimal");
+  EXPECT_EQ(dal::FromJson(json{{"htje", true}}, c).message(),
+            "error decoding string 'true': can't convert true to decimal");
   EXPECT_EQ(dal::FromJson(json{{"htqdrq", 5}}, c).message(), "htqdrq: 无法将 5 转换为日期");
 
   files::ContractBreach b;
@@ -105,8 +105,8 @@ TEST(RequestRecordsTest, PagingBindsFromQueryAndLoginFromJson) {
   EXPECT_FALSE(dal::FromForm({{"pageNum", {"x"}}}, none));
 
   dto::LoginRequest login;
-  ASSERT_TRUE(dal::FromJson(
-      json{{"username", "admin"}, {"password", "admin123"}, {"code", ""}, {"uuid", "u-1"}}, login));
+  ASSERT_TRUE(
+      dal::FromJson(json{{"username", "admin"}, {"password", "admin123"}, {"code", ""}, {"uuid", "u-1"}}, login));
   EXPECT_EQ(login.Username, "admin");
   EXPECT_EQ(login.Password, "admin123");
   EXPECT_EQ(login.Uuid, "u-1");

@@ -48,13 +48,12 @@ namespace fl = cv::model::files;
 namespace bs = cv::model::baseset;
 
 using AllModels =
-    ::testing::Types<sys::SysUser, sys::SysRole, sys::SysMenu, sys::SysUserRole, sys::SysRoleMenu,
-                     sys::SysLogininfor, sys::SysOperLog, sys::BaseSet, fl::Contract, fl::ContractExecution,
-                     fl::PaymentHistory, fl::ContractAmendment, fl::ContractBreach, fl::ContractClaim,
-                     fl::ContractAttachment, fl::PartnerManagement, fl::FieldshowSet, bs::ContractCategorySet,
-                     bs::LiableDepartmentSet, bs::ProjectTypeSet, bs::PartnerCategorySet, bs::StatusSet,
-                     bs::FormSet, bs::PerformanceSet, bs::CurrencytypeSet, bs::PaymentSet, bs::LiablePartySet,
-                     bs::SalespersonSet, bs::CustomFieldSet>;
+    ::testing::Types<sys::SysUser, sys::SysRole, sys::SysMenu, sys::SysUserRole, sys::SysRoleMenu, sys::SysLogininfor,
+                     sys::SysOperLog, sys::BaseSet, fl::Contract, fl::ContractExecution, fl::PaymentHistory,
+                     fl::ContractAmendment, fl::ContractBreach, fl::ContractClaim, fl::ContractAttachment,
+                     fl::PartnerManagement, fl::FieldshowSet, bs::ContractCategorySet, bs::LiableDepartmentSet,
+                     bs::ProjectTypeSet, bs::PartnerCategorySet, bs::StatusSet, bs::FormSet, bs::PerformanceSet,
+                     bs::CurrencytypeSet, bs::PaymentSet, bs::LiablePartySet, bs::SalespersonSet, bs::CustomFieldSet>;
 
 // Every field holds a value of its own (the n-th field: 90000 + n, "值n", n.25, n500.5, a day of
 // March…), so a value that lands in the wrong field shows.
@@ -67,20 +66,13 @@ R Filled() {
     dal::Value v = std::visit(
         [&](auto m) -> dal::Value {
           using T = std::decay_t<decltype(std::declval<R>().*m)>;
-          if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, int>)
-            return int64_t(90000 + n);
-          else if constexpr (std::is_same_v<T, double>)
-            return n + 0.25;
-          else if constexpr (std::is_same_v<T, bool>)
-            return true;
-          else if constexpr (std::is_same_v<T, std::string>)
-            return "值" + std::to_string(n);
-          else if constexpr (std::is_same_v<T, Decimal>)
-            return *Decimal::Parse(std::to_string(n) + "500.50");
-          else if constexpr (std::is_same_v<T, datetime::Date>)
-            return *datetime::Date::FromYmd(2025, 3, n % 28 + 1);
-          else
-            return *datetime::Datetime::FromFields(2025, 3, n % 28 + 1, 8, 30, n % 60);
+          if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, int>) return int64_t(90000 + n);
+          else if constexpr (std::is_same_v<T, double>) return n + 0.25;
+          else if constexpr (std::is_same_v<T, bool>) return true;
+          else if constexpr (std::is_same_v<T, std::string>) return "值" + std::to_string(n);
+          else if constexpr (std::is_same_v<T, Decimal>) return *Decimal::Parse(std::to_string(n) + "500.50");
+          else if constexpr (std::is_same_v<T, datetime::Date>) return *datetime::Date::FromYmd(2025, 3, n % 28 + 1);
+          else return *datetime::Datetime::FromFields(2025, 3, n % 28 + 1, 8, 30, n % 60);
         },
         f.member);
     EXPECT_TRUE(dal::SetValue(r, f, v));

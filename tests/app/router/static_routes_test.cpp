@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "app/router/fallback.h"
-#include "support/temp_dir.h"
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
 #include "framework/http/test_requests.h"
+#include "support/temp_dir.h"
 
 namespace cv::router {
 namespace {
@@ -20,8 +20,7 @@ TEST(StaticPrefixTest, LastElementOfTheConfiguredPath) {
   EXPECT_EQ(StaticPrefix("upFiles"), "/upFiles");
   EXPECT_EQ(StaticPrefix("/opt/cvcontract/upFiles/"), "/upFiles");
   EXPECT_EQ(StaticPrefix("D:\\data\\tempPic"), "/tempPic");
-  for (const char* unusable : {"", "/", "..", "a/."})
-    EXPECT_THROW(StaticPrefix(unusable), std::invalid_argument);
+  for (const char* unusable : {"", "/", "..", "a/."}) EXPECT_THROW(StaticPrefix(unusable), std::invalid_argument);
 }
 
 class StaticRoutesTest : public ::testing::Test {
@@ -35,8 +34,8 @@ class StaticRoutesTest : public ::testing::Test {
     folder_.Write("secret.txt", "secret");
     fs::create_directory_symlink(folder_.path(), folder_.path() / "upFiles/out");
     root_ = fs::canonical(folder_.path());
-    StaticPrefixes prefixes = RegisterStaticDirs(engine_, (folder_.path() / "upFiles").string(),
-                                                 (folder_.path() / "tempPic").string());
+    StaticPrefixes prefixes =
+        RegisterStaticDirs(engine_, (folder_.path() / "upFiles").string(), (folder_.path() / "tempPic").string());
     EXPECT_EQ(prefixes.upFiles, "/upFiles");
     EXPECT_EQ(prefixes.tempPic, "/tempPic");
     InstallFallback(engine_, prefixes.upFiles, prefixes.tempPic);
@@ -70,8 +69,7 @@ TEST_F(StaticRoutesTest, ServesFilesOfBothFoldersUnderBothPrefixes) {
     EXPECT_EQ(response.HeaderValue("Content-Type"), c.contentType) << c.target;
     // An uploaded SVG or HTML file must not run script under the pages' origin.
     EXPECT_EQ(response.HeaderValue("X-Content-Type-Options"), "nosniff") << c.target;
-    EXPECT_NE(response.HeaderValue("Content-Security-Policy").find("script-src 'none'"), std::string::npos)
-        << c.target;
+    EXPECT_NE(response.HeaderValue("Content-Security-Policy").find("script-src 'none'"), std::string::npos) << c.target;
   }
 }
 

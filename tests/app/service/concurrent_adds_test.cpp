@@ -17,7 +17,8 @@ struct Add {
 };
 
 const std::vector<Add> kAdds{
-    {"POST", "/api/baseset/status/addStatus", R"({"status":"NAME"})", "SELECT count(*) FROM status_set WHERE status = ?"},
+    {"POST", "/api/baseset/status/addStatus", R"({"status":"NAME"})",
+     "SELECT count(*) FROM status_set WHERE status = ?"},
     {"POST", "/api/baseset/salesperson/addSalesperson", R"({"salesperson":"NAME"})",
      "SELECT count(*) FROM salesperson_set WHERE salesperson = ?"},
     {"POST", "/api/baseset/contractCategory", R"({"categoryName":"NAME","pid":0})",

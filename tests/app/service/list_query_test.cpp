@@ -18,8 +18,13 @@ TEST(ListQueryTest, ParseIdsKeepsWholeNumbersOnly) {
 }
 
 TEST(ListQueryTest, OrderRuleAndColumnsOfTheRows) {
-  for (auto [isAsc, rule] : {std::pair{"asc", "ASC"}, {"ascending", "ASC"}, {"as", "DESC"}, {"desc", "DESC"},
-                             {"descending", "DESC"}, {"", "DESC"}, {"ASC", "DESC"}})
+  for (auto [isAsc, rule] : {std::pair{"asc", "ASC"},
+                             {"ascending", "ASC"},
+                             {"as", "DESC"},
+                             {"desc", "DESC"},
+                             {"descending", "DESC"},
+                             {"", "DESC"},
+                             {"ASC", "DESC"}})
     EXPECT_EQ(OrderRuleOf(isAsc), rule) << isAsc;
   for (auto [key, clause] : {std::pair{"htmc", "htmc ASC"},
                              {"moneyType", "money_type ASC"},
@@ -124,18 +129,85 @@ TEST_F(ListQueryDbTest, SelectionsPagingAndTotals) {
     std::vector<int64_t> ids;
     int64_t total;
   } cases[] = {
-      {"a page", [] { Request r; r.PageSize = 10; return r; }(), true, {1, 2, 3, 4}, 4},
-      {"second page", [] { Request r; r.PageNum = 2; r.PageSize = 3; return r; }(), true, {4}, 4},
-      {"page size 0 reads none", [] { Request r; r.PageSize = 0; return r; }(), true, {}, 4},
-      {"a negative page size reads every row", [] { Request r; r.PageSize = -1; return r; }(), true, {1, 2, 3, 4}, 4},
+      {"a page",
+       [] {
+         Request r;
+         r.PageSize = 10;
+         return r;
+       }(),
+       true,
+       {1, 2, 3, 4},
+       4},
+      {"second page",
+       [] {
+         Request r;
+         r.PageNum = 2;
+         r.PageSize = 3;
+         return r;
+       }(),
+       true,
+       {4},
+       4},
+      {"page size 0 reads none",
+       [] {
+         Request r;
+         r.PageSize = 0;
+         return r;
+       }(),
+       true,
+       {},
+       4},
+      {"a negative page size reads every row",
+       [] {
+         Request r;
+         r.PageSize = -1;
+         return r;
+       }(),
+       true,
+       {1, 2, 3, 4},
+       4},
       {"all pages and counts what it read",
-       [] { Request r; r.PageNum = 1; r.PageSize = 3; r.Selections = "all"; return r; }(), true, {1, 2, 3}, 3},
+       [] {
+         Request r;
+         r.PageNum = 1;
+         r.PageSize = 3;
+         r.Selections = "all";
+         return r;
+       }(),
+       true,
+       {1, 2, 3},
+       3},
       {"ids, unpaged, with the filters",
-       [] { Request r; r.PageSize = 1; r.Selections = " 3 ,x,1,4"; r.Name = "租赁"; return r; }(), true, {1, 4}, 2},
+       [] {
+         Request r;
+         r.PageSize = 1;
+         r.Selections = " 3 ,x,1,4";
+         r.Name = "租赁";
+         return r;
+       }(),
+       true,
+       {1, 4},
+       2},
       {"the keyword keeps the selection",
-       [] { Request r; r.Selections = "1,2"; r.Keyword = "HT"; return r; }(), false, {1, 2}, 2},
+       [] {
+         Request r;
+         r.Selections = "1,2";
+         r.Keyword = "HT";
+         return r;
+       }(),
+       false,
+       {1, 2},
+       2},
       {"no id reads: every match",
-       [] { Request r; r.PageSize = 1; r.Selections = "x,y"; return r; }(), true, {1, 2, 3, 4}, 4},
+       [] {
+         Request r;
+         r.PageSize = 1;
+         r.Selections = "x,y";
+         return r;
+       }(),
+       true,
+       {1, 2, 3, 4},
+       4},
   };
   for (const auto& c : cases) EXPECT_EQ(List(c.request, c.paged), std::pair(c.ids, c.total)) << c.what;
 }
@@ -151,10 +223,10 @@ const ListSpec<Request>& CopySpec() {
 }
 
 TEST(ListCacheTest, LikeMatchesAsSqliteDoes) {
-  const std::vector<std::string> patterns = {"%", "%a%", "%A%", "a_c", "%_%", "__", "%智慧%", "智_", "%慧",
-                                             "%100\\%%", "%[%", "", "a%c%e", "%%b%%", "_%_", "%ß%", "%É%"};
-  const std::vector<std::string> texts = {"", "a", "abc", "ABC", "aXc", "智慧城市", "智慧", "智能", "100%_纸",
-                                          "[x]", "abcde", "ace", "aec", "ẞß", "éÉ", "x\\y"};
+  const std::vector<std::string> patterns = {"%",        "%a%", "%A%", "a_c",   "%_%",   "__",  "%智慧%", "智_", "%慧",
+                                             "%100\\%%", "%[%", "",    "a%c%e", "%%b%%", "_%_", "%ß%",    "%É%"};
+  const std::vector<std::string> texts = {"",        "a",   "abc",   "ABC", "aXc", "智慧城市", "智慧", "智能",
+                                          "100%_纸", "[x]", "abcde", "ace", "aec", "ẞß",       "éÉ",   "x\\y"};
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   sqlite3_stmt* like = nullptr;
@@ -174,9 +246,10 @@ TEST(ListCacheTest, LikeMatchesAsSqliteDoes) {
 
 TEST_F(ListQueryDbTest, TheCopyAnswersAsTheSqlDoes) {
   // wildcards, mixed case, NULLs, dates stored in other forms
-  Exec("INSERT INTO contract (htbh, htmc, htfl, htsfgd, htje, htqdrq) VALUES "
-       "('ht-5', NULL, NULL, NULL, NULL, NULL), ('HT_6', 'Alpha 租赁', '采购', 0, 50, '2025-03-01'), "
-       "('x%7', 'ALPHA%', '采购/设备', 1, NULL, '2025-03-31 23:59:59'), (NULL, 'beta_租', '', 0, 100, '2025-02-28')");
+  Exec(
+      "INSERT INTO contract (htbh, htmc, htfl, htsfgd, htje, htqdrq) VALUES "
+      "('ht-5', NULL, NULL, NULL, NULL, NULL), ('HT_6', 'Alpha 租赁', '采购', 0, 50, '2025-03-01'), "
+      "('x%7', 'ALPHA%', '采购/设备', 1, NULL, '2025-03-31 23:59:59'), (NULL, 'beta_租', '', 0, 100, '2025-02-28')");
   std::vector<Request> requests;
   for (std::string keyword : {"", "ht", "HT-", "_", "%", "alpha", "租赁", "a%"}) {
     for (std::string name : {"", "alpha", "a_p", "%"}) {
@@ -208,7 +281,8 @@ TEST_F(ListQueryDbTest, TheCopyAnswersAsTheSqlDoes) {
     r.PageSize = pageSize;
     requests.push_back(r);
   }
-  for (auto [archived, from, to] : {std::tuple{"是", "", ""}, {"否", "100", ""}, {"", "50", "900.5"}, {"", "abc", ""}}) {
+  for (auto [archived, from, to] :
+       {std::tuple{"是", "", ""}, {"否", "100", ""}, {"", "50", "900.5"}, {"", "abc", ""}}) {
     Request r;
     r.PageNum = 1;
     r.PageSize = 10;
@@ -235,7 +309,7 @@ TEST_F(ListQueryDbTest, TheCopyAnswersAsTheSqlDoes) {
   };
   EXPECT_TRUE(answered({.Keyword = "alpha"}));
   EXPECT_TRUE(answered({.Name = "a_p", .Archived = "是", .AmountFrom = "50", .SignedFrom = "2025-03-01"}));
-  EXPECT_FALSE(answered({.AmountFrom = "abc"}));     // text against numbers
+  EXPECT_FALSE(answered({.AmountFrom = "abc"}));      // text against numbers
   EXPECT_FALSE(answered({.SignedFrom = "2025-03"}));  // not a day
 }
 
@@ -262,7 +336,8 @@ TEST_F(ListQueryDbTest, TheCopyFollowsEveryWriteAndReopen) {
   {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO contract (id, htmc) VALUES (9, '租赁')", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO contract (id, htmc) VALUES (9, '租赁')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(other);
   }
   ASSERT_TRUE(dal::AppDB().Open(path).ok());
@@ -278,8 +353,11 @@ TEST_F(ListQueryDbTest, APageFoundByItsIdsIsTheSamePage) {
     return r;
   };
   for (const auto& request : {page({}, 1, 2), page({}, 2, 3), page({}, 0, 0), page({.Name = "租赁"}, 2, 1),
-                              page({.Keyword = "HT"}, 2, 2), page({.Category = "采购"}, 1, 10),
-                              [&] { Request r = page({}, 2, 2); r.Selections = "all"; return r; }()}) {
+                              page({.Keyword = "HT"}, 2, 2), page({.Category = "采购"}, 1, 10), [&] {
+                                Request r = page({}, 2, 2);
+                                r.Selections = "all";
+                                return r;
+                              }()}) {
     auto plain = FindList<Contract>(dal::AppDB(), Spec(), request, true);
     auto viaIds = FindList<Contract>(dal::AppDB(), byIds, request, true);
     ASSERT_TRUE(plain.ok() && viaIds.ok());
@@ -299,9 +377,13 @@ TEST_F(ListQueryDbTest, TheStreamedRowsAreTheListsRows) {
     r.Selections = std::move(selections);
     return r;
   };
-  for (auto [request, paged] : {std::pair{page({}, 2, 3), true}, {page({}, 1, 0), true}, {page({}, 1, 0), false},
-                                {page({.Name = "%"}, 1, 2, "all"), false}, {page({.Name = "租赁"}, 1, 1, "4,1"), true},
-                                {page({.Keyword = "HT"}, 1, 10), true}, {page({.Mode = "2", .Path = "采购"}, 1, 10), true}}) {
+  for (auto [request, paged] : {std::pair{page({}, 2, 3), true},
+                                {page({}, 1, 0), true},
+                                {page({}, 1, 0), false},
+                                {page({.Name = "%"}, 1, 2, "all"), false},
+                                {page({.Name = "租赁"}, 1, 1, "4,1"), true},
+                                {page({.Keyword = "HT"}, 1, 10), true},
+                                {page({.Mode = "2", .Path = "采购"}, 1, 10), true}}) {
     auto listed = FindList<Contract>(dal::AppDB(), Spec(), request, paged);
     ASSERT_TRUE(listed.ok()) << listed.error();
     std::vector<Contract> streamed;

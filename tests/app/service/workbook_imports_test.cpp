@@ -30,28 +30,31 @@ std::string Sheet(const std::vector<std::string>& titles, size_t rows, const std
 class WorkbookImportsTest : public testing::ApiTest {
  protected:
   // Rows enough that their texts held whole pass the reader's cap, each naming `note`.
-  static size_t RowsPastTheHold(const std::string& note) { return excel::ReadLimits{}.max_held_bytes / note.size() + 100; }
+  static size_t RowsPastTheHold(const std::string& note) {
+    return excel::ReadLimits{}.max_held_bytes / note.size() + 100;
+  }
 };
 
 TEST_F(WorkbookImportsTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
   const std::string note(200 * 1024, 'n');  // in a column no import stores
   const size_t rows = RowsPastTheHold(note);
-  auto partners = Sheet({"单位编号", "单位名称", "其他"}, rows,
-                        [](size_t i) { return Inline("P" + std::to_string(i)) + Inline("单位") + kShared0; }, note);
+  auto partners = Sheet(
+      {"单位编号", "单位名称", "其他"}, rows,
+      [](size_t i) { return Inline("P" + std::to_string(i)) + Inline("单位") + kShared0; }, note);
   EXPECT_EQ(files::ImportPartners(files::NewPartnerManagementService(), partners).value(), int64_t(rows));
 
   auto layout = files::NewFieldShowService().GetFieldShowList("contract");
   ASSERT_TRUE(layout.ok());
-  auto contracts = Sheet({"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期",
-                          "录入人", "其他"},
-                         rows,
-                         [](size_t i) {
-                           std::string cells = Inline("HT-" + std::to_string(i));
-                           for (const char* v : {"名", "收款", "10", "履行中", "甲", "乙", "2025-01-02", "管理员"})
-                             cells += Inline(v);
-                           return cells + kShared0;
-                         },
-                         note);
+  auto contracts = Sheet(
+      {"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人",
+       "其他"},
+      rows,
+      [](size_t i) {
+        std::string cells = Inline("HT-" + std::to_string(i));
+        for (const char* v : {"名", "收款", "10", "履行中", "甲", "乙", "2025-01-02", "管理员"}) cells += Inline(v);
+        return cells + kShared0;
+      },
+      note);
   auto imported = files::ImportContracts(dal::AppDB(), *layout, contracts);
   ASSERT_TRUE(imported.ok()) << imported.error();
   EXPECT_EQ(imported->Inserted, int64_t(rows));
@@ -64,12 +67,13 @@ TEST_F(WorkbookImportsTest, WhatAnImportKeepsAcrossRowsHasACap) {
   const std::string number(1 << 20, '7');
   const size_t rows = KeptTexts::kCap / number.size() + 10;
   const std::string met = "导入时保存的错误信息和查重数据超过 64 MB 的上限";
-  auto partners = Sheet({"单位编号", "单位名称"}, rows, [](size_t) { return std::string(kShared0) + Inline("单位"); },
-                        number);
+  auto partners = Sheet(
+      {"单位编号", "单位名称"}, rows, [](size_t) { return std::string(kShared0) + Inline("单位"); }, number);
   EXPECT_EQ(files::ImportPartners(files::NewPartnerManagementService(), partners).error(), met);
   EXPECT_EQ(Number("SELECT count(*) FROM partner_management"), 0);
 
-  auto names = Sheet({"合同状态"}, rows, [](size_t) { return std::string(kShared0); }, number);
+  auto names = Sheet(
+      {"合同状态"}, rows, [](size_t) { return std::string(kShared0); }, number);
   EXPECT_EQ(baseset::ReadNameColumn(names, "合同状态").error(), met);
 }
 

@@ -30,8 +30,7 @@ TEST(RequestTest, GetMergesTheQueryAndAnswersTheBodyWhateverTheStatus) {
 TEST(RequestTest, PostSendsTheLastApplicableBodyWithoutAContentTypeOfItsOwn) {
   FakeHttpServer server;
   server.On("/p", {200, "ok"});
-  auto post = [](std::string method, std::optional<nlohmann::json> json, std::optional<TextMap> form,
-                 std::string raw) {
+  auto post = [](std::string method, std::optional<nlohmann::json> json, std::optional<TextMap> form, std::string raw) {
     RequestOptions o;
     o.Method = std::move(method);
     o.JsonBody = std::move(json);

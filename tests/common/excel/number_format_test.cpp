@@ -15,8 +15,7 @@ struct Case {
 
 void ExpectAll(const std::vector<Case>& cases, bool date1904 = false) {
   for (const Case& c : cases) {
-    EXPECT_EQ(NumberFormat::Parse(c.code).Format(c.value, date1904), c.text)
-        << c.code << " of " << c.value;
+    EXPECT_EQ(NumberFormat::Parse(c.code).Format(c.value, date1904), c.text) << c.code << " of " << c.value;
   }
 }
 
@@ -103,7 +102,7 @@ TEST(NumberFormatTest, DatesAndTimesFromSerials) {
       {"yyyy-mm-dd", 60, "1900-02-29"},  // the leap day the 1900 system counts
       {"yyyy-mm-dd", 61, "1900-03-01"},
       {"yyyy-mm-dd", 2958465, "9999-12-31"},
-      {"yyyy-mm-dd", -1, "-1"},           // no date: shown as General
+      {"yyyy-mm-dd", -1, "-1"},  // no date: shown as General
       {"YYYY/M/D", 45720, "2025/3/4"},
       {"yy/m/d", 45720, "25/3/4"},
       {"[$-804]yyyy\"年\"m\"月\"d\"日\"", 45720, "2025年3月4日"},
@@ -120,9 +119,9 @@ TEST(NumberFormatTest, DatesAndTimesFromSerials) {
       {"hh:mm:ss.00", 0.5 + 0.125 / 86400, "12:00:00.13"},
       {"[h]:mm", 1.5, "36:00"},
       {"[mm]:ss", 0.5 / 24, "30:00"},
-      {"h:m", 0.5 + 1.0 / 1440, "12:1"},        // m after h: minutes
-      {"mm:ss", 65.0 / 86400, "01:05"},          // m before s: minutes
-      {"yyyy-m", 45720, "2025-3"},               // m after a year: month
+      {"h:m", 0.5 + 1.0 / 1440, "12:1"},  // m after h: minutes
+      {"mm:ss", 65.0 / 86400, "01:05"},   // m before s: minutes
+      {"yyyy-m", 45720, "2025-3"},        // m after a year: month
   });
   ExpectAll({{"yyyy-mm-dd", 0, "1904-01-01"}, {"yyyy-mm-dd", 44258, "2025-03-04"}}, true);
 }

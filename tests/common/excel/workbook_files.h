@@ -54,7 +54,8 @@ inline std::string ZipOf(const Parts& parts) {
 inline std::string SheetXml(const std::string& sheet_data) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<sheetData>" + sheet_data + "</sheetData></worksheet>";
+         "<sheetData>" +
+         sheet_data + "</sheetData></worksheet>";
 }
 
 // The parts of a one-sheet workbook ("Sheet1"), to be changed or added to by a test.
@@ -65,18 +66,25 @@ inline Parts WorkbookParts(const std::string& sheet_data, const std::string& sha
   Parts parts = {
       {"_rels/.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-       "</Relationships>"},
-      {"xl/workbook.xml",
-       "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">" +
-           (date1904 ? "<workbookPr date1904=\"1\"/>" : "") +
-           "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+           "</Relationships>"},
+      {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">" +
+                              (date1904 ? "<workbookPr date1904=\"1\"/>" : "") +
+                              "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
       {"xl/_rels/workbook.xml.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-       "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-       "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>"
-       "</Relationships>"},
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"" +
+           rel +
+           "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"" +
+           rel +
+           "/styles\" Target=\"styles.xml\"/>"
+           "</Relationships>"},
       {"xl/worksheets/sheet1.xml", SheetXml(sheet_data)},
   };
   if (!shared_strings.empty()) {

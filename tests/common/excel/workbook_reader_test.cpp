@@ -33,8 +33,7 @@ Workbook OpenFixture(const std::string& name) { return OpenOrDie(ReadFile(Fixtur
 
 SheetRows RowsOf(const std::string& sheet_data, const std::string& shared_strings = "",
                  const std::string& styles = "") {
-  Result<SheetRows> rows =
-      OpenOrDie(ZipOf(WorkbookParts(sheet_data, shared_strings, styles))).RowsAt(0);
+  Result<SheetRows> rows = OpenOrDie(ZipOf(WorkbookParts(sheet_data, shared_strings, styles))).RowsAt(0);
   if (!rows) throw std::runtime_error(rows.error());
   return std::move(rows).value();
 }
@@ -48,8 +47,7 @@ TEST(WorkbookReaderTest, ReadsEverySheetOfASavedWorkbookAsTheProgramDisplaysIt) 
     SCOPED_TRACE(workbook.SheetNames()[i]);
     Result<SheetRows> rows = workbook.RowsAt(i);
     ASSERT_TRUE(rows.ok()) << rows.error();
-    SheetRows expected =
-        ParseCsv(ReadFile(FixturePath("contracts.sheet" + std::to_string(i + 1) + ".csv")));
+    SheetRows expected = ParseCsv(ReadFile(FixturePath("contracts.sheet" + std::to_string(i + 1) + ".csv")));
     ASSERT_EQ(rows->size(), expected.size());
     for (std::size_t r = 0; r < expected.size(); ++r) {
       EXPECT_EQ((*rows)[r], expected[r]) << "row " << r + 1;
@@ -75,10 +73,10 @@ TEST(WorkbookReaderTest, SavedWorkbookShowsTheCellsAnImportChecks) {
   EXPECT_EQ(r[1][19], "含加粗与红字的说明");  // rich runs joined
   EXPECT_EQ(r[2][18], "123456789012345");
   EXPECT_EQ(r[2][19], "  前后有空格  ");
-  EXPECT_TRUE(r[3].empty());                 // blank row between rows kept
-  EXPECT_EQ(r[4].size(), 20u);               // gaps filled up to the last text
-  EXPECT_EQ(r[4][19], "00123");              // text-formatted digits stay text
-  EXPECT_EQ(r[7].size(), 6u);                // styled blank cells at the end dropped
+  EXPECT_TRUE(r[3].empty());     // blank row between rows kept
+  EXPECT_EQ(r[4].size(), 20u);   // gaps filled up to the last text
+  EXPECT_EQ(r[4][19], "00123");  // text-formatted digits stay text
+  EXPECT_EQ(r[7].size(), 6u);    // styled blank cells at the end dropped
   EXPECT_EQ(r[7][2], "0.3");
 }
 
@@ -98,13 +96,17 @@ TEST(WorkbookReaderTest, DatesOfA1904WorkbookCountFrom1904) {
 
 TEST(WorkbookReaderTest, CellReadsOneTextByReference) {
   Workbook workbook = OpenFixture("contracts.xlsx");
-  struct Case { const char* sheet; const char* reference; const char* text; };
+  struct Case {
+    const char* sheet;
+    const char* reference;
+    const char* text;
+  };
   for (const Case& c : std::vector<Case>{{"合同", "A1", "合同编号"},
                                          {"合同", "i2", "1,234,567.89"},
                                          {"合同", "$C$3", "2024-02-29"},
-                                         {"合同", "B4", ""},      // blank row
-                                         {"合同", "Z2", ""},      // past the row's end
-                                         {"合同", "A100", ""},    // past the sheet's end
+                                         {"合同", "B4", ""},    // blank row
+                                         {"合同", "Z2", ""},    // past the row's end
+                                         {"合同", "A100", ""},  // past the sheet's end
                                          {"Other", "G2", "G2"},
                                          {"空表", "A1", ""}}) {
     Result<std::string> text = workbook.Cell(c.sheet, c.reference);
@@ -131,16 +133,14 @@ TEST(WorkbookReaderTest, StreamingReadHandsRowsInOrderAndStopsWhenAsked) {
   });
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(workbook.ReadRowsAt(3, [](std::size_t, auto&) { return true; }).message(),
-            "4工作表不存在");
+  EXPECT_EQ(workbook.ReadRowsAt(3, [](std::size_t, auto&) { return true; }).message(), "4工作表不存在");
 }
 
 // ---- workbooks written by libxlsxwriter, as our own exports are ----
 
 class WrittenWorkbookTest : public ::testing::Test {
  protected:
-  std::string Write(bool constant_memory,
-                    const std::function<void(lxw_workbook*, lxw_worksheet*)>& fill) {
+  std::string Write(bool constant_memory, const std::function<void(lxw_workbook*, lxw_worksheet*)>& fill) {
     std::string path = testing::TempPath("written.xlsx");
     lxw_workbook_options options = {};
     options.constant_memory = constant_memory;
@@ -155,15 +155,19 @@ class WrittenWorkbookTest : public ::testing::Test {
 };
 
 TEST_F(WrittenWorkbookTest, BuiltInFormatsShowAsTheProgramsShowThem) {
-  struct Case { std::uint8_t id; double value; const char* text; };
+  struct Case {
+    std::uint8_t id;
+    double value;
+    const char* text;
+  };
   const std::vector<Case> cases = {
-      {0, 1234.5, "1234.5"},        {1, 1234.5, "1235"},          {2, 1234.567, "1234.57"},
-      {3, 1234567.5, "1,234,568"},  {4, -1234.5, "-1,234.50"},    {9, 0.125, "13%"},
-      {10, 0.12345, "12.35%"},      {11, 12345, "1.23E+04"},      {12, 1.5, "1 1/2"},
-      {14, 45720, "2025-03-04"},    {15, 45720, "4-Mar-25"},      {16, 45720, "4-Mar"},
-      {17, 45720, "Mar-25"},        {18, 0.75, "6:00 PM"},        {19, 0.5, "12:00:00 PM"},
-      {20, 0.3784722, "9:05"},      {21, 0.3784722, "9:05:00"},   {22, 45720.5, "2025-03-04 12:00"},
-      {45, 0.3784722, "05:00"},     {46, 1.5, "36:00:00"},        {49, 42, "42"},
+      {0, 1234.5, "1234.5"},       {1, 1234.5, "1235"},        {2, 1234.567, "1234.57"},
+      {3, 1234567.5, "1,234,568"}, {4, -1234.5, "-1,234.50"},  {9, 0.125, "13%"},
+      {10, 0.12345, "12.35%"},     {11, 12345, "1.23E+04"},    {12, 1.5, "1 1/2"},
+      {14, 45720, "2025-03-04"},   {15, 45720, "4-Mar-25"},    {16, 45720, "4-Mar"},
+      {17, 45720, "Mar-25"},       {18, 0.75, "6:00 PM"},      {19, 0.5, "12:00:00 PM"},
+      {20, 0.3784722, "9:05"},     {21, 0.3784722, "9:05:00"}, {22, 45720.5, "2025-03-04 12:00"},
+      {45, 0.3784722, "05:00"},    {46, 1.5, "36:00:00"},      {49, 42, "42"},
   };
   std::string bytes = Write(false, [&](lxw_workbook* workbook, lxw_worksheet* sheet) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -213,11 +217,11 @@ TEST_F(WrittenWorkbookTest, ExportCellsOfEveryKindReadBack) {
 TEST(WorkbookReaderTest, CellsArePlacedByReferenceOrAfterTheCellBefore) {
   SheetRows rows = RowsOf(
       "<row r=\"2\"><c r=\"C2\" t=\"inlineStr\"><is><t>c</t></is></c>"
-      "<c t=\"inlineStr\"><is><t>d</t></is></c>"          // no r: next column
-      "<c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c>"  // out of order: still column A
-      "<c r=\"F2\" s=\"0\"/></row>"                        // blank cell at the end
+      "<c t=\"inlineStr\"><is><t>d</t></is></c>"                // no r: next column
+      "<c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c>"       // out of order: still column A
+      "<c r=\"F2\" s=\"0\"/></row>"                             // blank cell at the end
       "<row><c t=\"inlineStr\"><is><t>next</t></is></c></row>"  // no r: the row after
-      "<row r=\"6\"><c r=\"A6\"><v></v></c></row>");          // blank row at the end
+      "<row r=\"6\"><c r=\"A6\"><v></v></c></row>");            // blank row at the end
   EXPECT_EQ(rows, (SheetRows{{}, {"a", "", "c", "d"}, {"next"}}));
 }
 
@@ -236,8 +240,7 @@ TEST(WorkbookReaderTest, StringsOfEveryFormReadAsShown) {
       "<si><t>普通</t></si>"
       "<si><r><t>富</t></r><r><rPr><i/></rPr><t>文本</t></r><rPh sb=\"0\" eb=\"1\"><t>ふ</t></rPh></si>"
       "<si><t>a_x000D_b_x005F_x0041_</t></si>");
-  EXPECT_EQ(rows, (SheetRows{{"普通", "富文本", "行 内", "x<y", "FALSE", "#DIV/0!", "",
-                              "a\rb_x0041_"}}));
+  EXPECT_EQ(rows, (SheetRows{{"普通", "富文本", "行 内", "x<y", "FALSE", "#DIV/0!", "", "a\rb_x0041_"}}));
 }
 
 TEST(WorkbookReaderTest, CustomAndBuiltInFormatsComeFromTheCellStyle) {
@@ -253,8 +256,7 @@ TEST(WorkbookReaderTest, CustomAndBuiltInFormatsComeFromTheCellStyle) {
       "<c r=\"E1\" s=\"9\"><v>7</v></c><c r=\"F1\"><v>0.30000000000000004</v></c>"
       "<c r=\"G1\" s=\"1\"><v>not a number</v></c></row>",
       "", styles);
-  EXPECT_EQ(rows, (SheetRows{{"2025/3/4", "¥-1,234.50", "2025-03-04", "0.5", "7", "0.3",
-                              "not a number"}}));
+  EXPECT_EQ(rows, (SheetRows{{"2025/3/4", "¥-1,234.50", "2025-03-04", "0.5", "7", "0.3", "not a number"}}));
 }
 
 TEST(WorkbookReaderTest, SheetsAreListedInWorkbookOrderThroughTheRelationships) {
@@ -262,16 +264,23 @@ TEST(WorkbookReaderTest, SheetsAreListedInWorkbookOrderThroughTheRelationships) 
   testing::Parts parts = WorkbookParts("");
   parts[1].second =
       "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"" + rel + "\"><x:sheets>"
+      "xmlns:r=\"" +
+      rel +
+      "\"><x:sheets>"
       "<x:sheet name=\"第一\" sheetId=\"7\" r:id=\"rId9\"/>"
       "<x:sheet name=\"第二\" sheetId=\"1\" r:id=\"rId1\"/></x:sheets></x:workbook>";
   parts[2].second =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-      "<Relationship Id=\"rId9\" Type=\"" + rel + "/worksheet\" Target=\"/xl/worksheets/../sheets/z.xml\"/>"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel +
+      "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId9\" Type=\"" +
+      rel +
+      "/worksheet\" Target=\"/xl/worksheets/../sheets/z.xml\"/>"
       "</Relationships>";
-  parts.push_back({"xl/sheets/z.xml", testing::SheetXml(
-      "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>z</x:t></x:is></x:c></x:row>")});
+  parts.push_back(
+      {"xl/sheets/z.xml",
+       testing::SheetXml("<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>z</x:t></x:is></x:c></x:row>")});
   Workbook workbook = OpenOrDie(ZipOf(parts));
   EXPECT_EQ(workbook.SheetNames(), (std::vector<std::string>{"第一", "第二"}));
   Result<SheetRows> first = workbook.RowsAt(0);
@@ -286,14 +295,15 @@ TEST(WorkbookReaderTest, UploadsThatAreNoWorkbookAnswerAClearError) {
   not_zip[0] = 'P', not_zip[1] = 'K';
   testing::Parts no_workbook = WorkbookParts("");
   no_workbook.erase(no_workbook.begin(), no_workbook.begin() + 2);
-  struct Case { std::string name, bytes, message; };
+  struct Case {
+    std::string name, bytes, message;
+  };
   for (const Case& c : std::vector<Case>{
            {"empty", "", std::string(kEmptyFile)},
            {"one byte", "P", std::string(kNotAWorkbook)},
            {"old .xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), std::string(kNotAWorkbook)},
            {"PK then junk", not_zip, std::string(kNotAWorkbook)},
-           {"zip of other files", ZipOf({{"readme.txt", "hello"}}),
-            MissingPartMessage("xl/workbook.xml")},
+           {"zip of other files", ZipOf({{"readme.txt", "hello"}}), MissingPartMessage("xl/workbook.xml")},
            {"no workbook part", ZipOf(no_workbook), MissingPartMessage("xl/workbook.xml")}}) {
     Result<Workbook> workbook = Workbook::Open(c.bytes);
     ASSERT_FALSE(workbook.ok()) << c.name;
@@ -302,26 +312,27 @@ TEST(WorkbookReaderTest, UploadsThatAreNoWorkbookAnswerAClearError) {
 }
 
 TEST(WorkbookReaderTest, MalformedPartsAnswerAClearErrorNamingThePart) {
-  struct Case { std::string name, sheet_data, fragment; };
+  struct Case {
+    std::string name, sheet_data, fragment;
+  };
   for (const Case& c : std::vector<Case>{
            {"unclosed tag", "<row r=\"1\"><c r=\"A1\"><v>1</v></c>", "XML 格式错误"},
            {"bad reference", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>", "单元格地址无效：1A"},
            {"rows out of order", "<row r=\"3\"/><row r=\"2\"/>", "行号顺序错误"},
            {"row past the sheet", "<row r=\"2000000\"/>", "行号无效"},
-           {"no such shared string", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>",
-            "共享字符串编号无效：5"}}) {
+           {"no such shared string", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>", "共享字符串编号无效：5"}}) {
     Result<Workbook> workbook = Workbook::Open(ZipOf(WorkbookParts(c.sheet_data)));
     ASSERT_TRUE(workbook.ok()) << c.name;
     Result<SheetRows> rows = workbook->RowsAt(0);
     ASSERT_FALSE(rows.ok()) << c.name;
-    EXPECT_NE(rows.error().find("Excel 工作簿已损坏（xl/worksheets/sheet1.xml）"), std::string::npos)
-        << rows.error();
+    EXPECT_NE(rows.error().find("Excel 工作簿已损坏（xl/worksheets/sheet1.xml）"), std::string::npos) << rows.error();
     EXPECT_NE(rows.error().find(c.fragment), std::string::npos) << rows.error();
   }
   // Entity tricks are refused outright rather than expanded.
   testing::Parts parts = WorkbookParts("");
-  parts[3].second = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
-                    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet>&b;</worksheet>";
+  parts[3].second =
+      "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
+      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet>&b;</worksheet>";
   Result<SheetRows> rows = OpenOrDie(ZipOf(parts)).RowsAt(0);
   ASSERT_FALSE(rows.ok());
   EXPECT_NE(rows.error().find("DTD"), std::string::npos) << rows.error();
@@ -367,13 +378,12 @@ void DeclareSize(std::string& zip, const std::string& name, std::uint32_t size) 
 TEST(WorkbookReaderTest, CapsAnswerAClearErrorBeforeMemoryRunsOut) {
   std::string many_rows;
   for (int r = 1; r <= 50; ++r) {
-    many_rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
-                 "\"><v>" + std::to_string(r) + "</v></c></row>";
+    many_rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
+                 "</v></c></row>";
   }
   ReadLimits rows_cap;
   rows_cap.max_rows = 40;
-  EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(many_rows)), rows_cap).RowsAt(0).error(),
-            TooManyRowsMessage(40));
+  EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(many_rows)), rows_cap).RowsAt(0).error(), TooManyRowsMessage(40));
   rows_cap.max_rows = 50;
   EXPECT_TRUE(OpenOrDie(ZipOf(WorkbookParts(many_rows)), rows_cap).RowsAt(0).ok());
 
@@ -384,8 +394,7 @@ TEST(WorkbookReaderTest, CapsAnswerAClearErrorBeforeMemoryRunsOut) {
   for (int r = 1; r <= 10; ++r) {
     wide += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) + "\"><v>1</v></c></row>";
   }
-  EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(wide)), cells_cap).RowsAt(0).error(),
-            TooManyCellsMessage(100000));
+  EXPECT_EQ(OpenOrDie(ZipOf(WorkbookParts(wide)), cells_cap).RowsAt(0).error(), TooManyCellsMessage(100000));
 
   // Cells that all name one long shared string: a small file, a large text held.
   std::string shared_row;
@@ -434,7 +443,8 @@ TEST(WorkbookReaderTest, TheSharedStringsAndTheRowShareTheTextCap) {
   ReadLimits text_cap;
   text_cap.max_held_bytes = 1 << 20;
   auto item = [](std::size_t bytes) { return "<si><t>" + std::string(bytes, 's') + "</t></si>"; };
-  std::string inline_cell = "<row r=\"1\"><c t=\"inlineStr\"><is><t>" + std::string(500 << 10, 'i') + "</t></is></c></row>";
+  std::string inline_cell =
+      "<row r=\"1\"><c t=\"inlineStr\"><is><t>" + std::string(500 << 10, 'i') + "</t></is></c></row>";
   auto read = [&](const std::string& rows, const std::string& strings) {
     Result<Workbook> workbook = Workbook::Open(ZipOf(WorkbookParts(rows, strings)), text_cap);
     if (!workbook) return workbook.error();
@@ -442,7 +452,7 @@ TEST(WorkbookReaderTest, TheSharedStringsAndTheRowShareTheTextCap) {
     return s ? std::string("read") : s.message();
   };
   const std::string refused = TooMuchTextMessage(1 << 20);
-  EXPECT_EQ(read("<row r=\"1\"/>", item(2 << 20)), refused);           // one string past the cap
+  EXPECT_EQ(read("<row r=\"1\"/>", item(2 << 20)), refused);                      // one string past the cap
   EXPECT_EQ(read("<row r=\"1\"/>", item(600 << 10) + item(600 << 10)), refused);  // a table past it
   EXPECT_EQ(read("<row r=\"1\"/>", item(600 << 10)), "read");
   EXPECT_EQ(read(inline_cell, ""), "read");

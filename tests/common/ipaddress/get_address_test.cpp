@@ -26,7 +26,8 @@ const FakeHttpServer::Reply kTencentChina{200, R"({"status":0,"message":"ok","re
     "ad_info":{"nation":"中国","nation_code":156,"province":"广东省","city":"深圳市"}}})"};
 const FakeHttpServer::Reply kIp9China{200, R"({"ret":200,"data":{"ip":"203.0.113.7","country":"中国",
     "country_code":"CN","prov":"广东省","city":"深圳市"}})"};
-const FakeHttpServer::Reply kIpinfoUs{200, R"({"ip":"203.0.113.7","country":"US","region":"Virginia","city":"Ashburn"})"};
+const FakeHttpServer::Reply kIpinfoUs{200,
+                                      R"({"ip":"203.0.113.7","country":"US","region":"Virginia","city":"Ashburn"})"};
 const FakeHttpServer::Reply kIpapiUs{200, R"({"status":"success","query":"203.0.113.7","country":"United States",
     "countryCode":"US","regionName":"Virginia","city":"Ashburn"})"};
 
@@ -36,9 +37,9 @@ class GetAddressTest : public ::testing::Test {
   void SetUp() override { PointServices("KEY-1"); }
   void PointServices(const std::string& key) {
     const std::string url = server_.BaseUrl();
-    dir_.Write(std::string(config::kSettingsFileName),
-               R"({"ip9Host":")" + url + R"(","tencentHost":")" + url + R"(","ipinfoHost":")" + url +
-                   R"(","ipapiHost":")" + url + R"(","tencentKey":")" + key + R"("})");
+    dir_.Write(std::string(config::kSettingsFileName), R"({"ip9Host":")" + url + R"(","tencentHost":")" + url +
+                                                           R"(","ipinfoHost":")" + url + R"(","ipapiHost":")" + url +
+                                                           R"(","tencentKey":")" + key + R"("})");
     config::InitConfigAt(dir_.path().string());
   }
   std::vector<std::string> PathsAsked() const {
@@ -56,10 +57,17 @@ TEST_F(GetAddressTest, LocalAndUnknownAddressesAskNobody) {
     const char* ip;
     const char* addr;
   } cases[] = {
-      {"192.168.1.10", "内网地址"}, {"10.0.0.1", "内网地址"},    {"100.64.0.1", "内网地址"},
-      {"198.19.255.255", "内网地址"}, {"169.254.1.1", "内网地址"}, {"fe80::1", "内网地址"},
-      {"127.0.0.1", "内网地址"},    {"localhost", "内网地址"},   {"::1", "内网地址"},
-      {"abc", "未知地址"},          {"", "未知地址"},
+      {"192.168.1.10", "内网地址"},
+      {"10.0.0.1", "内网地址"},
+      {"100.64.0.1", "内网地址"},
+      {"198.19.255.255", "内网地址"},
+      {"169.254.1.1", "内网地址"},
+      {"fe80::1", "内网地址"},
+      {"127.0.0.1", "内网地址"},
+      {"localhost", "内网地址"},
+      {"::1", "内网地址"},
+      {"abc", "未知地址"},
+      {"", "未知地址"},
   };
   for (const auto& c : cases) {
     auto a = GetAddress(c.ip, "Mozilla/5.0 (Windows NT 10.0) Chrome/120.0");
@@ -139,8 +147,8 @@ TEST(ParseFloatTest, ReadsTheNumberAtTheStart) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"22.5", 22.5}, {"-122.1", -122.1}, {" 3", 3}, {"+4.5x", 4.5}, {"1e2", 100},
-               {"", 0},        {"abc", 0},         {"inf", 0}, {"nan", 0},    {".5", 0.5}};
+  } cases[] = {{"22.5", 22.5}, {"-122.1", -122.1}, {" 3", 3},  {"+4.5x", 4.5}, {"1e2", 100},
+               {"", 0},        {"abc", 0},         {"inf", 0}, {"nan", 0},     {".5", 0.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(parseFloat(c.text), c.value) << c.text;
 }
 

@@ -17,8 +17,8 @@ TEST(UserAgentTest, NamesBrowserAndSystemInTheFixedOrder) {
       {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
        "Version/17.0 Mobile/15E148 Safari/604.1",
        "Safari", "macOS"},
-      {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36",
-       "Chrome", "Linux"},
+      {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36", "Chrome",
+       "Linux"},
       {"Mozilla/5.0 (X11; Linux x86_64) Chromium/120.0 Chrome/120.0 Safari/537.36", "", "Linux"},
       {"Mozilla/5.0 (Linux; Android 14) Gecko/20100101 Firefox/121.0", "Firefox", "Android"},
       {"Mozilla/5.0 (iPad; CPU OS 17_0) AppleWebKit/605.1.15", "", "iOS"},

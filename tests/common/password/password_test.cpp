@@ -30,15 +30,15 @@ TEST(PasswordTest, VerifiesHashesMadeByOtherTools) {
 TEST(PasswordTest, MalformedOrEmptyHashesNeverVerify) {
   const std::string good = "$2y$10$lTdE2FveYPfYJsS.fEQS4.lkkTLbP0pwUM6p/es8tTpJgob6vDdF6";
   const std::string malformed[] = {
-           std::string(),
-           std::string("admin123"),
-           good.substr(0, 59),
-           good + "x",
-           "$2x$" + good.substr(4),               // the old buggy variant is not accepted
-           "$1$" + good.substr(3),
-           "$2y$1a$" + good.substr(7),
-           "$2y$03$" + good.substr(7),
-           good.substr(0, 20) + "!" + good.substr(21),
+      std::string(),
+      std::string("admin123"),
+      good.substr(0, 59),
+      good + "x",
+      "$2x$" + good.substr(4),  // the old buggy variant is not accepted
+      "$1$" + good.substr(3),
+      "$2y$1a$" + good.substr(7),
+      "$2y$03$" + good.substr(7),
+      good.substr(0, 20) + "!" + good.substr(21),
   };
   for (const std::string& hash : malformed) {
     EXPECT_FALSE(Verify("admin123", hash)) << hash;

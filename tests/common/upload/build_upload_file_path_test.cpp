@@ -38,7 +38,8 @@ TEST(BuildUploadFilePathTest, StoredPathsMapIntoTheirFolderAndNeverOut) {
     ASSERT_TRUE(path) << c.stored;
     EXPECT_EQ(*path, c.expected) << c.stored;
   }
-  for (std::string stored : {"upFiles/../secret.txt", "tempPic/..\\secret.txt", "upFiles/out/secret.txt", "//etc/passwd"}) {
+  for (std::string stored :
+       {"upFiles/../secret.txt", "tempPic/..\\secret.txt", "upFiles/out/secret.txt", "//etc/passwd"}) {
     auto path = BuildUploadFilePath(stored);
     ASSERT_FALSE(path.ok()) << stored;
     EXPECT_EQ(path.error(), "非法文件路径");

@@ -106,7 +106,7 @@ TEST_F(UploadTest, RefusedFilesWriteNothing) {
       {File{"photo.", 0, "image/png", "x"}, 0, "文件缺少后缀"},
       {File{"a.png", 11, "image/png", "x"}, 10, "文件大小超出限制"},
       {File{"a.gif", 0, "image/gif", "x"}, 0, "文件格式不合法"},
-      {File{"a.html", 0, "", "<script>"}, 0, "文件格式不合法"},          // no type, foreign extension
+      {File{"a.html", 0, "", "<script>"}, 0, "文件格式不合法"},           // no type, foreign extension
       {File{"a.html", 0, "image/png", "<script>"}, 0, "文件格式不合法"},  // a picture's type, foreign extension
       {File{"a.p ng", 0, "", "x"}, 0, "文件格式不合法"},
       {File{"a.png\\..\\x", 0, "", "x"}, 0, "文件格式不合法"},

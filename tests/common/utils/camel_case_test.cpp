@@ -10,9 +10,15 @@ TEST(CamelCaseTest, JoinsPiecesWithUpperCaseFirstBytes) {
     const char* out;
   };
   const Case cases[] = {
-      {"start_date", "StartDate"}, {"htbh", "Htbh"},   {"zdy1", "Zdy1"},
-      {"a__b", "AB"},              {"_", ""},          {"", ""},
-      {"_lead_trail_", "LeadTrail"}, {"user_ID", "UserID"}, {"1st_item", "1stItem"},
+      {"start_date", "StartDate"},
+      {"htbh", "Htbh"},
+      {"zdy1", "Zdy1"},
+      {"a__b", "AB"},
+      {"_", ""},
+      {"", ""},
+      {"_lead_trail_", "LeadTrail"},
+      {"user_ID", "UserID"},
+      {"1st_item", "1stItem"},
       {"名称_x", "名称X"},
   };
   for (const Case& c : cases) EXPECT_EQ(toCamelCase(c.in), c.out) << c.in;

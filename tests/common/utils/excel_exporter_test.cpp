@@ -124,15 +124,24 @@ struct Person {
         {"hired", "hired", &Person::Hired, dal::kNone, {}, "name=入职日期"},
         {"last_login", "lastLogin", &Person::LastLogin, dal::kNone, {}, "name=最后登录"},
         {"secret", "secret", &Person::Secret, dal::kNone, {}, "width=30"},  // no name: left out
-        {"note", "note", &Person::Note},                                // no tag: left out
+        {"note", "note", &Person::Note},                                    // no tag: left out
     };
     return f;
   }
 };
 
 std::vector<Person> ThreePeople() {
-  Person a{1, "admin", "13812345678", 30, 95.5, true, *Decimal::Parse("12345.67"),
-           *Date::FromYmd(2024, 3, 1), *Datetime::FromFields(2024, 3, 1, 8, 30, 0), "x", "y"};
+  Person a{1,
+           "admin",
+           "13812345678",
+           30,
+           95.5,
+           true,
+           *Decimal::Parse("12345.67"),
+           *Date::FromYmd(2024, 3, 1),
+           *Datetime::FromFields(2024, 3, 1, 8, 30, 0),
+           "x",
+           "y"};
   Person zero;  // every field at its zero value
   zero.UserName = "zero";
   Person c = a;
@@ -148,8 +157,8 @@ TEST_F(ExcelExporterTest, RecordsWithTagsAndStandardOptions) {
   o.ColumnWidths = std::vector<double>(12, 20);  // tag widths override it, even a longer list
   e.SetOptions(o);
   e.SetAutoHeadersFromStruct<Person>();
-  EXPECT_EQ(e.Fields, (std::vector<std::string>{"PersonId", "UserName", "Phonenumber", "Age", "Score",
-                                                "Active", "Salary", "Hired", "LastLogin"}));
+  EXPECT_EQ(e.Fields, (std::vector<std::string>{"PersonId", "UserName", "Phonenumber", "Age", "Score", "Active",
+                                                "Salary", "Hired", "LastLogin"}));
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
 
@@ -183,12 +192,23 @@ TEST_F(ExcelExporterTest, RecordsWithTagsAndStandardOptions) {
     const char* type;
   };
   const Cell typed[] = {
-      {"A2", 1, "n"},          {"B2", "admin", "s"},      {"C2", "13812345678", "s"},
-      {"D2", 30, "n"},         {"E2", 95.5, "n"},         {"F2", true, "b"},
-      {"G2", "12345.67", "s"}, {"H2", "2024-03-01", "s"}, {"I2", "2024-03-01 08:30:00", "s"},
-      {"A3", 0, "n"},          {"D3", 0, "n"},            {"E3", 0, "n"},
-      {"F3", false, "b"},      {"G3", "0", "s"},          {"H3", nullptr, "n"},
-      {"I3", nullptr, "n"},    {"A4", 3, "n"},
+      {"A2", 1, "n"},
+      {"B2", "admin", "s"},
+      {"C2", "13812345678", "s"},
+      {"D2", 30, "n"},
+      {"E2", 95.5, "n"},
+      {"F2", true, "b"},
+      {"G2", "12345.67", "s"},
+      {"H2", "2024-03-01", "s"},
+      {"I2", "2024-03-01 08:30:00", "s"},
+      {"A3", 0, "n"},
+      {"D3", 0, "n"},
+      {"E3", 0, "n"},
+      {"F3", false, "b"},
+      {"G3", "0", "s"},
+      {"H3", nullptr, "n"},
+      {"I3", nullptr, "n"},
+      {"A4", 3, "n"},
   };
   for (const Cell& c : typed) {
     EXPECT_EQ(cells[c.ref]["value"], c.value) << c.ref;
@@ -220,8 +240,10 @@ TEST_F(ExcelExporterTest, TagColumnsLeaveOutExcludedMemberNames) {
   o.DefaultColumnWidth = 9;
   e.SetOptions(o);
   e.SetAutoHeadersFromStruct<Person>().SetOptions(StandardExportOptions());
-  EXPECT_EQ(e.Headers, (std::vector<std::string>{"用户账号", "手机号码", "年龄", "启用", "工资", "入职日期", "最后登录"}));
-  EXPECT_EQ(e.Fields, (std::vector<std::string>{"UserName", "Phonenumber", "Age", "Active", "Salary", "Hired", "LastLogin"}));
+  EXPECT_EQ(e.Headers,
+            (std::vector<std::string>{"用户账号", "手机号码", "年龄", "启用", "工资", "入职日期", "最后登录"}));
+  EXPECT_EQ(e.Fields,
+            (std::vector<std::string>{"UserName", "Phonenumber", "Age", "Active", "Salary", "Hired", "LastLogin"}));
   EXPECT_EQ(e.FieldWidths, (std::vector<double>{15, 22.5, 9, 9, 9, 9, 9}));
   EXPECT_TRUE(e.Options.ExcludeFields.empty());
 }
@@ -316,8 +338,9 @@ TEST_F(ExcelExporterTest, TitleWatermarkRedTitlesAndMaskedCells) {
   EXPECT_EQ(cells["B3"]["color"], "FFFFFFFF");
 
   const std::pair<const char*, json> masked[] = {
-      {"A4", "王***明"}, {"B4", "1***5"}, {"C4", "110*************2X"}, {"D4", nullptr},
-      {"A5", "张三"},     {"B5", "138****78"}, {"C5", nullptr}, {"D5", "ab"},
+      {"A4", "王***明"}, {"B4", "1***5"}, {"C4", "110*************2X"},
+      {"D4", nullptr},   {"A5", "张三"},  {"B5", "138****78"},
+      {"C5", nullptr},   {"D5", "ab"},
   };
   for (const auto& [ref, value] : masked) EXPECT_EQ(cells[ref]["value"], value) << ref;
   EXPECT_EQ(cells["B4"]["type"], "s");  // a masked number is text
@@ -339,9 +362,8 @@ TEST_F(ExcelExporterTest, RowSourceStreamsRowsOfAQuery) {
   e.SetHeadersAndFields({"编号", "名称", "比例", "备注", "无此列"}, {"id", "name", "ratio", "note", "missing"});
   e.SetRowSource([&](const RowSink& sink) {
     return db.Run([&](dal::Conn& c) {
-      return c.Each("SELECT * FROM t ORDER BY id", {}, [&](const dal::Row& row) {
-        return sink([&](std::string_view field) { return row.Get(field); });
-      });
+      return c.Each("SELECT * FROM t ORDER BY id", {},
+                    [&](const dal::Row& row) { return sink([&](std::string_view field) { return row.Get(field); }); });
     });
   });
   json book = Export(e);
@@ -349,9 +371,8 @@ TEST_F(ExcelExporterTest, RowSourceStreamsRowsOfAQuery) {
   const json& cells = book["cells"];
   EXPECT_EQ(book["maxRow"], 4);
   const std::pair<const char*, json> expected[] = {
-      {"A2", 1},   {"B2", "甲"}, {"C2", 0.25}, {"D2", nullptr}, {"E2", nullptr},
-      {"A3", 2},   {"C3", 3},    {"D3", "x"},
-      {"A4", 3},   {"C4", nullptr}, {"D4", nullptr},
+      {"A2", 1}, {"B2", "甲"}, {"C2", 0.25}, {"D2", nullptr}, {"E2", nullptr}, {"A3", 2},
+      {"C3", 3}, {"D3", "x"},  {"A4", 3},    {"C4", nullptr}, {"D4", nullptr},
   };
   for (const auto& [ref, value] : expected) EXPECT_EQ(cells[ref]["value"], value) << ref;
   EXPECT_EQ(cells["E2"]["fill"], "FFFFFFFF");
@@ -362,7 +383,8 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
   const int64_t n = 1500;  // several batches of rows between reading and writing
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"编号", "账号", "工资", "入职日期", "无此列"}, {"person_id", "userName", "salary", "hired", "missing"});
+  e.SetHeadersAndFields({"编号", "账号", "工资", "入职日期", "无此列"},
+                        {"person_id", "userName", "salary", "hired", "missing"});
   e.SetRecordSource<Person>(
       [n](const std::function<Status(const Person&)>& onRecord) {
         for (int64_t i = 1; i <= n; ++i) {
@@ -448,13 +470,42 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   };
   const Case cases[] = {
       {"no data", [](ExcelExporter& e) { e.SetHeadersAndFields({"名称"}, {"name"}); }, "数据不能为空"},
-      {"unset source", [&](ExcelExporter& e) { withRows(e); e.SetRowSource(nullptr); }, "数据不能为空"},
-      {"no headers", [&](ExcelExporter& e) { withRows(e); e.Headers.clear(); }, "表头或字段名不能为空"},
-      {"no fields", [&](ExcelExporter& e) { withRows(e); e.Fields.clear(); }, "表头或字段名不能为空"},
-      {"bad colour", [&](ExcelExporter& e) { withRows(e); e.Options.HeaderBgColor = "red"; }, "无效的颜色：red"},
-      {"bad alignment", [&](ExcelExporter& e) { withRows(e); e.Options.DataAlignH = "middle"; },
+      {"unset source",
+       [&](ExcelExporter& e) {
+         withRows(e);
+         e.SetRowSource(nullptr);
+       },
+       "数据不能为空"},
+      {"no headers",
+       [&](ExcelExporter& e) {
+         withRows(e);
+         e.Headers.clear();
+       },
+       "表头或字段名不能为空"},
+      {"no fields",
+       [&](ExcelExporter& e) {
+         withRows(e);
+         e.Fields.clear();
+       },
+       "表头或字段名不能为空"},
+      {"bad colour",
+       [&](ExcelExporter& e) {
+         withRows(e);
+         e.Options.HeaderBgColor = "red";
+       },
+       "无效的颜色：red"},
+      {"bad alignment",
+       [&](ExcelExporter& e) {
+         withRows(e);
+         e.Options.DataAlignH = "middle";
+       },
        "不支持的水平对齐方式：middle"},
-      {"bad sheet name", [&](ExcelExporter& e) { withRows(e); e.SheetName = "a/b"; }, "工作表名称无效：a/b"},
+      {"bad sheet name",
+       [&](ExcelExporter& e) {
+         withRows(e);
+         e.SheetName = "a/b";
+       },
+       "工作表名称无效：a/b"},
       {"source fails",
        [](ExcelExporter& e) {
          e.SetHeadersAndFields({"名称"}, {"name"});
@@ -557,8 +608,7 @@ TEST_F(ExcelExporterTest, DownloadThroughTheEngine) {
 
   http::Response reply = engine.Handle(http::testing::MakeRequest("GET", "/api/export"));
   EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(reply.HeaderValue("Content-Type"),
-            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  EXPECT_EQ(reply.HeaderValue("Content-Type"), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   EXPECT_EQ(reply.HeaderValue("Content-Disposition"), "attachment; filename=\"用户数据_1700000000000.xlsx\"");
   EXPECT_EQ(reply.HeaderValue("Access-Control-Expose-Headers"), "Content-Disposition");
   EXPECT_TRUE(reply.body.empty());
@@ -592,8 +642,7 @@ TEST_F(ExcelExporterTest, DownloadStraightIntoAReply) {
   ASSERT_TRUE(e.ExportAndDownload(reply));
   std::filesystem::remove(reply.bodyFile);
   EXPECT_EQ(reply.headers.size(), 3u);
-  EXPECT_EQ(reply.HeaderValue("Content-Type"),
-            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  EXPECT_EQ(reply.HeaderValue("Content-Type"), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   EXPECT_EQ(reply.HeaderValue("Content-Disposition"), "attachment; filename=\"合同数据.xlsx\"");
   EXPECT_TRUE(reply.body.empty());
   EXPECT_TRUE(reply.deleteFileAfter);
@@ -601,8 +650,7 @@ TEST_F(ExcelExporterTest, DownloadStraightIntoAReply) {
 
 TEST(ExportFileNameTest, PrefixAndMillisecondsSince1970) {
   auto now = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
   };
   int64_t before = now();

@@ -18,12 +18,12 @@ TEST(ExportTagTest, NameAndWidthOfTagTexts) {
       {"width=12", "", 12},
       {"name=,width=5", "", 5},
       {"", "", 15},
-      {"name=a;width=3,5", "a", 15},       // ";" separates, so the width reads "3,5"
+      {"name=a;width=3,5", "a", 15},  // ";" separates, so the width reads "3,5"
       {"name=甲,乙;width=22.5", "甲,乙", 22.5},
-      {"name=x=y,width=1", "x=y", 1},      // split at the first "="
+      {"name=x=y,width=1", "x=y", 1},  // split at the first "="
       {"noequals,name=b", "b", 15},
       {"name=first,name=second", "first", 15},
-      {"Name=upper,width=8", "", 8},       // keys are case-sensitive
+      {"Name=upper,width=8", "", 8},  // keys are case-sensitive
       {"name=n,width=+15", "n", 15},
       {"name=n,width=-3", "n", 15},
       {"name=n,width=nan", "n", 15},

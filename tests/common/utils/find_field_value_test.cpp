@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace cv::utils {
 namespace {
 
@@ -45,11 +44,18 @@ TEST(FindFieldValueTest, ByKeyColumnOrMemberName) {
   a.CreateTime = *Datetime::FromFields(2025, 3, 1, 8, 5, 9);
 
   const std::pair<const char*, dal::Value> found[] = {
-      {"htbh", a.Htbh},          {"Htbh", a.Htbh},
-      {"start_date", a.StartDate}, {"startDate", a.StartDate}, {"StartDate", a.StartDate},
-      {"statusText", a.StatusText}, {"status_text", a.StatusText}, {"StatusText", a.StatusText},
-      {"zdy1", a.Zdy1},          {"Zdy1", a.Zdy1},
-      {"create_by", a.CreateBy}, {"CreateTime", a.CreateTime},
+      {"htbh", a.Htbh},
+      {"Htbh", a.Htbh},
+      {"start_date", a.StartDate},
+      {"startDate", a.StartDate},
+      {"StartDate", a.StartDate},
+      {"statusText", a.StatusText},
+      {"status_text", a.StatusText},
+      {"StatusText", a.StatusText},
+      {"zdy1", a.Zdy1},
+      {"Zdy1", a.Zdy1},
+      {"create_by", a.CreateBy},
+      {"CreateTime", a.CreateTime},
       {"id", int64_t(0)},  // a zero value is a value
   };
   for (const auto& [name, value] : found) {

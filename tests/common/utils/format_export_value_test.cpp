@@ -53,10 +53,14 @@ struct Kinds {
   Datetime Changed;
   static const dal::Fields<Kinds>& fields() {
     static const dal::Fields<Kinds> f{
-        {"id", "id", &Kinds::Id},           {"count", "count", &Kinds::Count},
-        {"ratio", "ratio", &Kinds::Ratio},  {"archived", "archived", &Kinds::Archived},
-        {"name", "name", &Kinds::Name},     {"amount", "amount", &Kinds::Amount},
-        {"signed_date", "signedDate", &Kinds::Signed}, {"changed_at", "changedAt", &Kinds::Changed},
+        {"id", "id", &Kinds::Id},
+        {"count", "count", &Kinds::Count},
+        {"ratio", "ratio", &Kinds::Ratio},
+        {"archived", "archived", &Kinds::Archived},
+        {"name", "name", &Kinds::Name},
+        {"amount", "amount", &Kinds::Amount},
+        {"signed_date", "signedDate", &Kinds::Signed},
+        {"changed_at", "changedAt", &Kinds::Changed},
     };
     return f;
   }
@@ -66,12 +70,24 @@ struct Kinds {
 // as the by-name look-up and FormatExportValue give it, whatever that cell held.
 TEST(FormatExportValueTest, PutIntoAReusedCellGivesTheSameCellAsTheLookUp) {
   Kinds zero;  // every field unset, as NULL columns read
-  Kinds set{7, 3, 0.5, true, std::string(40, 'x') + "甲", *Decimal::Parse("1234.50"), *Date::FromYmd(2025, 3, 1),
+  Kinds set{7,
+            3,
+            0.5,
+            true,
+            std::string(40, 'x') + "甲",
+            *Decimal::Parse("1234.50"),
+            *Date::FromYmd(2025, 3, 1),
             *Datetime::FromFields(2025, 3, 1, 8, 5, 9)};
-  Kinds negative{-1, -2, -0.25, false, "乙", *Decimal::Parse("-0.01"), *Date::FromYmd(1999, 12, 31),
+  Kinds negative{-1,
+                 -2,
+                 -0.25,
+                 false,
+                 "乙",
+                 *Decimal::Parse("-0.01"),
+                 *Date::FromYmd(1999, 12, 31),
                  *Datetime::FromFields(1999, 12, 31, 23, 59, 59)};
-  const std::vector<dal::Value> before = {dal::Value(), std::string(100, 'y'), int64_t(5), 2.5, true,
-                                          *Decimal::Parse("9.99"), *Date::FromYmd(2000, 1, 1)};
+  const std::vector<dal::Value> before = {
+      dal::Value(), std::string(100, 'y'), int64_t(5), 2.5, true, *Decimal::Parse("9.99"), *Date::FromYmd(2000, 1, 1)};
   for (const char* name : {"id", "count", "ratio", "archived", "name", "amount", "signed_date", "changed_at"}) {
     const dal::Field<Kinds>* field = FindFieldByName<Kinds>(name);
     ASSERT_NE(field, nullptr) << name;

@@ -34,7 +34,8 @@ class DatabaseTest : public ::testing::Test {
     path = dir.Write("items.db", "");
     ASSERT_TRUE(db.Open(path));
     ASSERT_TRUE(db.Run([](Conn& c) {
-      return c.Exec("CREATE TABLE item (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, amount decimal(18,2), done INTEGER)");
+      return c.Exec(
+          "CREATE TABLE item (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, amount decimal(18,2), done INTEGER)");
     }));
   }
   testing::TempDir dir;
@@ -102,13 +103,16 @@ struct Tag {
   std::string Label, Note;
   static constexpr const char* kTable = "payment_history";
   static const Fields<Tag>& fields() {
-    static const Fields<Tag> f{{"id", "id", &Tag::Id, kKey}, {"sfbh", "tagLabel", &Tag::Label}, {"remarks", "note", &Tag::Note}};
+    static const Fields<Tag> f{
+        {"id", "id", &Tag::Id, kKey}, {"sfbh", "tagLabel", &Tag::Label}, {"remarks", "note", &Tag::Note}};
     return f;
   }
 };
 
 TEST_F(DatabaseTest, TextsLongerThanTheirColumnsCapAreRefusedNamingTheFieldWhateverTheFileDeclares) {
-  ASSERT_TRUE(db.Run([](Conn& c) { return c.Exec("CREATE TABLE payment_history (id INTEGER PRIMARY KEY, sfbh TEXT, remarks TEXT)"); }));
+  ASSERT_TRUE(db.Run([](Conn& c) {
+    return c.Exec("CREATE TABLE payment_history (id INTEGER PRIMARY KEY, sfbh TEXT, remarks TEXT)");
+  }));
   auto insert = [&](Tag tag) { return db.Run([&](Conn& c) { return Insert(c, tag); }); };
   auto count = [&] { return db.Run([](Conn& c) { return Query<Tag>().Count(c); }).value(); };
   const std::string refusal = "tagLabel 的长度不能超过 50 个字符";
@@ -122,10 +126,12 @@ TEST_F(DatabaseTest, TextsLongerThanTheirColumnsCapAreRefusedNamingTheFieldWhate
 
   Tag first{1, std::string(51, 'a'), ""};
   EXPECT_EQ(db.Run([&](Conn& c) { return UpdateColumns(c, first, {"sfbh"}); }).error(), refusal);
-  EXPECT_EQ(db.Run([](Conn& c) { return Query<Tag>().Where("id = ?", {int64_t(1)}).Update(c, {{"sfbh", std::string(51, 'b')}}); })
-                .error(),
+  EXPECT_EQ(db.Run([](Conn& c) {
+                return Query<Tag>().Where("id = ?", {int64_t(1)}).Update(c, {{"sfbh", std::string(51, 'b')}});
+              }).error(),
             refusal);
-  EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT sfbh FROM payment_history WHERE id = 1"); }).value(), Value(fifty));
+  EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT sfbh FROM payment_history WHERE id = 1"); }).value(),
+            Value(fifty));
 }
 
 TEST_F(DatabaseTest, FailedTransactionLeavesNothingBehind) {
@@ -199,15 +205,19 @@ TEST_F(DatabaseTest, ReplaceSwapsTheFileWithEveryCommittedRowInTheOldOne) {
   std::string replacement = ItemFile(dir, "new.db", "new");
   std::string snapshot = dir / "snapshot.db";
   bool before = false;
-  auto s = db.Replace([&](Conn& c) { before = c.Exec("SELECT 1").ok(); return Status::Ok(); },
-                      [&](const std::string& p) {
-                        // The log was folded into the file and removed before the swap.
-                        EXPECT_FALSE(std::filesystem::exists(p + "-wal"));
-                        EXPECT_FALSE(std::filesystem::exists(p + "-shm"));
-                        std::filesystem::copy_file(p, snapshot);
-                        std::filesystem::rename(replacement, p);
-                        return Status::Ok();
-                      });
+  auto s = db.Replace(
+      [&](Conn& c) {
+        before = c.Exec("SELECT 1").ok();
+        return Status::Ok();
+      },
+      [&](const std::string& p) {
+        // The log was folded into the file and removed before the swap.
+        EXPECT_FALSE(std::filesystem::exists(p + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(p + "-shm"));
+        std::filesystem::copy_file(p, snapshot);
+        std::filesystem::rename(replacement, p);
+        return Status::Ok();
+      });
   ASSERT_TRUE(s) << s.message();
   EXPECT_TRUE(before);
   EXPECT_EQ(Names(db), "new;");
@@ -220,7 +230,10 @@ TEST_F(DatabaseTest, ReplaceRefusedBeforeTheSwapOrFailingInItKeepsTheFile) {
   db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('kept')"); });
   bool swapped = false;
   auto s = db.Replace([](Conn&) { return Status::Error("no safety copy"); },
-                      [&](const std::string&) { swapped = true; return Status::Ok(); });
+                      [&](const std::string&) {
+                        swapped = true;
+                        return Status::Ok();
+                      });
   EXPECT_EQ(s.message(), "no safety copy");
   EXPECT_FALSE(swapped);
   EXPECT_EQ(Names(db), "kept;");
@@ -232,10 +245,11 @@ TEST_F(DatabaseTest, ReplaceRefusedBeforeTheSwapOrFailingInItKeepsTheFile) {
 }
 
 TEST_F(DatabaseTest, AFailedReopenLeavesNoHandleUntilAReopenSucceeds) {
-  auto s = db.Replace([](Conn&) { return Status::Ok(); }, [](const std::string& p) {
-    std::ofstream(p, std::ios::trunc) << "not a database, and long enough to be read as a header";
-    return Status::Ok();
-  });
+  auto s = db.Replace([](Conn&) { return Status::Ok(); },
+                      [](const std::string& p) {
+                        std::ofstream(p, std::ios::trunc) << "not a database, and long enough to be read as a header";
+                        return Status::Ok();
+                      });
   EXPECT_FALSE(s);
   EXPECT_FALSE(db.IsOpen());
   EXPECT_EQ(db.Run([](Conn& c) { return c.Exec("SELECT 1"); }).error(), "数据库未打开");
@@ -314,11 +328,12 @@ TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
   // the new one.
   std::string replacement = ItemFile(dir, "new.db", "new");
   int openDuringSwap = -1;
-  auto s = db.Replace([](Conn&) { return Status::Ok(); }, [&](const std::string& p) {
-    openDuringSwap = OpenHandlesOn(p);
-    std::filesystem::rename(replacement, p);
-    return Status::Ok();
-  });
+  auto s = db.Replace([](Conn&) { return Status::Ok(); },
+                      [&](const std::string& p) {
+                        openDuringSwap = OpenHandlesOn(p);
+                        std::filesystem::rename(replacement, p);
+                        return Status::Ok();
+                      });
   ASSERT_TRUE(s) << s.message();
   EXPECT_EQ(openDuringSwap, 0);
   EXPECT_EQ(Names(db), "new;");

@@ -24,11 +24,10 @@ struct Sample {
   static constexpr const char* kTable = "sample";
   static const Fields<Sample>& fields() {
     static const Fields<Sample> f{
-        {"text", "text", &Sample::Text},       {"id", "id", &Sample::Id, kKey},
-        {"small", "Small", &Sample::Small},    {"ratio", "ratio", &Sample::Ratio},
-        {"flag", "flag", &Sample::Flag},       {"amount", "amount", &Sample::Amount},
-        {"day", "day", &Sample::Day},          {"at", "at", &Sample::At},
-        {"shadowed", "text", &Sample::Shadowed}, {"hidden", "", &Sample::Text},
+        {"text", "text", &Sample::Text},    {"id", "id", &Sample::Id, kKey}, {"small", "Small", &Sample::Small},
+        {"ratio", "ratio", &Sample::Ratio}, {"flag", "flag", &Sample::Flag}, {"amount", "amount", &Sample::Amount},
+        {"day", "day", &Sample::Day},       {"at", "at", &Sample::At},       {"shadowed", "text", &Sample::Shadowed},
+        {"hidden", "", &Sample::Text},
     };
     return f;
   }
@@ -41,8 +40,8 @@ std::string TreeText(const std::vector<Sample>& rows) {
 TEST(RecordJsonTextTest, WritesTheBytesTheTreeDumps) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const char* texts[] = {
-      "", "合同 \"甲\" \\ 乙", "\b\f\n\r\t\x01\x1f\x7f", "/斜线/",
-      "\xff", "尾\xe4\xb8", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf0\x9f\x98\x80 ok",
+      "",           "合同 \"甲\" \\ 乙", "\b\f\n\r\t\x01\x1f\x7f", "/斜线/",           "\xff",
+      "尾\xe4\xb8", "\xc0\xaf",          "\xed\xa0\x80",           "\xf4\x90\x80\x80", "\xf0\x9f\x98\x80 ok",
   };
   std::vector<Sample> rows;
   for (const char* text : texts) {

@@ -25,11 +25,20 @@ TEST(DecimalTest, ParsesAndWritesShortestText) {
     int scale;
   };
   const Case cases[] = {
-      {"0", "0", 0},           {"-12.50", "-12.5", 2},  {"+3", "3", 0},
-      {".5", "0.5", 1},        {"1.", "1", 0},          {"1e3", "1000", 0},
-      {"1.2E-2", "0.012", 3},  {"2.5e+1", "25", 0},     {"  7.10\t", "7.1", 2},
-      {"10000.00", "10000", 2}, {"-0.01", "-0.01", 2},  {"-0.00", "0", 2},
-      {"100", "100", 0},       {"0.000001", "0.000001", 6},
+      {"0", "0", 0},
+      {"-12.50", "-12.5", 2},
+      {"+3", "3", 0},
+      {".5", "0.5", 1},
+      {"1.", "1", 0},
+      {"1e3", "1000", 0},
+      {"1.2E-2", "0.012", 3},
+      {"2.5e+1", "25", 0},
+      {"  7.10\t", "7.1", 2},
+      {"10000.00", "10000", 2},
+      {"-0.01", "-0.01", 2},
+      {"-0.00", "0", 2},
+      {"100", "100", 0},
+      {"0.000001", "0.000001", 6},
       {"12345678901234567890.123456789012345678", "12345678901234567890.123456789012345678", 18},
   };
   for (const Case& c : cases) {
@@ -40,8 +49,8 @@ TEST(DecimalTest, ParsesAndWritesShortestText) {
 }
 
 TEST(DecimalTest, RefusesTextThatIsNoDecimal) {
-  for (const char* text : {"", "  ", "-", "+", ".", "1.2.3", "12a", "1 2", "1e", "1e+", "e5", "--1",
-                           "0x10", "1,5", "NaN", "inf", "１２"}) {
+  for (const char* text : {"", "  ", "-", "+", ".", "1.2.3", "12a", "1 2", "1e", "1e+", "e5", "--1", "0x10", "1,5",
+                           "NaN", "inf", "１２"}) {
     EXPECT_FALSE(Decimal::Parse(text).has_value()) << text;
   }
   Result<Decimal> r = Decimal::FromText("abc");
@@ -56,8 +65,8 @@ TEST(DecimalTest, RefusesMoreThan38DigitsInsteadOfWrapping) {
   EXPECT_EQ(D("0.000" + k38Nines.substr(3)).Scale(), 38);
   EXPECT_EQ(D("000" + k38Nines).ToString(), k38Nines);  // leading zeros are not digits of the value
 
-  const std::string too_many[] = {k38Nines + "9", "1" + std::string(38, '0'), "1e38", "10e37",
-                                  "1e-39", "0." + std::string(39, '1'), "1e999999999999"};
+  const std::string too_many[] = {k38Nines + "9", "1" + std::string(38, '0'),  "1e38",          "10e37",
+                                  "1e-39",        "0." + std::string(39, '1'), "1e999999999999"};
   for (const std::string& text : too_many) {
     Result<Decimal> r = Decimal::FromText(text);
     EXPECT_FALSE(r.ok()) << text;
@@ -75,11 +84,10 @@ TEST(DecimalTest, FixedPlacesRoundHalvesAwayFromZero) {
     const char* out;
   };
   const Case cases[] = {
-      {"12.5", 2, "12.50"},    {"100", 2, "100.00"},   {"0", 2, "0.00"},
-      {"1.005", 2, "1.01"},    {"-1.005", 2, "-1.01"}, {"1.004", 2, "1.00"},
-      {"-1.004", 2, "-1.00"},  {"2.5", 0, "3"},        {"-2.5", 0, "-3"},
-      {"-0.004", 2, "0.00"},   {"0.995", 2, "1.00"},   {"-999.995", 2, "-1000.00"},
-      {"7.25", -1, "7"},       {"1.23456", 4, "1.2346"},
+      {"12.5", 2, "12.50"},   {"100", 2, "100.00"},     {"0", 2, "0.00"},       {"1.005", 2, "1.01"},
+      {"-1.005", 2, "-1.01"}, {"1.004", 2, "1.00"},     {"-1.004", 2, "-1.00"}, {"2.5", 0, "3"},
+      {"-2.5", 0, "-3"},      {"-0.004", 2, "0.00"},    {"0.995", 2, "1.00"},   {"-999.995", 2, "-1000.00"},
+      {"7.25", -1, "7"},      {"1.23456", 4, "1.2346"},
   };
   for (const Case& c : cases) EXPECT_EQ(D(c.in).ToFixed(c.places), c.out) << c.in << " " << c.places;
   // Padding a full-width value must not overflow the coefficient.

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/temp_dir.h"
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
 #include "framework/http/test_requests.h"
 #include "framework/http/writer.h"
+#include "support/temp_dir.h"
 
 namespace cv::http {
 namespace {
@@ -26,9 +26,8 @@ Response HandleWith(Request request, const std::function<void(Context&)>& inspec
 }
 
 TEST(ContextRequestTest, PathQueryHeadersAndClientAddress) {
-  Request request =
-      MakeRequest("GET", "/in/%E5%90%88%20x?a=1&a=2&empty=&name=%E5%BC%A0+%E4%B8%89&bad=%z", "",
-                  {{"content-type", "Application/JSON; charset=utf-8"}, {"X-Forwarded-For", "8.8.8.8"}});
+  Request request = MakeRequest("GET", "/in/%E5%90%88%20x?a=1&a=2&empty=&name=%E5%BC%A0+%E4%B8%89&bad=%z", "",
+                                {{"content-type", "Application/JSON; charset=utf-8"}, {"X-Forwarded-For", "8.8.8.8"}});
   request.remoteAddr = "127.0.0.1";
   HandleWith(request, [](Context& ctx) {
     EXPECT_EQ(ctx.Path(), "/in/合 x");
@@ -65,32 +64,30 @@ TEST(ContextFormTest, UrlEncodedFieldsAndTheirErrors) {
     EXPECT_EQ(ctx.PostForm("a"), "");
     EXPECT_EQ(ctx.DefaultPostForm("a", "x"), "x");
   });
-  HandleWith(MakeRequest("POST", "/in/1", R"({"a":1})", {{"Content-Type", "application/json"}}),
-             [](Context& ctx) {
-               auto values = ctx.PostFormValues();
-               ASSERT_TRUE(values.ok());
-               EXPECT_TRUE((*values)->empty());
-             });
+  HandleWith(MakeRequest("POST", "/in/1", R"({"a":1})", {{"Content-Type", "application/json"}}), [](Context& ctx) {
+    auto values = ctx.PostFormValues();
+    ASSERT_TRUE(values.ok());
+    EXPECT_TRUE((*values)->empty());
+  });
 }
 
 TEST(ContextFormTest, MultipartFieldsAndFiles) {
   std::string png("\x89PNG\r\n\0\x01", 8);
-  HandleWith(
-      MakeRequest("POST", "/in/1", MultipartBody("remark", "头像", "file", "a.png", png), {kMultipartType}),
-      [&](Context& ctx) {
-        EXPECT_EQ(ctx.PostForm("remark"), "头像");
-        auto file = ctx.FormFile("file");
-        ASSERT_TRUE(file.ok()) << file.error();
-        EXPECT_EQ(file->fileName, "a.png");
-        EXPECT_EQ(file->contentType, "image/png");
-        EXPECT_EQ(file->content, png);
-        auto missing = ctx.FormFile("avatarfile");
-        ASSERT_FALSE(missing.ok());
-        EXPECT_EQ(missing.error(), "缺少上传文件：avatarfile");
-      });
+  HandleWith(MakeRequest("POST", "/in/1", MultipartBody("remark", "头像", "file", "a.png", png), {kMultipartType}),
+             [&](Context& ctx) {
+               EXPECT_EQ(ctx.PostForm("remark"), "头像");
+               auto file = ctx.FormFile("file");
+               ASSERT_TRUE(file.ok()) << file.error();
+               EXPECT_EQ(file->fileName, "a.png");
+               EXPECT_EQ(file->contentType, "image/png");
+               EXPECT_EQ(file->content, png);
+               auto missing = ctx.FormFile("avatarfile");
+               ASSERT_FALSE(missing.ok());
+               EXPECT_EQ(missing.error(), "缺少上传文件：avatarfile");
+             });
 
-  const std::string broken[] = {
-      "", "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a\"\r\n\r\ncut"};
+  const std::string broken[] = {"",
+                                "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a\"\r\n\r\ncut"};
   for (const std::string& body : broken) {
     HandleWith(MakeRequest("POST", "/in/1", body, {kMultipartType}), [](Context& ctx) {
       auto file = ctx.FormFile("file");
@@ -144,8 +141,7 @@ TEST(ContextReplyTest, JsonDataHeadersAndStore) {
   EXPECT_EQ(json.body, "{\"code\":200,\"msg\":\"bad \xEF\xBF\xBD byte\"}");
   EXPECT_EQ(json.HeaderValue("X-Drop"), "");
 
-  Response data =
-      HandleWith(MakeRequest("GET", "/in/1"), [](Context& ctx) { ctx.Data(201, "image/png", "png"); });
+  Response data = HandleWith(MakeRequest("GET", "/in/1"), [](Context& ctx) { ctx.Data(201, "image/png", "png"); });
   EXPECT_EQ(data.status, 201);
   EXPECT_EQ(data.HeaderValue("Content-Type"), "image/png");
   EXPECT_EQ(data.body, "png");
@@ -155,8 +151,7 @@ TEST(ContextReplyTest, FileStreamsRegularFilesOnly) {
   cv::testing::TempDir folder;
   std::string file = folder.Write("导出.xlsx", "cells").string();
   Response sent = HandleWith(MakeRequest("GET", "/in/1"), [&](Context& ctx) {
-    ctx.File(file, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "合同\"列表\".xlsx",
-             true);
+    ctx.File(file, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "合同\"列表\".xlsx", true);
   });
   EXPECT_EQ(sent.status, 200);
   EXPECT_EQ(sent.bodyFile, file);
@@ -166,8 +161,8 @@ TEST(ContextReplyTest, FileStreamsRegularFilesOnly) {
             "filename*=UTF-8''%E5%90%88%E5%90%8C%22%E5%88%97%E8%A1%A8%22.xlsx");
 
   for (std::string path : {folder.path().string(), (folder.path() / "missing.pdf").string()}) {
-    Response missing = HandleWith(MakeRequest("GET", "/in/1"),
-                                  [&](Context& ctx) { ctx.File(path, "application/pdf", "", false); });
+    Response missing =
+        HandleWith(MakeRequest("GET", "/in/1"), [&](Context& ctx) { ctx.File(path, "application/pdf", "", false); });
     EXPECT_EQ(missing.status, 404) << path;
     EXPECT_EQ(missing.bodyFile, "");
     EXPECT_EQ(missing.body, kNotFoundBody);

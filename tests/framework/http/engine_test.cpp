@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "framework/http/context.h"
 #include "framework/http/message.h"
 #include "framework/http/test_requests.h"
+#include "support/temp_dir.h"
 
 namespace cv::http {
 namespace {
@@ -53,8 +53,7 @@ TEST(EngineRoutingTest, FixedSegmentsBeatParametersAndPathsMatchExactly) {
       {"GET", "/api/system/user/", 200, "user-empty"},
       {"GET", "/api/system/user/5", 200, "user:5"},
       {"GET", "/api/system/user/authRole/5", 200, "authRole:5"},
-      {"GET", "/api/system/user/authRole", 200,
-       "user:authRole"},  // no such fixed route: the parameter takes it
+      {"GET", "/api/system/user/authRole", 200, "user:authRole"},  // no such fixed route: the parameter takes it
       {"GET", "/api/files/contract/attachments/9", 200, "attachments:9"},
       {"GET", "/api/files/contract/12", 200, "contract:12"},
       {"DELETE", "/api/files/contract/1,2,3", 200, "delete:1,2,3"},

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/router/fallback.h"
-#include "support/temp_dir.h"
 #include "framework/assets/assets.h"
 #include "framework/http/context.h"
 #include "framework/http/engine.h"
+#include "support/temp_dir.h"
 
 namespace cv::http {
 namespace {
@@ -40,7 +40,9 @@ class RawConnection {
   RawConnection(const RawConnection&) = delete;
 
   bool connected() const { return connected_; }
-  bool Send(std::string_view bytes) { return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
+  bool Send(std::string_view bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  }
   // What arrives until the reply holds `until` or the peer closes or 2 s pass.
   std::string Receive(std::string_view until = "") {
     std::string got;
@@ -68,22 +70,18 @@ class LoopbackServerTest : public ::testing::Test {
   void SetUp() override {
     engine_.GET("/api/echo/:id", [](Context& ctx) {
       ctx.Header("X-Injected", "a\r\nSet-Cookie: stolen=1");
-      ctx.Data(200, "text/plain; charset=utf-8",
-               ctx.Param("id") + "?" + ctx.Query("q") + "@" + ctx.ClientIP());
+      ctx.Data(200, "text/plain; charset=utf-8", ctx.Param("id") + "?" + ctx.Query("q") + "@" + ctx.ClientIP());
     });
     engine_.POST("/api/upload", [](Context& ctx) {
       auto file = ctx.FormFile("file");
       if (!file) return ctx.Data(200, "text/plain", file.error());
-      ctx.Data(200, "application/octet-stream",
-               ctx.PostForm("remark") + "|" + file->fileName + "|" + file->content);
+      ctx.Data(200, "application/octet-stream", ctx.PostForm("remark") + "|" + file->fileName + "|" + file->content);
     });
     engine_.POST("/api/form", [&](Context& ctx) {
       ++formCalls_;
       ctx.Data(200, "text/plain", std::to_string(ctx.PostForm("text").size()));
     });
-    auto download = [&](Context& ctx) {
-      ctx.File(export_.string(), "application/octet-stream", "导出.xlsx", true);
-    };
+    auto download = [&](Context& ctx) { ctx.File(export_.string(), "application/octet-stream", "导出.xlsx", true); };
     engine_.GET("/api/export", download);
     engine_.HEAD("/api/export", download);
   }
@@ -157,8 +155,7 @@ TEST_F(LoopbackServerTest, RefusesRequestsAddressedToAnotherHost) {
 TEST_F(LoopbackServerTest, HandsMultipartAndLargeFormsOverAsRawBodies) {
   Start();
   std::string binary("\x89PNG\r\n\0--\r\n", 11);
-  httplib::MultipartFormDataItems items{{"remark", "备注", "", ""},
-                                        {"file", binary, "头像.png", "image/png"}};
+  httplib::MultipartFormDataItems items{{"remark", "备注", "", ""}, {"file", binary, "头像.png", "image/png"}};
   auto upload = Client().Post("/api/upload", items);
   ASSERT_TRUE(upload);
   EXPECT_EQ(upload->status, 200);
@@ -174,10 +171,8 @@ TEST_F(LoopbackServerTest, HandsMultipartAndLargeFormsOverAsRawBodies) {
 TEST_F(LoopbackServerTest, BodiesOverTheCapAnswer413WithoutReachingAHandler) {
   engine_.SetMaxBodyBytes(1024);
   Start();
-  auto small =
-      Client().Post("/api/form", "text=" + std::string(1000, 'x'), "application/x-www-form-urlencoded");
-  auto large =
-      Client().Post("/api/form", "text=" + std::string(2000, 'x'), "application/x-www-form-urlencoded");
+  auto small = Client().Post("/api/form", "text=" + std::string(1000, 'x'), "application/x-www-form-urlencoded");
+  auto large = Client().Post("/api/form", "text=" + std::string(2000, 'x'), "application/x-www-form-urlencoded");
   ASSERT_TRUE(small && large);
   EXPECT_EQ(small->status, 200);
   EXPECT_EQ(large->status, 413);
@@ -381,8 +376,7 @@ TEST_F(LoopbackServerTest, HeadlessServesTheEmbeddedPagesAheadOfTheEngine) {
   cv::router::InstallFallback(engine_, "/upFiles", "/tempPic");
   std::string asset;
   for (size_t i = 0; i < cv::assets::kEmbeddedCount && asset.empty(); ++i)
-    if (cv::assets::kEmbedded[i].path != "index.html")
-      asset = "/" + std::string(cv::assets::kEmbedded[i].path);
+    if (cv::assets::kEmbedded[i].path != "index.html") asset = "/" + std::string(cv::assets::kEmbedded[i].path);
   ASSERT_FALSE(asset.empty());
   std::string index(*cv::assets::Find("index.html"));
 

@@ -19,8 +19,7 @@ TEST(MediaTypeTest, ReadsTypeAndParameters) {
 
 TEST(MultipartTest, SplitsFieldsAndFilesKeepingBytes) {
   std::string binary("\x89PNG\r\n\x1a\n\0\r\n--XyZx", 17);
-  std::string body =
-      testing::MultipartBody("remark", "备注\r\n第二行", "file", "C:\\Users\\me\\头像.png", binary);
+  std::string body = testing::MultipartBody("remark", "备注\r\n第二行", "file", "C:\\Users\\me\\头像.png", binary);
   auto form = ParseMultipart(body, "XyZ");
   ASSERT_TRUE(form.ok()) << form.error();
   EXPECT_EQ(form->fields["remark"], (std::vector<std::string>{"备注\r\n第二行"}));

@@ -20,9 +20,8 @@ inline Request MakeRequest(std::string method, std::string target, std::string b
 }
 
 // A multipart/form-data body with the boundary "XyZ": one text field and one file.
-inline std::string MultipartBody(const std::string& field, const std::string& value,
-                                 const std::string& fileField, const std::string& fileName,
-                                 const std::string& content) {
+inline std::string MultipartBody(const std::string& field, const std::string& value, const std::string& fileField,
+                                 const std::string& fileName, const std::string& content) {
   return "--XyZ\r\nContent-Disposition: form-data; name=\"" + field + "\"\r\n\r\n" + value +
          "\r\n--XyZ\r\nContent-Disposition: form-data; name=\"" + fileField + "\"; filename=\"" + fileName +
          "\"\r\nContent-Type: image/png\r\n\r\n" + content + "\r\n--XyZ--\r\n";

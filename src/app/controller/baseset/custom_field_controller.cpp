@@ -1,8 +1,8 @@
 #include "app/controller/baseset/custom_field_controller.h"
 
+#include "app/controller/operation_log.h"
 #include "app/controller/replies.h"
 #include "app/service/baseset/custom_field_service.h"
-#include "app/controller/operation_log.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -27,7 +27,7 @@ void CustomFieldController::Update(http::Context& ctx) const {
   // The title names the field by its default label, whatever label it showed before.
   if (s) {
     LogOperation(ctx, "修改自定义字段[" + field->OldName + "]现字段名称为[" + request.NewName + "]",
-                        service::system::kBusinessUpdate);
+                 service::system::kBusinessUpdate);
   }
   AnswerStatus(ctx, s);
 }

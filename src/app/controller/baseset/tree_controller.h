@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/controller/baseset/name_filter.h"
+#include "app/controller/operation_log.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/baseset/tree_service.h"
 #include "common/utils/int_slice.h"
-#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"

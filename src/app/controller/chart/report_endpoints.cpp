@@ -47,13 +47,13 @@ void ReportExport(http::Context& ctx, const ReportOf& report) {
   }
   exporter.SetHeadersAndFields(titles, keys);
   exporter.SetRowSource([&](const utils::RowSink& sink) -> Status {
-    auto rows = service::chart::EachExportRow(
-        dal::AppDB(), def, request, request.IsCurrent, [&](const std::vector<dal::Value>& cells) {
-          return sink([&](std::string_view field) {
-            auto at = std::find(keys.begin(), keys.end(), field) - keys.begin();
-            return size_t(at) < cells.size() ? cells[at] : dal::Value();
-          });
-        });
+    auto rows = service::chart::EachExportRow(dal::AppDB(), def, request, request.IsCurrent,
+                                              [&](const std::vector<dal::Value>& cells) {
+                                                return sink([&](std::string_view field) {
+                                                  auto at = std::find(keys.begin(), keys.end(), field) - keys.begin();
+                                                  return size_t(at) < cells.size() ? cells[at] : dal::Value();
+                                                });
+                                              });
     if (!rows) return rows.status();
     // An empty result is refused before a workbook goes out.
     return *rows ? Status::Ok() : Status::Error(std::string(def.emptyMessage));

@@ -14,8 +14,8 @@ namespace cv::controller::chart {
 using ReportOf = std::function<const service::chart::ReportDef&(const service::chart::ReportRequest&)>;
 
 // GET …/list: binds the request from the query (a failure, also an "htsfgd" that is no
-// boolean word: code 500 with the binding error) and answers code 200 with "rows" (an array, never null) and "total"; a failed
-// read answers code 500 with the database's text.
+// boolean word: code 500 with the binding error) and answers code 200 with "rows" (an array, never null) and "total"; a
+// failed read answers code 500 with the database's text.
 void ReportList(http::Context& ctx, const ReportOf& report);
 
 // POST …/export: binds the request from the query and the form as the list does and sends

@@ -6,14 +6,14 @@
 #include <string>
 #include <system_error>
 
-#include "common/upload/build_upload_file_path.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
 #include "app/service/database/backup_service.h"
-#include "common/utils/safe_path.h"
 #include "common/ipaddress/get_address.h"
+#include "common/upload/build_upload_file_path.h"
 #include "common/upload/folder_name.h"
 #include "common/utils/pinyin.h"
+#include "common/utils/safe_path.h"
 #include "config/config.h"
 #include "framework/http/context.h"
 #include "framework/osutil/osutil.h"
@@ -94,7 +94,8 @@ void UtilsController::DelFile(http::Context& ctx) const {
   if (!fileExists(*path)) return Fail(ctx, "文件不存在");
   // Backups are whole databases and have a guarded route of their own; folders stay.
   std::error_code ignored;
-  if (utils::IsInside(fs::weakly_canonical(service::database::BackupDir(), ignored), *path) || !fs::is_regular_file(*path))
+  if (utils::IsInside(fs::weakly_canonical(service::database::BackupDir(), ignored), *path) ||
+      !fs::is_regular_file(*path))
     return Fail(ctx, "不允许删除该文件");
   std::error_code error;
   if (!fs::remove(*path, error) || error) return Fail(ctx, "删除文件失败");
@@ -156,7 +157,8 @@ void UtilsController::OpenHelpPdf(http::Context& ctx) const {
   if (error || program.empty()) return Fail(ctx, "获取程序路径失败");
   fs::path help = program.parent_path() / "help.pdf";
   if (!fileExists(help)) return Fail(ctx, "帮助文件不存在：help.pdf");
-  if (auto opened = osutil::OpenDocument(help.string()); !opened) return Fail(ctx, "打开帮助文件失败：" + opened.message());
+  if (auto opened = osutil::OpenDocument(help.string()); !opened)
+    return Fail(ctx, "打开帮助文件失败：" + opened.message());
   Succeed(ctx, "success");
 }
 

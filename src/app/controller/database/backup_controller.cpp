@@ -54,8 +54,8 @@ void DatabaseBackupController::SaveAutoBackupParameters(http::Context& ctx) cons
   dto::database::AutoBackupRequest r;
   if (auto s = http::Bind(ctx, r); !s) return Fail(ctx, s.message());
   auto service = NewDatabaseBackupService();
-  if (auto s = service.SaveAutoBackupParameters(r.IsBackupEveryday, r.IsBackupEveryWeek, r.Value1, r.WeekSelect,
-                                                r.Value2);
+  if (auto s =
+          service.SaveAutoBackupParameters(r.IsBackupEveryday, r.IsBackupEveryWeek, r.Value1, r.WeekSelect, r.Value2);
       !s)
     return Fail(ctx, s.message());
   service.StopAutoBackup();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/operation_log.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/files/contract_requests.h"
@@ -10,7 +11,6 @@
 #include "app/service/files/contract_attachment_files.h"
 #include "app/service/files/contract_batch_fields.h"
 #include "app/service/files/contract_service.h"
-#include "app/controller/operation_log.h"
 #include "framework/dal/database.h"
 #include "framework/response/response.h"
 

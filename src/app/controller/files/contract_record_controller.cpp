@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/operation_log.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/model/files/contract_amendment.h"
@@ -14,7 +15,6 @@
 #include "app/service/files/contract_record_kind.h"
 #include "app/service/files/contract_record_service.h"
 #include "app/service/files/payment_history_ceiling.h"
-#include "app/controller/operation_log.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
 #include "common/utils/trim_space.h"
@@ -67,7 +67,9 @@ void ContractRecordController<R>::Update(http::Context& ctx) const {
   record.Xgr = security::GetAuthUserName(ctx);
   record.Xgrq = datetime::Date::Today();
   auto s = NewContractRecordService<R>().Update(record);
-  if (s) LogOperation(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]", service::system::kBusinessUpdate);
+  if (s)
+    LogOperation(ctx, "修改" + std::string(kind.noun) + "[" + record.*kind.logKey + "]",
+                 service::system::kBusinessUpdate);
   AnswerStatus(ctx, s);
 }
 
@@ -77,7 +79,9 @@ void ContractRecordController<R>::Delete(http::Context& ctx) const {
   auto ids = ParsePathIds(ctx.Param("ids"));
   if (ids.empty()) return Fail(ctx, std::string(kind.badId));
   auto s = NewContractRecordService<R>().Delete(ids);
-  if (s) LogOperation(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())), service::system::kBusinessDelete);
+  if (s)
+    LogOperation(ctx, service::files::Filled(kind.deleteTitle, std::to_string(ids.size())),
+                 service::system::kBusinessDelete);
   AnswerStatus(ctx, s);
 }
 

@@ -3,11 +3,11 @@
 // over each kind's description. Each kind's number proposal (GetSfbhAutoSet of the payments,
 // and the like) is GetNumberAutoSet under the kind's proposalRoute.
 #include "app/controller/files/contract_record_controller.h"
-#include "app/model/files/payment_history.h"
-#include "app/model/files/contract_execution.h"
 #include "app/model/files/contract_amendment.h"
 #include "app/model/files/contract_breach.h"
 #include "app/model/files/contract_claim.h"
+#include "app/model/files/contract_execution.h"
+#include "app/model/files/payment_history.h"
 
 namespace cv::controller::files {
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/controller/operation_log.h"
 #include "app/controller/record_export.h"
 #include "app/controller/replies.h"
 #include "app/service/files/contract_chart.h"
@@ -12,7 +13,6 @@
 #include "app/service/files/contract_workbook.h"
 #include "app/service/files/field_show_service.h"
 #include "common/utils/int_slice.h"
-#include "app/controller/operation_log.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -87,7 +87,8 @@ void ContractController::ImportData(http::Context& ctx) const {
   if (!result) return Fail(ctx, result.error());
   // the rows added are logged even when others were refused: they stay in the register
   if (result->Messages.empty() || result->Inserted > 0)
-    LogOperation(ctx, "批量导入合同资料，共 " + std::to_string(result->Inserted) + " 条", service::system::kBusinessImport);
+    LogOperation(ctx, "批量导入合同资料，共 " + std::to_string(result->Inserted) + " 条",
+                 service::system::kBusinessImport);
   std::string message = service::files::ContractImportMessage(*result);
   if (!result->Messages.empty()) return Fail(ctx, message);
   response::NewSuccess().SetMsg(message).Json(ctx);

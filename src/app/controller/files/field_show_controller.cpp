@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/controller/operation_log.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/service/files/field_show_service.h"
-#include "app/controller/operation_log.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
 
@@ -42,7 +42,8 @@ void FieldShowController::Update(http::Context& ctx) const {
   FieldShowStruct request;
   if (auto s = http::BindJSON(ctx, request); !s) return Fail(ctx, s.message());
   if (auto s = NewFieldShowService().UpdateCustomFiled(request); !s) return Fail(ctx, s.message());
-  LogOperation(ctx, "字段显示名称[" + request.OldName + "]修改为[" + request.NewName + "]", service::system::kBusinessUpdate);
+  LogOperation(ctx, "字段显示名称[" + request.OldName + "]修改为[" + request.NewName + "]",
+               service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 

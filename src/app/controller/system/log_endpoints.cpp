@@ -1,8 +1,8 @@
 #include "app/controller/system/log_endpoints.h"
 
+#include "app/controller/operation_log.h"
 #include "app/controller/replies.h"
 #include "app/service/system/log_history.h"
-#include "app/controller/operation_log.h"
 #include "common/utils/int_slice.h"
 #include "framework/http/context.h"
 
@@ -22,13 +22,11 @@ void CleanHistoryByDays(http::Context& ctx, std::string_view logName,
   auto s = clean(service::system::HistoryCutoff(*days));
   if (s) {
     LogOperation(ctx, "清理" + std::string(logName) + "[保留" + std::to_string(*days) + "天内]",
-                        service::system::kBusinessClean);
+                 service::system::kBusinessClean);
   }
   AnswerStatus(ctx, s);
 }
 
-std::string ExportTime(const datetime::Datetime& time) {
-  return time.IsZero() ? "0001-01-01 00:00:00" : time.Format();
-}
+std::string ExportTime(const datetime::Datetime& time) { return time.IsZero() ? "0001-01-01 00:00:00" : time.Format(); }
 
 }  // namespace cv::controller::system

@@ -1,8 +1,8 @@
 #include "app/controller/system/logininfor_controller.h"
 
-#include "app/controller/system/log_endpoints.h"
-#include "app/controller/replies.h"
 #include "app/controller/list_endpoint.h"
+#include "app/controller/replies.h"
+#include "app/controller/system/log_endpoints.h"
 #include "app/service/system/logininfor_service.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -12,7 +12,8 @@ namespace cv::controller::system {
 using service::system::NewLogininforService;
 
 void LogininforController::List(http::Context& ctx) const {
-  AnswerList<dto::system::LogininforListRequest>(ctx, [](const auto& request) { return NewLogininforService().GetLogininforList(true, request); });
+  AnswerList<dto::system::LogininforListRequest>(
+      ctx, [](const auto& request) { return NewLogininforService().GetLogininforList(true, request); });
 }
 
 static std::string StatusWord(const std::string& status) {

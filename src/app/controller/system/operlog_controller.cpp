@@ -1,8 +1,8 @@
 #include "app/controller/system/operlog_controller.h"
 
-#include "app/controller/system/log_endpoints.h"
-#include "app/controller/replies.h"
 #include "app/controller/list_endpoint.h"
+#include "app/controller/replies.h"
+#include "app/controller/system/log_endpoints.h"
 #include "app/service/system/operlog_service.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
@@ -12,7 +12,8 @@ namespace cv::controller::system {
 using service::system::NewOperLogService;
 
 void OperlogController::List(http::Context& ctx) const {
-  AnswerList<dto::system::OperLogListRequest>(ctx, [](const auto& request) { return NewOperLogService().GetOperLogList(true, request); });
+  AnswerList<dto::system::OperLogListRequest>(
+      ctx, [](const auto& request) { return NewOperLogService().GetOperLogList(true, request); });
 }
 
 static std::string BusinessWord(int64_t type) {
@@ -47,9 +48,7 @@ void OperlogController::Remove(http::Context& ctx) const {
   RemoveByPathIds(ctx, "operIds", [](const auto& ids) { return NewOperLogService().DeleteOperLog(ids); });
 }
 
-void OperlogController::Clean(http::Context& ctx) const {
-  AnswerStatus(ctx, NewOperLogService().DeleteOperLog({}));
-}
+void OperlogController::Clean(http::Context& ctx) const { AnswerStatus(ctx, NewOperLogService().DeleteOperLog({})); }
 
 void OperlogController::CleanHistory(http::Context& ctx) const {
   CleanHistoryByDays(ctx, "操作日志",

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/operation_log.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/security.h"
-#include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/status_words.h"
 #include "app/service/system/user_service.h"
@@ -29,7 +29,8 @@ static Status BindRole(const http::Context& ctx, R& request) {
 }
 
 void RoleController::List(http::Context& ctx) const {
-  AnswerList<dto::system::RoleListRequest>(ctx, [](const auto& request) { return NewRoleService().GetRoleList(request, true); });
+  AnswerList<dto::system::RoleListRequest>(
+      ctx, [](const auto& request) { return NewRoleService().GetRoleList(request, true); });
 }
 
 void RoleController::Detail(http::Context& ctx) const {
@@ -96,8 +97,9 @@ void RoleController::ChangeStatus(http::Context& ctx) const {
   auto role = NewRoleService().ChangeRoleStatus(request.RoleId, request.Status, security::GetAuthUserName(ctx),
                                                 security::GetAuthUserId(ctx));
   if (!role) return Fail(ctx, role.error());
-  LogOperation(ctx, "设置角色[" + role->RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
-                                service::system::kBusinessUpdate);
+  LogOperation(ctx,
+               "设置角色[" + role->RoleName + "]的角色状态为：" + service::system::StatusChangeWord(request.Status),
+               service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -108,8 +110,8 @@ void RoleController::Export(http::Context& ctx) const {
   if (!page) return Fail(ctx, page.error());
   std::vector<dto::system::RoleExportResponse> rows;
   for (const auto& role : page->Rows) {
-    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusExportWord(role.Status), role.Remark,
-                    role.CreateTime.Format()});
+    rows.push_back({role.RoleId, role.RoleName, role.RoleSort, service::system::StatusExportWord(role.Status),
+                    role.Remark, role.CreateTime.Format()});
   }
   auto exporter = utils::NewExcelExporter();
   exporter.SetFileName(utils::ExportFileName("role"));
@@ -120,7 +122,6 @@ void RoleController::Export(http::Context& ctx) const {
   exporter.SetAutoHeadersFromStruct<dto::system::RoleExportResponse>();
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
-
 
 void RoleController::RoleAuthUserSelectAll(http::Context& ctx) const {
   dto::system::RoleAuthUserSelectAllRequest request;

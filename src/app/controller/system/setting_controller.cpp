@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controller/replies.h"
 #include "app/controller/operation_log.h"
+#include "app/controller/replies.h"
 #include "app/service/system/setting_service.h"
 #include "app/service/system/user_service_avatar.h"
 #include "common/upload/upload.h"
@@ -38,7 +38,8 @@ void SystemSettingController::UploadBackgroundImage(http::Context& ctx) const {
 }
 
 void SystemSettingController::ClearBackgroundImage(http::Context& ctx) const {
-  if (auto s = NewSystemSettingService().ClearBackgroundImage(); !s) return Fail(ctx, "清除背景图片失败：" + s.message());
+  if (auto s = NewSystemSettingService().ClearBackgroundImage(); !s)
+    return Fail(ctx, "清除背景图片失败：" + s.message());
   response::NewSuccess().SetMsg("背景图片已清除").Json(ctx);
 }
 

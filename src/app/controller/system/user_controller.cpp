@@ -1,16 +1,16 @@
 #include "app/controller/system/user_controller.h"
 
 #include <filesystem>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/controller/list_endpoint.h"
+#include "app/controller/operation_log.h"
 #include "app/controller/path_id.h"
 #include "app/controller/replies.h"
 #include "app/dto/system/id_list_json.h"
 #include "app/security/administrator.h"
 #include "app/security/security.h"
-#include "app/controller/operation_log.h"
 #include "app/service/system/role_service.h"
 #include "app/service/system/status_words.h"
 #include "app/service/system/user_import.h"
@@ -76,7 +76,8 @@ static std::vector<RoleListResponse> OfferedRoles(int64_t userId) {
 }
 
 void UserController::List(http::Context& ctx) const {
-  AnswerList<dto::system::UserListRequest>(ctx, [](const auto& request) { return NewUserService().GetUserList(true, request); });
+  AnswerList<dto::system::UserListRequest>(
+      ctx, [](const auto& request) { return NewUserService().GetUserList(true, request); });
 }
 
 void UserController::Detail(http::Context& ctx) const {
@@ -115,8 +116,10 @@ void UserController::Create(http::Context& ctx) const {
   SaveUser user = FormUser(request);
   user.Password = *hash;
   user.CreateBy = security::GetAuthUserName(ctx);
-  auto s = NewUserService().CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}), security::GetAuthUserId(ctx));
-  if (s) LogOperation(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
+  auto s =
+      NewUserService().CreateUser(user, request.RoleIds.value_or(std::vector<int64_t>{}), security::GetAuthUserId(ctx));
+  if (s)
+    LogOperation(ctx, "用户新增[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessAdd);
   AnswerStatus(ctx, s);
 }
 
@@ -128,7 +131,8 @@ void UserController::Update(http::Context& ctx) const {
   user.UserId = request.UserId;
   user.UpdateBy = security::GetAuthUserName(ctx);
   auto s = NewUserService().UpdateUser(user, request.RoleIds, security::GetAuthUserId(ctx));
-  if (s) LogOperation(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
+  if (s)
+    LogOperation(ctx, "用户修改[" + request.UserName + "_" + request.NickName + "]", service::system::kBusinessUpdate);
   AnswerStatus(ctx, s.status());
 }
 
@@ -183,7 +187,8 @@ void UserController::Export(http::Context& ctx) const {
     if (!page) return Fail(ctx, page.error());
     for (const auto& user : page->Rows) {
       rows.push_back({user.UserId, user.UserName, user.NickName, SexWord(user.Sex), user.Phonenumber, user.Email,
-                      service::system::StatusExportWord(user.Status), user.Remark, user.LoginDate.Format(), user.CreateTime.Format()});
+                      service::system::StatusExportWord(user.Status), user.Remark, user.LoginDate.Format(),
+                      user.CreateTime.Format()});
     }
   }
   auto exporter = utils::NewExcelExporter();
@@ -200,7 +205,8 @@ static void SetPassword(http::Context& ctx, int64_t userId, const std::string& n
   auto user = NewUserService().SetPassword(userId, newPassword, oldPassword, security::GetAuthUserName(ctx),
                                            security::GetAuthUserId(ctx));
   if (!user) return Fail(ctx, user.error());
-  LogOperation(ctx, verb + "用户[" + user->UserName + "_" + user->NickName + "]的密码", service::system::kBusinessUpdate);
+  LogOperation(ctx, verb + "用户[" + user->UserName + "_" + user->NickName + "]的密码",
+               service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -228,7 +234,8 @@ void UserController::ResetPwdBatchByIds(http::Context& ctx) const {
   auto names = NewUserService().BatchResetPwd(ids->value_or(std::vector<int64_t>{}), newPassword,
                                               security::GetAuthUserName(ctx), security::GetAuthUserId(ctx));
   if (!names) return Fail(ctx, names.error());
-  LogOperation(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码", service::system::kBusinessUpdate);
+  LogOperation(ctx, "批量重置用户账号[" + service::system::JoinNames(*names) + "]的密码",
+               service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -242,9 +249,9 @@ void UserController::ChangeStatus(http::Context& ctx) const {
   auto user = NewUserService().UpdateUser(change, std::nullopt, security::GetAuthUserId(ctx));
   if (!user) return Fail(ctx, user.error());
   LogOperation(ctx,
-                                "设置用户[" + user->UserName + "_" + user->NickName + "]的账号状态为：" +
-                                    service::system::StatusChangeWord(request.Status),
-                                service::system::kBusinessUpdate);
+               "设置用户[" + user->UserName + "_" + user->NickName + "]的账号状态为：" +
+                   service::system::StatusChangeWord(request.Status),
+               service::system::kBusinessUpdate);
   response::NewSuccess().Json(ctx);
 }
 
@@ -280,7 +287,8 @@ void UserController::GetProfile(http::Context& ctx) const {
   auto info = UserWithRoles(security::GetAuthUserId(ctx));
   if (!info) return Fail(ctx, info.error());
   std::string group;
-  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info->UserId)) group += (group.empty() ? "" : ",") + name;
+  for (const auto& name : NewRoleService().GetRoleNamesByUserId(info->UserId))
+    group += (group.empty() ? "" : ",") + name;
   response::NewSuccess().SetData("data", dto::system::ToJson(*info)).SetData("roleGroup", group).Json(ctx);
 }
 
@@ -300,7 +308,8 @@ void UserController::UserProfileUpdatePwd(http::Context& ctx) const {
   dto::system::UserProfileUpdatePwdRequest request;
   if (auto s = http::Bind(ctx, request); !s) return Fail(ctx, s.message());
   int64_t self = security::GetAuthUserId(ctx);
-  AnswerStatus(ctx, NewUserService().SetPassword(self, request.NewPassword, request.OldPassword, std::nullopt, self).status());
+  AnswerStatus(
+      ctx, NewUserService().SetPassword(self, request.NewPassword, request.OldPassword, std::nullopt, self).status());
 }
 
 // The "avatarfile" part stored in the avatar folder; its address, or the refusal answered.

@@ -11,8 +11,8 @@ namespace cv::dto::files {
 struct ContractListRequest : PageRequest {
   std::string Keyword;     // non-empty: matches number or name, and no other filter applies
   std::string SeachModle;  // "2": the text filters match exactly; anything else: containment
-  std::string Htbh, Htmc, Htfl, Htzt, Htbd, Swhtwz, Ssxm, Htxs, Htzxfs, Htjf, HtjfFzr, Htyf, HtyfFzr, Htzynr,
-      Htycqk, Sfklx, Jsfs, MoneyType, Zrbm, Ywy, Zrr, Lrr, Xgr, Remarks, Zdy1, Zdy2, Zdy3, Zdy4, Zdy5, Zdy6;
+  std::string Htbh, Htmc, Htfl, Htzt, Htbd, Swhtwz, Ssxm, Htxs, Htzxfs, Htjf, HtjfFzr, Htyf, HtyfFzr, Htzynr, Htycqk,
+      Sfklx, Jsfs, MoneyType, Zrbm, Ywy, Zrr, Lrr, Xgr, Remarks, Zdy1, Zdy2, Zdy3, Zdy4, Zdy5, Zdy6;
   std::string Htsfgd;  // "是" or "否"; any other text filters nothing
   std::string HtjeBegin, HtjeEnd, HtqdrqBegin, HtqdrqEnd, StartDateBegin, StartDateEnd, EndDateBegin, EndDateEnd,
       HtlrrqBegin, HtlrrqEnd, HtxgrqBegin, HtxgrqEnd;

@@ -2,11 +2,11 @@
 // The request records of the five kinds of contract record by their own names: a create or
 // update body is the record itself, a list or export request the one every kind shares.
 #include "app/dto/files/contract_record_requests.h"
-#include "app/model/files/payment_history.h"
-#include "app/model/files/contract_execution.h"
 #include "app/model/files/contract_amendment.h"
 #include "app/model/files/contract_breach.h"
 #include "app/model/files/contract_claim.h"
+#include "app/model/files/contract_execution.h"
+#include "app/model/files/payment_history.h"
 
 namespace cv::dto::files {
 

@@ -5,9 +5,9 @@ namespace cv::dto::system {
 const dal::Fields<LogininforListRequest>& LogininforListRequest::fields() {
   using R = LogininforListRequest;
   static const dal::Fields<R> f = dto::WithSortedPageFields<R>({{"", "userName", &R::UserName},
-                                                           {"", "status", &R::Status},
-                                                           {"", "loginTimeBegin", &R::LoginTimeBegin},
-                                                           {"", "loginTimeEnd", &R::LoginTimeEnd}});
+                                                                {"", "status", &R::Status},
+                                                                {"", "loginTimeBegin", &R::LoginTimeBegin},
+                                                                {"", "loginTimeEnd", &R::LoginTimeEnd}});
   return f;
 }
 

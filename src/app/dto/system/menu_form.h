@@ -27,13 +27,20 @@ struct MenuForm {
 // The field descriptors of MenuForm for a record R that derives from it, in key order.
 template <class R>
 dal::Fields<R> MenuFormFields() {
-  return {{"menu_name", "menuName", &R::MenuName},   {"parent_id", "parentId", &R::ParentId},
-          {"order_num", "orderNum", &R::OrderNum},   {"path", "path", &R::Path},
-          {"component", "component", &R::Component}, {"query", "query", &R::Query},
-          {"route_name", "routeName", &R::RouteName}, {"is_frame", "isFrame", &R::IsFrame},
-          {"is_cache", "isCache", &R::IsCache},      {"menu_type", "menuType", &R::MenuType},
-          {"visible", "visible", &R::Visible},       {"perms", "perms", &R::Perms},
-          {"icon", "icon", &R::Icon},                {"status", "status", &R::Status}};
+  return {{"menu_name", "menuName", &R::MenuName},
+          {"parent_id", "parentId", &R::ParentId},
+          {"order_num", "orderNum", &R::OrderNum},
+          {"path", "path", &R::Path},
+          {"component", "component", &R::Component},
+          {"query", "query", &R::Query},
+          {"route_name", "routeName", &R::RouteName},
+          {"is_frame", "isFrame", &R::IsFrame},
+          {"is_cache", "isCache", &R::IsCache},
+          {"menu_type", "menuType", &R::MenuType},
+          {"visible", "visible", &R::Visible},
+          {"perms", "perms", &R::Perms},
+          {"icon", "icon", &R::Icon},
+          {"status", "status", &R::Status}};
 }
 
 // MenuFormFields<R> behind R's own leading fields.

@@ -5,11 +5,11 @@ namespace cv::dto::system {
 const dal::Fields<OperLogListRequest>& OperLogListRequest::fields() {
   using R = OperLogListRequest;
   static const dal::Fields<R> f = dto::WithSortedPageFields<R>({{"", "title", &R::Title},
-                                                           {"", "operName", &R::OperName},
-                                                           {"", "businessType", &R::BusinessType},
-                                                           {"", "status", &R::Status},
-                                                           {"", "operTimeBegin", &R::OperTimeBegin},
-                                                           {"", "operTimeEnd", &R::OperTimeEnd}});
+                                                                {"", "operName", &R::OperName},
+                                                                {"", "businessType", &R::BusinessType},
+                                                                {"", "status", &R::Status},
+                                                                {"", "operTimeBegin", &R::OperTimeBegin},
+                                                                {"", "operTimeEnd", &R::OperTimeEnd}});
   return f;
 }
 

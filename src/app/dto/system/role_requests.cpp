@@ -47,9 +47,8 @@ const dal::Fields<RoleAuthUserAllocatedListRequest>& RoleAuthUserAllocatedListRe
   using R = RoleAuthUserAllocatedListRequest;
   static const dal::Fields<R> f = [] {
     auto out = PageFields<R>();
-    out.insert(out.end(), {{"", "roleId", &R::RoleId},
-                           {"", "userName", &R::UserName},
-                           {"", "phonenumber", &R::Phonenumber}});
+    out.insert(out.end(),
+               {{"", "roleId", &R::RoleId}, {"", "userName", &R::UserName}, {"", "phonenumber", &R::Phonenumber}});
     return out;
   }();
   return f;

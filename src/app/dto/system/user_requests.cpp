@@ -22,9 +22,9 @@ const dal::Fields<UserListRequest>& UserListRequest::fields() {
 
 template <class R>
 static dal::Fields<R> UserFormFields() {
-  return {{"", "userName", &R::UserName}, {"", "nickName", &R::NickName}, {"", "email", &R::Email},
-          {"", "phonenumber", &R::Phonenumber}, {"", "sex", &R::Sex},       {"", "avatar", &R::Avatar},
-          {"", "password", &R::Password},   {"", "status", &R::Status},     {"", "remark", &R::Remark}};
+  return {{"", "userName", &R::UserName},       {"", "nickName", &R::NickName}, {"", "email", &R::Email},
+          {"", "phonenumber", &R::Phonenumber}, {"", "sex", &R::Sex},           {"", "avatar", &R::Avatar},
+          {"", "password", &R::Password},       {"", "status", &R::Status},     {"", "remark", &R::Remark}};
 }
 
 const dal::Fields<CreateUserRequest>& CreateUserRequest::fields() {

@@ -19,17 +19,16 @@ const dal::Fields<UserListResponse>& UserListResponse::fields() {
 
 const dal::Fields<UserExportResponse>& UserExportResponse::fields() {
   using R = UserExportResponse;
-  static const dal::Fields<R> f{
-      {"", "userId", &R::UserId},
-      {"", "userName", &R::UserName, dal::kNone, {}, "name=用户账号,width=15"},
-      {"", "nickName", &R::NickName, dal::kNone, {}, "name=用户昵称,width=15"},
-      {"", "sex", &R::Sex, dal::kNone, {}, "name=性别,width=10"},
-      {"", "phonenumber", &R::Phonenumber, dal::kNone, {}, "name=手机号码,width=18"},
-      {"", "email", &R::Email, dal::kNone, {}, "name=用户邮箱,width=25"},
-      {"", "status", &R::Status, dal::kNone, {}, "name=账号状态,width=14"},
-      {"", "remark", &R::Remark, dal::kNone, {}, "name=备注,width=32"},
-      {"", "loginDate", &R::LoginDate, dal::kNone, {}, "name=最后登录时间,width=22"},
-      {"", "createTime", &R::CreateTime, dal::kNone, {}, "name=创建时间,width=22"}};
+  static const dal::Fields<R> f{{"", "userId", &R::UserId},
+                                {"", "userName", &R::UserName, dal::kNone, {}, "name=用户账号,width=15"},
+                                {"", "nickName", &R::NickName, dal::kNone, {}, "name=用户昵称,width=15"},
+                                {"", "sex", &R::Sex, dal::kNone, {}, "name=性别,width=10"},
+                                {"", "phonenumber", &R::Phonenumber, dal::kNone, {}, "name=手机号码,width=18"},
+                                {"", "email", &R::Email, dal::kNone, {}, "name=用户邮箱,width=25"},
+                                {"", "status", &R::Status, dal::kNone, {}, "name=账号状态,width=14"},
+                                {"", "remark", &R::Remark, dal::kNone, {}, "name=备注,width=32"},
+                                {"", "loginDate", &R::LoginDate, dal::kNone, {}, "name=最后登录时间,width=22"},
+                                {"", "createTime", &R::CreateTime, dal::kNone, {}, "name=创建时间,width=22"}};
   return f;
 }
 

@@ -4,12 +4,11 @@ namespace cv::model::baseset {
 
 const dal::Fields<ContractCategorySet>& ContractCategorySet::fields() {
   using R = ContractCategorySet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"category_name", "categoryName", &R::CategoryName},
-      {"pyjm", "pyjm", &R::Pyjm},
-      {"pid", "pid", &R::Pid},
-      {"haschild", "haschild", &R::Haschild}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey},
+                                {"category_name", "categoryName", &R::CategoryName},
+                                {"pyjm", "pyjm", &R::Pyjm},
+                                {"pid", "pid", &R::Pid},
+                                {"haschild", "haschild", &R::Haschild}};
   return f;
 }
 

@@ -10,8 +10,8 @@ namespace cv::model::baseset {
 struct CustomFieldSet {
   int64_t Id = 0;
   std::string FieldName;  // the field key, as the column layouts name it
-  std::string OldName;  // the default label
-  std::string NewName;  // the label in use
+  std::string OldName;    // the default label
+  std::string NewName;    // the label in use
 
   static constexpr const char* kTable = "custom_field_set";
   static const dal::Fields<CustomFieldSet>& fields();

@@ -4,9 +4,7 @@ namespace cv::model::baseset {
 
 const dal::Fields<FormSet>& FormSet::fields() {
   using R = FormSet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"form", "form", &R::Form}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey}, {"form", "form", &R::Form}};
   return f;
 }
 

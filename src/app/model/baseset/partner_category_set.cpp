@@ -4,12 +4,11 @@ namespace cv::model::baseset {
 
 const dal::Fields<PartnerCategorySet>& PartnerCategorySet::fields() {
   using R = PartnerCategorySet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"partner_name", "partnerName", &R::PartnerName},
-      {"pyjm", "pyjm", &R::Pyjm},
-      {"pid", "pid", &R::Pid},
-      {"haschild", "haschild", &R::Haschild}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey},
+                                {"partner_name", "partnerName", &R::PartnerName},
+                                {"pyjm", "pyjm", &R::Pyjm},
+                                {"pid", "pid", &R::Pid},
+                                {"haschild", "haschild", &R::Haschild}};
   return f;
 }
 

@@ -4,9 +4,7 @@ namespace cv::model::baseset {
 
 const dal::Fields<PaymentSet>& PaymentSet::fields() {
   using R = PaymentSet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"payment", "payment", &R::Payment}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey}, {"payment", "payment", &R::Payment}};
   return f;
 }
 

@@ -4,9 +4,7 @@ namespace cv::model::baseset {
 
 const dal::Fields<PerformanceSet>& PerformanceSet::fields() {
   using R = PerformanceSet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"performance", "performance", &R::Performance}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey}, {"performance", "performance", &R::Performance}};
   return f;
 }
 

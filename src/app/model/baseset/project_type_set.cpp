@@ -4,12 +4,11 @@ namespace cv::model::baseset {
 
 const dal::Fields<ProjectTypeSet>& ProjectTypeSet::fields() {
   using R = ProjectTypeSet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"type_name", "typeName", &R::TypeName},
-      {"pyjm", "pyjm", &R::Pyjm},
-      {"pid", "pid", &R::Pid},
-      {"haschild", "haschild", &R::Haschild}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey},
+                                {"type_name", "typeName", &R::TypeName},
+                                {"pyjm", "pyjm", &R::Pyjm},
+                                {"pid", "pid", &R::Pid},
+                                {"haschild", "haschild", &R::Haschild}};
   return f;
 }
 

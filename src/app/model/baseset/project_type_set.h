@@ -10,8 +10,8 @@ namespace cv::model::baseset {
 struct ProjectTypeSet {
   int64_t Id = 0;
   std::string TypeName;
-  std::string Pyjm;  // upper-case pinyin initials of the name
-  int64_t Pid = 0;  // the parent's id; 0 under the root
+  std::string Pyjm;      // upper-case pinyin initials of the name
+  int64_t Pid = 0;       // the parent's id; 0 under the root
   int64_t Haschild = 0;  // 1 while the node has children
 
   static constexpr const char* kTable = "project_type_set";

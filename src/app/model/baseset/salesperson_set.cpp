@@ -5,9 +5,7 @@ namespace cv::model::baseset {
 const dal::Fields<SalespersonSet>& SalespersonSet::fields() {
   using R = SalespersonSet;
   static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"salesperson", "salesperson", &R::Salesperson},
-      {"pyjm", "pyjm", &R::Pyjm}};
+      {"id", "id", &R::Id, dal::kKey}, {"salesperson", "salesperson", &R::Salesperson}, {"pyjm", "pyjm", &R::Pyjm}};
   return f;
 }
 

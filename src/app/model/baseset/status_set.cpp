@@ -4,9 +4,7 @@ namespace cv::model::baseset {
 
 const dal::Fields<StatusSet>& StatusSet::fields() {
   using R = StatusSet;
-  static const dal::Fields<R> f{
-      {"id", "id", &R::Id, dal::kKey},
-      {"status", "status", &R::Status}};
+  static const dal::Fields<R> f{{"id", "id", &R::Id, dal::kKey}, {"status", "status", &R::Status}};
   return f;
 }
 

@@ -26,7 +26,7 @@ struct BaseSet {
   std::string TimeOfEveryDayBackup;
   std::string TimeOfEveryWeekBackup;
   std::string WeekOfEveryWeekBackup;  // "1" Sunday to "7" Saturday
-  bool IsPic = false;  // the column is "isPic", not is_pic
+  bool IsPic = false;                 // the column is "isPic", not is_pic
   std::string BackgroundPicurl;
   bool IsNickName = false;
   bool IsReminderLoginfo = false;

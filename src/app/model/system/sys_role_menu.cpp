@@ -4,9 +4,7 @@ namespace cv::model::system {
 
 const dal::Fields<SysRoleMenu>& SysRoleMenu::fields() {
   using R = SysRoleMenu;
-  static const dal::Fields<R> f{
-      {"role_id", "roleId", &R::RoleId},
-      {"menu_id", "menuId", &R::MenuId}};
+  static const dal::Fields<R> f{{"role_id", "roleId", &R::RoleId}, {"menu_id", "menuId", &R::MenuId}};
   return f;
 }
 

@@ -16,7 +16,8 @@ Result<std::vector<CustomFieldSet>> CustomFieldService::GetAllList() const {
 }
 
 Result<CustomFieldSet> CustomFieldService::GetFieldById(int64_t id) const {
-  return DB.Run([&](dal::Conn& c) { return dal::Query<CustomFieldSet>().Where("id = ?", {id}).Order("id DESC").First(c); });
+  return DB.Run(
+      [&](dal::Conn& c) { return dal::Query<CustomFieldSet>().Where("id = ?", {id}).Order("id DESC").First(c); });
 }
 
 Status CustomFieldService::UpdateNewName(int64_t id, const std::string& newName) const {
@@ -26,7 +27,8 @@ Status CustomFieldService::UpdateNewName(int64_t id, const std::string& newName)
     auto label = dal::Query<CustomFieldSet>().Where("id = ?", {id}).Update(c, {{"new_name", newName}});
     if (!label) return label.status();
     if (field->FieldName.empty()) return Status::Ok();
-    auto layouts = dal::Query<FieldshowSet>().Where("field_name = ?", {field->FieldName}).Update(c, {{"f_name", newName}});
+    auto layouts =
+        dal::Query<FieldshowSet>().Where("field_name = ?", {field->FieldName}).Update(c, {{"f_name", newName}});
     return layouts ? Status::Ok() : layouts.status();
   });
 }
@@ -37,7 +39,8 @@ Status CustomFieldService::ResetAll() const {
       return labels.status();
     }
     auto layouts = c.Exec(
-        "UPDATE fieldshow SET f_name = (SELECT c.old_name FROM (SELECT field_name, old_name FROM custom_field_set) AS c "
+        "UPDATE fieldshow SET f_name = (SELECT c.old_name FROM (SELECT field_name, old_name FROM custom_field_set) AS "
+        "c "
         "WHERE c.field_name = fieldshow.field_name) WHERE field_name IN (SELECT field_name FROM custom_field_set)");
     return layouts ? Status::Ok() : layouts.status();
   });

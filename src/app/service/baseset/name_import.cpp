@@ -75,7 +75,8 @@ Result<std::vector<std::string>> CheckNames(const std::vector<std::string>& name
   }
   if (errors.empty()) return accepted;
   std::string joined;
-  for (size_t k = 0; k < errors.size(); ++k) joined += (k ? "<br/>" : "") + std::to_string(k + 1) + "、错误：" + errors[k];
+  for (size_t k = 0; k < errors.size(); ++k)
+    joined += (k ? "<br/>" : "") + std::to_string(k + 1) + "、错误：" + errors[k];
   return Status::Error("导入失败，共 " + std::to_string(errors.size()) + " 条数据错误，错误如下：<br/>" + joined);
 }
 

@@ -27,15 +27,15 @@ Result<M> RowOfId(dal::Conn& c, int64_t id) {
 // stored in M's table under the root row of id 0.
 template <class M>
 struct TreeKind {
-  std::string M::*name;             // the name field; its column and JSON key are M's
-  std::string_view prefix;          // "/baseset/contractCategory"
-  std::string_view listPath;        // the unguarded flat list, below the prefix
-  std::string_view addPath;         // below the prefix; empty: POST on the prefix itself
-  std::string_view detailParam;     // path parameter of the node read
-  std::string_view removeParam;     // path parameter of the delete (one id)
-  std::string_view perm;            // the page's string: tree read and every write
-  bool searchable;                  // a search route and "fullName" in the rows
-  std::string_view noun;            // "合同分类"
+  std::string M::*name;          // the name field; its column and JSON key are M's
+  std::string_view prefix;       // "/baseset/contractCategory"
+  std::string_view listPath;     // the unguarded flat list, below the prefix
+  std::string_view addPath;      // below the prefix; empty: POST on the prefix itself
+  std::string_view detailParam;  // path parameter of the node read
+  std::string_view removeParam;  // path parameter of the delete (one id)
+  std::string_view perm;         // the page's string: tree read and every write
+  bool searchable;               // a search route and "fullName" in the rows
+  std::string_view noun;         // "合同分类"
 };
 
 // A name list (statuses, forms, performance modes, currency types, settlement methods) or,
@@ -43,17 +43,17 @@ struct TreeKind {
 template <class M>
 struct NameListKind {
   std::string M::*name;
-  std::string_view prefix;          // "/baseset/status"
-  std::string_view listPath;        // the unguarded list, below the prefix
-  std::string_view addPath;         // below the prefix
+  std::string_view prefix;    // "/baseset/status"
+  std::string_view listPath;  // the unguarded list, below the prefix
+  std::string_view addPath;   // below the prefix
   std::string_view detailParam;
-  std::string_view removeParam;     // ids joined by ","
-  std::string_view perm;            // the page's string: guarded list and every write
-  std::string_view noun;            // "合同状态": messages, log titles, workbook header
+  std::string_view removeParam;                          // ids joined by ","
+  std::string_view perm;                                 // the page's string: guarded list and every write
+  std::string_view noun;                                 // "合同状态": messages, log titles, workbook header
   std::string_view addTakenBefore, addTakenAfter;        // around the name: add refused
   std::string_view renameTakenBefore, renameTakenAfter;  // around the name: rename refused
-  std::string_view exportPrefix;    // "status" of "status_<ms>.xlsx"
-  double exportWidth;               // width of the name column
+  std::string_view exportPrefix;                         // "status" of "status_<ms>.xlsx"
+  double exportWidth;                                    // width of the name column
 };
 
 // The text without the blanks at both ends.
@@ -66,7 +66,9 @@ inline std::string_view TrimBlanks(std::string_view s) {
 
 // Whether the list keeps pinyin initials beside the name.
 template <class M>
-constexpr bool kHasInitials = requires(M m) { m.Pyjm; };
+constexpr bool kHasInitials = requires(M m) {
+  m.Pyjm;
+};
 
 // The descriptor of the kind's name field.
 template <class M>

@@ -105,7 +105,11 @@ Result<std::vector<TreeHit<M>>> TreeService<M>::SearchByKeyword(std::string_view
   if (word.empty()) return hits;
   std::string like = "%" + word + "%";
   auto found = DB.Run([&](dal::Conn& c) {
-    return dal::Query<M>().Where("id > 0").Where("pyjm LIKE ? OR " + Name() + " LIKE ?", {like, like}).Order("id").Find(c);
+    return dal::Query<M>()
+        .Where("id > 0")
+        .Where("pyjm LIKE ? OR " + Name() + " LIKE ?", {like, like})
+        .Order("id")
+        .Find(c);
   });
   if (!found) return found.status();
   if (found->empty()) return hits;
@@ -158,8 +162,8 @@ Result<std::string> TreeService<M>::UpdateNode(int64_t id, const std::string& na
       if (sibling->Id > 0 && sibling->Id != node->Id)
         return Status::Error("修改" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在！");
     }
-    auto changed = dal::Query<M>().Where("id = ?", {id}).Update(
-        c, {{Name(), name}, {"pyjm", utils::GetPinyinInitials(name)}});
+    auto changed =
+        dal::Query<M>().Where("id = ?", {id}).Update(c, {{Name(), name}, {"pyjm", utils::GetPinyinInitials(name)}});
     return changed ? Status::Ok() : changed.status();
   });
   if (!s) return s;

@@ -11,8 +11,10 @@ using R = ReportRequest;
 // The contract filters of the three sums, with the salesperson filter when `ywy` is set
 // (after Party B).
 ListSpec<R> SumFilters(std::string R::*ywy) {
-  std::vector<Filter<R>> f{{"p.htbh", &R::Htbh, Match::kByMode}, {"c.htmc", &R::Htmc, Match::kByMode},
-                           {"c.htfl", &R::Htfl, Match::kByMode}, {"c.htjf", &R::Htjf, Match::kByMode},
+  std::vector<Filter<R>> f{{"p.htbh", &R::Htbh, Match::kByMode},
+                           {"c.htmc", &R::Htmc, Match::kByMode},
+                           {"c.htfl", &R::Htfl, Match::kByMode},
+                           {"c.htjf", &R::Htjf, Match::kByMode},
                            {"c.htyf", &R::Htyf, Match::kByMode}};
   if (ywy) f.push_back({"c.ywy", ywy, Match::kByMode});
 // GCC 12 at -O2 takes the inserted list's copy for an overflow of the vector's old storage.

@@ -57,10 +57,10 @@ struct Selection {
 };
 
 struct ReportDef {
-  std::string_view key;           // the route key, also the file name's prefix
-  std::string_view emptyMessage;  // the export's answer when no row matches
+  std::string_view key;               // the route key, also the file name's prefix
+  std::string_view emptyMessage;      // the export's answer when no row matches
   std::vector<ReportColumn> columns;  // the list's keys; those with a title are exported in order
-  std::string_view from;          // tables and joins
+  std::string_view from;              // tables and joins
   ListSpec<ReportRequest> filters{};  // text filters, bounds and the archived flag, in order
   // Filters of the rows a derived table in `from` reads, put in place of its "{where}".
   ListSpec<ReportRequest> innerFilters{};
@@ -94,14 +94,13 @@ inline ListSpec<ReportRequest> ReportFilters(std::vector<Filter<ReportRequest>> 
 // counted before paging (chosen rows of a choiceReadsAll report: their number). A report
 // regrouped over per-contract rows aggregates once: the total rides on the page's rows. `paged` false reads every
 // match; a page size of 0 reads none. A failed read is an error with the database's text.
-Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def,
-                                                      const ReportRequest& request, bool paged);
+Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged);
 
 // Hands each matching row (paged as FindReport) to `onRow` as the export's cells, one per
 // column with a title, and returns how many there were; stops at onRow's first failure.
 // Cells: amounts as text with two places, other values as an export cell shows them.
-Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request,
-                              bool paged, const std::function<Status(const std::vector<dal::Value>&)>& onRow);
+Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged,
+                              const std::function<Status(const std::vector<dal::Value>&)>& onRow);
 
 // The report definitions, each a ready value for the routes.
 const ReportDef& AmendmentInfoReport();

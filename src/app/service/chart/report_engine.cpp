@@ -4,9 +4,9 @@
 
 #include "app/service/chart/report.h"
 #include "app/service/scan_rows.h"
-#include "framework/dal/record_json_text.h"
 #include "common/utils/format_export_value.h"
 #include "framework/dal/database.h"
+#include "framework/dal/record_json_text.h"
 #include "framework/datetime/datetime.h"
 
 namespace cv::service::chart {
@@ -99,7 +99,8 @@ void AddSelection(Conditions& where, const Selection& selection, const ReportReq
     case Pick::kTexts:
       for (auto piece : SplitAtCommas(r.Selections)) values.push_back(std::string(piece));
       break;
-    case Pick::kPartnerPairs: return AddPartnerPairs(where, r.Selections);
+    case Pick::kPartnerPairs:
+      return AddPartnerPairs(where, r.Selections);
   }
   if (values.empty()) return;
   std::string cond = std::string(selection.column) + " IN (" + Placeholders(values.size()) + ")";
@@ -177,11 +178,16 @@ Result<dal::Value> Typed(const dal::Value& v, Cell cell) {
     return dal::Value(std::move(out));
   };
   switch (cell) {
-    case Cell::kInteger: return as(int64_t(0));
-    case Cell::kAmount: return as(Decimal());
-    case Cell::kDate: return as(datetime::Date());
-    case Cell::kFlag: return as(false);
-    case Cell::kText: break;
+    case Cell::kInteger:
+      return as(int64_t(0));
+    case Cell::kAmount:
+      return as(Decimal());
+    case Cell::kDate:
+      return as(datetime::Date());
+    case Cell::kFlag:
+      return as(false);
+    case Cell::kText:
+      break;
   }
   return as(std::string());
 }

@@ -23,9 +23,9 @@ using datetime::Datetime;
 
 const dal::Fields<BackupFileInfo>& BackupFileInfo::fields() {
   using R = BackupFileInfo;
-  static const dal::Fields<R> f{{"", "id", &R::Id},           {"", "filename", &R::Filename},
-                                {"", "size", &R::Size},       {"", "sizeText", &R::SizeText},
-                                {"", "time", &R::Time},       {"", "valid", &R::Valid}};
+  static const dal::Fields<R> f{{"", "id", &R::Id},     {"", "filename", &R::Filename},
+                                {"", "size", &R::Size}, {"", "sizeText", &R::SizeText},
+                                {"", "time", &R::Time}, {"", "valid", &R::Valid}};
   return f;
 }
 
@@ -118,9 +118,7 @@ bool isLiveDatabase(const fs::path& target) {
 
 }  // namespace
 
-std::string BackupDir() {
-  return (fs::path(cv::config::AppConfig().Cvsoft.UpFilesPath) / "backup").string();
-}
+std::string BackupDir() { return (fs::path(cv::config::AppConfig().Cvsoft.UpFilesPath) / "backup").string(); }
 
 void RemoveUnfinishedCopies() {
   std::error_code ec;
@@ -196,7 +194,7 @@ Result<std::vector<BackupFileInfo>> DatabaseBackupService::GetBackupFiles() cons
   if (ec) return Status::Error(describe("open", BackupDir(), ec));
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return Status::Error(describe("read", BackupDir(), ec));
-    struct stat st{};
+    struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0) return Status::Error(errnoText("stat", it->path().string()));
     if (S_ISDIR(st.st_mode)) continue;
     std::string name = it->path().filename().string();
@@ -218,7 +216,7 @@ BackupPathInfo DatabaseBackupService::GetBackupPathInfo() const {
   BackupPathInfo info;
   info.DbPath = dal::DBPath();
   info.BackupDir = BackupDir();
-  struct stat st{};
+  struct stat st {};
   if (!info.DbPath.empty() && ::stat(info.DbPath.c_str(), &st) == 0) info.DbSize = int64_t(st.st_size);
   info.DbSizeText = FormatSize(info.DbSize);
   std::error_code ec;

@@ -16,11 +16,11 @@ using utils::TrimSpace;
 
 // The items the page offers, by label, and the contract column each changes.
 static constexpr std::pair<std::string_view, std::string_view> kContractFieldColumns[] = {
-    {"合同名称", "htmc"},      {"合同分类", "htfl"},   {"所属项目", "ssxm"},   {"合同形式", "htxs"},
-    {"执行方式", "htzxfs"},    {"收付类型", "sfklx"},  {"结算方式", "jsfs"},   {"货币类型", "money_type"},
-    {"合同金额", "htje"},      {"责任部门", "zrbm"},   {"责任人", "zrr"},      {"业务员", "ywy"},
-    {"合同标的", "htbd"},      {"签订日期", "htqdrq"}, {"开始日期", "start_date"}, {"结束日期", "end_date"},
-    {"合同甲方", "htjf"},      {"合同乙方", "htyf"},   {"合同主要内容", "htzynr"}};
+    {"合同名称", "htmc"},   {"合同分类", "htfl"},   {"所属项目", "ssxm"},       {"合同形式", "htxs"},
+    {"执行方式", "htzxfs"}, {"收付类型", "sfklx"},  {"结算方式", "jsfs"},       {"货币类型", "money_type"},
+    {"合同金额", "htje"},   {"责任部门", "zrbm"},   {"责任人", "zrr"},          {"业务员", "ywy"},
+    {"合同标的", "htbd"},   {"签订日期", "htqdrq"}, {"开始日期", "start_date"}, {"结束日期", "end_date"},
+    {"合同甲方", "htjf"},   {"合同乙方", "htyf"},   {"合同主要内容", "htzynr"}};
 
 static constexpr std::string_view kAmountItem = "合同金额";
 static constexpr std::string_view kContractDateItems[] = {"签订日期", "开始日期", "结束日期"};
@@ -47,7 +47,8 @@ Result<dal::Value> AmendedValue(std::string_view label, std::string_view bgh) {
     std::string_view text = TrimSpace(bgh);
     if (text.empty()) return dal::Value();
     auto date = datetime::Date::parse(text);
-    if (!date) return Status::Error("变更后的" + std::string(label) + "不是有效的日期（yyyy-mm-dd）：" + std::string(bgh));
+    if (!date)
+      return Status::Error("变更后的" + std::string(label) + "不是有效的日期（yyyy-mm-dd）：" + std::string(bgh));
     return dal::Value(*date);
   }
   return dal::Value(std::string(bgh));

@@ -22,7 +22,8 @@ using model::files::ContractAttachment;
 static fs::path ContractFolder() { return fs::path(config::AppConfig().Cvsoft.UpFilesPath) / "Contract"; }
 
 static bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // The stored file name of an attachment path; empty when the path is none of ours.

@@ -14,7 +14,8 @@ Status ContractService::CreateContractAttachment(int64_t contractId, const std::
 }
 
 Result<std::vector<ContractAttachment>> ContractService::GetContractAttachmentsByContractId(int64_t contractId) const {
-  return DB.Run([&](dal::Conn& c) { return dal::Query<ContractAttachment>().Where("contract_id = ?", {contractId}).Find(c); });
+  return DB.Run(
+      [&](dal::Conn& c) { return dal::Query<ContractAttachment>().Where("contract_id = ?", {contractId}).Find(c); });
 }
 
 Result<ContractAttachment> ContractService::DeleteContractAttachmentById(int64_t id) const {

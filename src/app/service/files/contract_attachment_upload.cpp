@@ -20,7 +20,10 @@ static std::string Sanitized(std::string_view text) {
   std::string out(text);
   std::replace_if(
       out.begin(), out.end(),
-      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos; },
+      [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f ||
+               std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+      },
       '_');
   return out;
 }

@@ -36,7 +36,8 @@ const BatchField* FindBatchField(std::string_view name) {
 
 Result<dal::Value> BatchValue(const BatchField& field, const std::string& text) {
   switch (field.rule) {
-    case BatchRule::kAnyText: return dal::Value(text);
+    case BatchRule::kAnyText:
+      return dal::Value(text);
     case BatchRule::kRequired:
       if (text.empty()) return Status::Error(std::string(field.emptyRefused));
       return dal::Value(text);

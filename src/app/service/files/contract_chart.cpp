@@ -14,9 +14,9 @@ namespace {
 
 struct Dimension {
   const char* type;
-  const char* column;     // grouped contract column
-  const char* names;      // the reference names, in reference order
-  bool tree;              // values are paths: counted for their top-level node
+  const char* column;  // grouped contract column
+  const char* names;   // the reference names, in reference order
+  bool tree;           // values are paths: counted for their top-level node
 };
 
 // Every dimension a chart can count by; the last row stands for any other type.

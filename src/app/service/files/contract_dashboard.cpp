@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/service/files/contract_service.h"
 #include "framework/dal/database.h"
@@ -180,11 +180,19 @@ const char* kByStored = "end_date, id";
 std::vector<EndingRead> EndingReads(const std::string& today, const std::string& limit) {
   return {
       {"expired", "合同已于 ", " 过期，合同尚未归档", kExpiredWindow + " AND " + kDatedEnd, {today}, kByDay},
-      {"expire_soon", "合同将于 ", " 到期", kSoonWindow + " AND (" + kEndDay + " = ? OR NOT " + kDatedEnd + ")",
-       {today, limit, today}, kByStored},
+      {"expire_soon",
+       "合同将于 ",
+       " 到期",
+       kSoonWindow + " AND (" + kEndDay + " = ? OR NOT " + kDatedEnd + ")",
+       {today, limit, today},
+       kByStored},
       {"expired", "合同已于 ", " 过期，合同尚未归档", kExpiredWindow + " AND NOT " + kDatedEnd, {today}, kByStored},
-      {"expire_soon", "合同将于 ", " 到期", kEndDay + " > ? AND " + kEndDay + " <= ? AND " + kDatedEnd,
-       {today, limit}, kByDay},
+      {"expire_soon",
+       "合同将于 ",
+       " 到期",
+       kEndDay + " > ? AND " + kEndDay + " <= ? AND " + kDatedEnd,
+       {today, limit},
+       kByDay},
   };
 }
 
@@ -192,15 +200,15 @@ Status AddEnding(dal::Conn& c, const EndingRead& read, const std::string& today,
   if (urgent.Full()) return Status::Ok();
   auto args = read.args;
   args.push_back(urgent.Room());
-  return c.Each("SELECT htbh, htmc, " + kEndDay + " AS end_day, htje FROM contract WHERE " + read.where +
-                    " ORDER BY " + read.order + " LIMIT ?",
-                args, [&](const dal::Row& row) {
-                  std::string day = formatDate(dal::ToText(row.values[2]));
-                  urgent.Add({read.type, "danger", dal::ToText(row.values[0]), dal::ToText(row.values[1]),
-                              read.before + day + read.after, AmountOf(row.values[3]).ToString(),
-                              daysBetween(today, day)});
-                  return Status::Ok();
-                });
+  return c.Each(
+      "SELECT htbh, htmc, " + kEndDay + " AS end_day, htje FROM contract WHERE " + read.where + " ORDER BY " +
+          read.order + " LIMIT ?",
+      args, [&](const dal::Row& row) {
+        std::string day = formatDate(dal::ToText(row.values[2]));
+        urgent.Add({read.type, "danger", dal::ToText(row.values[0]), dal::ToText(row.values[1]),
+                    read.before + day + read.after, AmountOf(row.values[3]).ToString(), daysBetween(today, day)});
+        return Status::Ok();
+      });
 }
 
 Result<int64_t> CountWhere(dal::Conn& c, const std::string& where, const std::vector<dal::Value>& args) {
@@ -233,8 +241,9 @@ Status AddGroups(dal::Conn& c, const RecordGroups& g, UrgentList& urgent) {
   if (urgent.Full()) return Status::Ok();
   return c.Each(
       "SELECT r.htbh, COALESCE((SELECT htmc FROM contract WHERE contract.htbh = r.htbh ORDER BY id LIMIT 1), '') "
-      "AS htmc, r.cents FROM (SELECT COALESCE(htbh, '') AS htbh, " + CentsSum(g.amount) + " AS cents FROM " +
-          g.table + " GROUP BY COALESCE(htbh, '') ORDER BY COALESCE(htbh, '') LIMIT ?) AS r ORDER BY r.htbh",
+      "AS htmc, r.cents FROM (SELECT COALESCE(htbh, '') AS htbh, " +
+          CentsSum(g.amount) + " AS cents FROM " + g.table +
+          " GROUP BY COALESCE(htbh, '') ORDER BY COALESCE(htbh, '') LIMIT ?) AS r ORDER BY r.htbh",
       {urgent.Room()}, [&](const dal::Row& row) {
         urgent.Add({g.type, "warning", dal::ToText(row.values[0]), dal::ToText(row.values[1]), g.desc,
                     formatFloat(FromCents(IntegerOf(row.values[2]))), 0});
@@ -335,8 +344,13 @@ nlohmann::json ToJson(const ContractDashboardResult& d) {
   out["urgent"] = nlohmann::json::array();
   out["urgentTotal"] = d.UrgentTotal;
   for (const auto& u : d.Urgent)
-    out["urgent"].push_back({{"type", u.Type}, {"level", u.Level}, {"htbh", u.Htbh}, {"htmc", u.Htmc},
-                             {"desc", u.Desc}, {"amount", u.Amount}, {"days", u.Days}});
+    out["urgent"].push_back({{"type", u.Type},
+                             {"level", u.Level},
+                             {"htbh", u.Htbh},
+                             {"htmc", u.Htmc},
+                             {"desc", u.Desc},
+                             {"amount", u.Amount},
+                             {"days", u.Days}});
   const auto& r = d.Risk;
   nlohmann::json parts = nlohmann::json::array();
   for (const auto& p : r.ScoreParts) parts.push_back({{"label", p.Label}, {"detail", p.Detail}, {"points", p.Points}});

@@ -28,7 +28,7 @@ struct ContractDashboardUrgent {
   std::string Type;   // "expire_soon", "expired", "breach" or "claim"
   std::string Level;  // "danger" or "warning"
   std::string Htbh{}, Htmc{}, Desc{}, Amount{};
-  int64_t Days = 0;   // from today to the end date; 0 for breaches and claims
+  int64_t Days = 0;  // from today to the end date; 0 for breaches and claims
 };
 
 struct RiskScorePart {

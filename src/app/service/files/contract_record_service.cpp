@@ -21,9 +21,8 @@ ContractRecordService<R> NewContractRecordService() {
 
 static const ListSpec<ContractRecordListRequest>& RecordList() {
   using Req = ContractRecordListRequest;
-  static const ListSpec<Req> spec{.filters = {{"htbh", &Req::Htbh, Match::kEquals}},
-                                  .order = "id",
-                                  .zeroPageSizeReadsNone = true};
+  static const ListSpec<Req> spec{
+      .filters = {{"htbh", &Req::Htbh, Match::kEquals}}, .order = "id", .zeroPageSizeReadsNone = true};
   return spec;
 }
 
@@ -125,8 +124,10 @@ template class ContractRecordService<model::files::ContractAmendment>;
 template class ContractRecordService<model::files::ContractBreach>;
 template class ContractRecordService<model::files::ContractClaim>;
 template ContractRecordService<model::files::PaymentHistory> NewContractRecordService<model::files::PaymentHistory>();
-template ContractRecordService<model::files::ContractExecution> NewContractRecordService<model::files::ContractExecution>();
-template ContractRecordService<model::files::ContractAmendment> NewContractRecordService<model::files::ContractAmendment>();
+template ContractRecordService<model::files::ContractExecution>
+NewContractRecordService<model::files::ContractExecution>();
+template ContractRecordService<model::files::ContractAmendment>
+NewContractRecordService<model::files::ContractAmendment>();
 template ContractRecordService<model::files::ContractBreach> NewContractRecordService<model::files::ContractBreach>();
 template ContractRecordService<model::files::ContractClaim> NewContractRecordService<model::files::ContractClaim>();
 

@@ -26,15 +26,16 @@ std::vector<FieldShowStruct> ContractExportColumns(std::vector<FieldShowStruct> 
 }
 
 double ContractColumnWidth(const std::string& fieldName) {
-  static const std::map<std::string, double> widths{
-      {"htbh", 20}, {"htmc", 25}, {"htfl", 20},   {"ssxm", 25},   {"zrbm", 25},   {"htbd", 30},
-      {"htjf", 25}, {"htyf", 25}, {"htzynr", 40}, {"htycqk", 40}, {"swhtwz", 25}, {"remarks", 30}};
+  static const std::map<std::string, double> widths{{"htbh", 20},   {"htmc", 25},   {"htfl", 20},   {"ssxm", 25},
+                                                    {"zrbm", 25},   {"htbd", 30},   {"htjf", 25},   {"htyf", 25},
+                                                    {"htzynr", 40}, {"htycqk", 40}, {"swhtwz", 25}, {"remarks", 30}};
   auto it = widths.find(fieldName);
   return it == widths.end() ? 15 : it->second;
 }
 
 const std::vector<std::string>& RequiredContractFields() {
-  static const std::vector<std::string> fields{"htbh", "htmc", "sfklx", "htje", "htzt", "htjf", "htyf", "htlrrq", "lrr"};
+  static const std::vector<std::string> fields{"htbh", "htmc", "sfklx",  "htje", "htzt",
+                                               "htjf", "htyf", "htlrrq", "lrr"};
   return fields;
 }
 

@@ -16,9 +16,8 @@ bool IsTrueWord(std::string_view text) {
 }
 
 bool SettingSwitch(dal::Database& db, std::string_view column) {
-  auto v = db.Run([&](dal::Conn& c) {
-    return c.Scalar("SELECT " + std::string(column) + " FROM baseset ORDER BY id LIMIT 1");
-  });
+  auto v = db.Run(
+      [&](dal::Conn& c) { return c.Scalar("SELECT " + std::string(column) + " FROM baseset ORDER BY id LIMIT 1"); });
   if (!v) return false;
   if (auto n = std::get_if<int64_t>(&*v)) return *n != 0;
   if (auto s = std::get_if<std::string>(&*v)) return IsTrueWord(*s);

@@ -14,7 +14,7 @@
 namespace cv::dal {
 class Conn;
 class Database;
-}
+}  // namespace cv::dal
 
 namespace cv::service::files {
 

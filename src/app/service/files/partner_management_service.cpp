@@ -15,20 +15,26 @@ using Partner = PartnerManagementService::Partner;
 
 static const ListSpec<PartnerManagementListRequest>& PartnerList() {
   using R = PartnerManagementListRequest;
-  static const ListSpec<R> spec{
-      .filters = {{"dwbh", &R::Dwbh, Match::kByMode},       {"dwmc", &R::Dwmc, Match::kByMode},
-                  {"pyjm", &R::Pyjm, Match::kByMode},       {"flmc", &R::Flmc, Match::kPathByMode},
-                  {"lxr", &R::Lxr, Match::kByMode},         {"lxdh", &R::Lxdh, Match::kByMode},
-                  {"mobile", &R::Mobile, Match::kByMode},   {"lxcz", &R::Lxcz, Match::kByMode},
-                  {"lxdz", &R::Lxdz, Match::kByMode},       {"email", &R::Email, Match::kByMode},
-                  {"yhzh", &R::Yhzh, Match::kByMode},       {"gsfr", &R::Gsfr, Match::kByMode},
-                  {"shuihao", &R::Shuihao, Match::kByMode}, {"remarks", &R::Remarks, Match::kByMode}},
-      .order = "id ASC",
-      .mode = &R::SeachModle,
-      .modeWord = "1",
-      .modeWordIsExact = false,
-      .selectedTotal = SelectedTotal::kRowsRead,
-      .zeroPageSizeReadsNone = true};
+  static const ListSpec<R> spec{.filters = {{"dwbh", &R::Dwbh, Match::kByMode},
+                                            {"dwmc", &R::Dwmc, Match::kByMode},
+                                            {"pyjm", &R::Pyjm, Match::kByMode},
+                                            {"flmc", &R::Flmc, Match::kPathByMode},
+                                            {"lxr", &R::Lxr, Match::kByMode},
+                                            {"lxdh", &R::Lxdh, Match::kByMode},
+                                            {"mobile", &R::Mobile, Match::kByMode},
+                                            {"lxcz", &R::Lxcz, Match::kByMode},
+                                            {"lxdz", &R::Lxdz, Match::kByMode},
+                                            {"email", &R::Email, Match::kByMode},
+                                            {"yhzh", &R::Yhzh, Match::kByMode},
+                                            {"gsfr", &R::Gsfr, Match::kByMode},
+                                            {"shuihao", &R::Shuihao, Match::kByMode},
+                                            {"remarks", &R::Remarks, Match::kByMode}},
+                                .order = "id ASC",
+                                .mode = &R::SeachModle,
+                                .modeWord = "1",
+                                .modeWordIsExact = false,
+                                .selectedTotal = SelectedTotal::kRowsRead,
+                                .zeroPageSizeReadsNone = true};
   return spec;
 }
 
@@ -66,7 +72,8 @@ std::string PartnerManagementService::GetDwbhAutoSet(const std::string& isadd) c
   auto width = DB.Run([](dal::Conn& c) { return c.Scalar("SELECT wldwid_length FROM baseset ORDER BY id LIMIT 1"); });
   const int64_t* set = width ? std::get_if<int64_t>(&*width) : nullptr;
   int n = set && *set >= 1 && *set <= 64 ? int(*set) : 4;
-  auto latest = DB.Run([](dal::Conn& c) { return c.Query("SELECT dwbh FROM partner_management ORDER BY id DESC LIMIT 1"); });
+  auto latest =
+      DB.Run([](dal::Conn& c) { return c.Query("SELECT dwbh FROM partner_management ORDER BY id DESC LIMIT 1"); });
   if (!latest) return "";
   std::string number = latest->empty() ? "" : dal::ToText(latest->front().values.front());
   if (number.empty()) return utils::Padl("1", n, '0');
@@ -128,7 +135,8 @@ Result<int64_t> PartnerManagementService::BatchCreatePartner(const std::vector<S
   });
 }
 
-Result<int64_t> PartnerManagementService::BatchCreatePartner(const std::function<Status(const InsertPartner&)>& each) const {
+Result<int64_t> PartnerManagementService::BatchCreatePartner(
+    const std::function<Status(const InsertPartner&)>& each) const {
   int64_t count = 0;
   auto s = DB.Transaction([&](dal::Conn& c) {
     return each([&](const SavePartnerManagement& p) {

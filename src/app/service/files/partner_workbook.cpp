@@ -12,12 +12,20 @@ namespace cv::service::files {
 using dto::files::SavePartnerManagement;
 
 static const std::vector<defaultPartnerFieldShow>& PartnerColumns() {
-  static const std::vector<defaultPartnerFieldShow> columns{
-      {"dwbh", "单位编号", true, 1},   {"dwmc", "单位名称", true, 2},          {"pyjm", "拼音简码", true, 3},
-      {"flmc", "单位分类", true, 4},   {"lxr", "联系人", true, 5},             {"lxdh", "联系电话", true, 6},
-      {"mobile", "手机号码", true, 7}, {"lxcz", "传真号码", true, 8},          {"lxdz", "联系地址", true, 9},
-      {"email", "电子邮件", true, 10}, {"yhzh", "银行账号", true, 11},         {"gsfr", "法人代表", true, 12},
-      {"shuihao", "统一社会信用代码", true, 13}, {"remarks", "备注", true, 14}};
+  static const std::vector<defaultPartnerFieldShow> columns{{"dwbh", "单位编号", true, 1},
+                                                            {"dwmc", "单位名称", true, 2},
+                                                            {"pyjm", "拼音简码", true, 3},
+                                                            {"flmc", "单位分类", true, 4},
+                                                            {"lxr", "联系人", true, 5},
+                                                            {"lxdh", "联系电话", true, 6},
+                                                            {"mobile", "手机号码", true, 7},
+                                                            {"lxcz", "传真号码", true, 8},
+                                                            {"lxdz", "联系地址", true, 9},
+                                                            {"email", "电子邮件", true, 10},
+                                                            {"yhzh", "银行账号", true, 11},
+                                                            {"gsfr", "法人代表", true, 12},
+                                                            {"shuihao", "统一社会信用代码", true, 13},
+                                                            {"remarks", "备注", true, 14}};
   return columns;
 }
 

@@ -12,7 +12,7 @@
 namespace cv::dal {
 class Conn;
 class Database;
-}
+}  // namespace cv::dal
 
 namespace cv::model::files {
 struct PaymentHistory;

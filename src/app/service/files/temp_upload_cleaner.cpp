@@ -57,8 +57,8 @@ struct TempUploadCleaner::Impl {
 
 TempUploadCleaner::TempUploadCleaner(fs::path tempFolder, fs::path keptFolder, std::chrono::milliseconds period)
     : impl_(std::make_unique<Impl>()) {
-  impl_->thread = std::jthread([impl = impl_.get(), tempFolder = std::move(tempFolder), keptFolder = std::move(keptFolder),
-                                period](const std::stop_token& stop) {
+  impl_->thread = std::jthread([impl = impl_.get(), tempFolder = std::move(tempFolder),
+                                keptFolder = std::move(keptFolder), period](const std::stop_token& stop) {
     for (;;) {
       std::size_t removed = RemoveStaleTempUploads(tempFolder, keptFolder, fs::file_time_type::clock::now());
       if (removed > 0) std::cerr << "[临时文件清理] 已删除 " << removed << " 个过期的上传文件" << std::endl;

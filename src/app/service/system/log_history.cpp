@@ -16,7 +16,8 @@ datetime::Datetime HistoryCutoff(int days) {
   auto now = datetime::Datetime::Now();
   const long target = now.DatePart().DaysSinceEpoch() - days;
   // Beyond the first representable day nothing is older: keep every row.
-  if (target < datetime::Date::FromYmd(1, 1, 1)->DaysSinceEpoch()) return *datetime::Datetime::FromFields(1, 1, 1, 0, 0, 0);
+  if (target < datetime::Date::FromYmd(1, 1, 1)->DaysSinceEpoch())
+    return *datetime::Datetime::FromFields(1, 1, 1, 0, 0, 0);
   auto day = datetime::Date::FromDaysSinceEpoch(target);
   return *datetime::Datetime::FromFields(day.Year(), day.Month(), day.Day(), now.Hour(), now.Minute(), now.Second());
 }

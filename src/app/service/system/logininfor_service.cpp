@@ -12,12 +12,11 @@ LogininforService NewLogininforService() { return LogininforService(dal::AppDB()
 
 static const ListSpec<LogininforListRequest>& LoginLogList() {
   using R = LogininforListRequest;
-  static const ListSpec<R> spec{
-      .filters = {{"user_name", &R::UserName},
-                  {"status", &R::Status, Match::kEquals},
-                  {"login_time", &R::LoginTimeBegin, Match::kBetween, &R::LoginTimeEnd}},
-      .idColumn = "info_id",
-      .sortKey = "loginTime"};
+  static const ListSpec<R> spec{.filters = {{"user_name", &R::UserName},
+                                            {"status", &R::Status, Match::kEquals},
+                                            {"login_time", &R::LoginTimeBegin, Match::kBetween, &R::LoginTimeEnd}},
+                                .idColumn = "info_id",
+                                .sortKey = "loginTime"};
   return spec;
 }
 

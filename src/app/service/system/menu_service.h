@@ -37,15 +37,13 @@ class MenuService {
 
   // Every menu, filtered by name (contains) and status (equals) when those are not empty,
   // ordered by parent, order number and id; empty on a failed read.
-  std::vector<dto::system::MenuListResponse> GetMenuList(const std::string& menuName,
-                                                         const std::string& status) const;
+  std::vector<dto::system::MenuListResponse> GetMenuList(const std::string& menuName, const std::string& status) const;
 
   // The menu of that id; menu id 0 when there is none.
   dto::system::MenuDetailResponse GetMenuByMenuId(int64_t menuId) const;
 
   // The menu of that name under that parent (the highest id); menu id 0 when none.
-  dto::system::MenuDetailResponse GetMenuByMenuNameAndParentId(const std::string& menuName,
-                                                              int64_t parentId) const;
+  dto::system::MenuDetailResponse GetMenuByMenuNameAndParentId(const std::string& menuName, int64_t parentId) const;
 
   // Whether any menu has this one as its parent; false on a failed read.
   bool MenuHasChildren(int64_t menuId) const;

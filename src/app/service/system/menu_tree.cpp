@@ -116,9 +116,7 @@ std::string InnerLinkReplacePach(const std::string& address) {
   return path;
 }
 
-bool IsMenuFrame(const MenuForm& menu) {
-  return menu.ParentId == 0 && menu.MenuType == "C" && menu.IsFrame == 1;
-}
+bool IsMenuFrame(const MenuForm& menu) { return menu.ParentId == 0 && menu.MenuType == "C" && menu.IsFrame == 1; }
 
 bool IsInnerLink(const MenuForm& menu) { return menu.IsFrame == 1 && menu.Path.starts_with("http"); }
 

@@ -12,14 +12,13 @@ OperLogService NewOperLogService() { return OperLogService(dal::AppDB()); }
 
 static const ListSpec<OperLogListRequest>& OperLogList() {
   using R = OperLogListRequest;
-  static const ListSpec<R> spec{
-      .filters = {{"title", &R::Title},
-                  {"oper_name", &R::OperName},
-                  {"business_type", &R::BusinessType, Match::kEquals},
-                  {"status", &R::Status, Match::kEquals},
-                  {"oper_time", &R::OperTimeBegin, Match::kBetween, &R::OperTimeEnd}},
-      .idColumn = "oper_id",
-      .sortKey = "operTime"};
+  static const ListSpec<R> spec{.filters = {{"title", &R::Title},
+                                            {"oper_name", &R::OperName},
+                                            {"business_type", &R::BusinessType, Match::kEquals},
+                                            {"status", &R::Status, Match::kEquals},
+                                            {"oper_time", &R::OperTimeBegin, Match::kBetween, &R::OperTimeEnd}},
+                                .idColumn = "oper_id",
+                                .sortKey = "operTime"};
   return spec;
 }
 

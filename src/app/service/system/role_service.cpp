@@ -37,13 +37,12 @@ RoleService NewRoleService() { return RoleService(dal::AppDB()); }
 
 static const ListSpec<dto::system::RoleListRequest>& RoleList() {
   using R = dto::system::RoleListRequest;
-  static const ListSpec<R> spec{
-      .filters = {{"role_name", &R::RoleName},
-                  {"status", &R::Status, Match::kEquals},
-                  {"remark", &R::Remark},
-                  {"create_time", &R::CreateTimeBegin, Match::kBetween, &R::CreateTimeEnd}},
-      .idColumn = "role_id",
-      .order = "role_sort, role_id"};
+  static const ListSpec<R> spec{.filters = {{"role_name", &R::RoleName},
+                                            {"status", &R::Status, Match::kEquals},
+                                            {"remark", &R::Remark},
+                                            {"create_time", &R::CreateTimeBegin, Match::kBetween, &R::CreateTimeEnd}},
+                                .idColumn = "role_id",
+                                .order = "role_sort, role_id"};
   return spec;
 }
 
@@ -163,7 +162,8 @@ Result<RoleDetailResponse> RoleService::ChangeRoleStatus(int64_t roleId, const s
       auto own = FirstRoleHeldBy(c, operatorId, {roleId});
       if (!own) return own.status();
       if (own->RoleId != 0)
-        return Status::Error("不能停用当前登录操作员所属的角色【" + role->RoleName + "】，否则该操作员将失去全部菜单权限！");
+        return Status::Error("不能停用当前登录操作员所属的角色【" + role->RoleName +
+                             "】，否则该操作员将失去全部菜单权限！");
     }
     SaveRole change;
     change.RoleId = roleId;
@@ -175,14 +175,16 @@ Result<RoleDetailResponse> RoleService::ChangeRoleStatus(int64_t roleId, const s
   return before;
 }
 
-Result<std::vector<std::string>> RoleService::DeleteRole(const std::vector<int64_t>& roleIds, int64_t operatorId) const {
+Result<std::vector<std::string>> RoleService::DeleteRole(const std::vector<int64_t>& roleIds,
+                                                         int64_t operatorId) const {
   if (auto may = MayDeleteRoles(roleIds); !may) return may;
   std::vector<std::string> names;
   auto s = DB.Transaction([&](dal::Conn& c) -> Status {
     auto own = FirstRoleHeldBy(c, operatorId, roleIds);
     if (!own) return own.status();
     if (own->RoleId != 0)
-      return Status::Error("不能删除当前登录操作员所属的角色【" + own->RoleName + "】，否则该操作员将失去全部菜单权限！");
+      return Status::Error("不能删除当前登录操作员所属的角色【" + own->RoleName +
+                           "】，否则该操作员将失去全部菜单权限！");
     for (int64_t id : roleIds) {
       auto role = RoleOf(c, id);
       if (!role) return role.status();
@@ -229,9 +231,10 @@ Result<RoleDetailResponse> RoleService::AuthUserSelectAll(int64_t roleId, const 
   return RelinkMembers(DB, roleId, userIds, operatorId, true, [&](dal::Conn& c) -> Status {
     // A user who already holds the role keeps one link, not two.
     for (int64_t userId : userIds) {
-      auto r = c.Exec("INSERT INTO sys_user_role (user_id, role_id) SELECT ?, ? WHERE NOT EXISTS "
-                      "(SELECT 1 FROM sys_user_role WHERE user_id = ? AND role_id = ?)",
-                      {userId, roleId, userId, roleId});
+      auto r = c.Exec(
+          "INSERT INTO sys_user_role (user_id, role_id) SELECT ?, ? WHERE NOT EXISTS "
+          "(SELECT 1 FROM sys_user_role WHERE user_id = ? AND role_id = ?)",
+          {userId, roleId, userId, roleId});
       if (!r) return r.status();
     }
     return Status::Ok();
@@ -283,8 +286,7 @@ void RoleService::EnsureMenuPermission(int64_t userId, const std::string& menuNa
   if (!menuId || dal::IsNull(*menuId)) return;
   for (int64_t roleId : GetRoleIdsByUserId(userId)) {
     DB.Run([&](dal::Conn& c) {
-      auto linked = c.Scalar("SELECT count(*) FROM sys_role_menu WHERE role_id = ? AND menu_id = ?",
-                             {roleId, *menuId});
+      auto linked = c.Scalar("SELECT count(*) FROM sys_role_menu WHERE role_id = ? AND menu_id = ?", {roleId, *menuId});
       if (linked && *linked == dal::Value(int64_t(0)))
         c.Exec("INSERT INTO sys_role_menu (role_id, menu_id) VALUES (?, ?)", {roleId, *menuId});
       return Status::Ok();

@@ -16,7 +16,7 @@
 namespace cv::dal {
 class Conn;
 class Database;
-}
+}  // namespace cv::dal
 
 namespace cv::service::system {
 
@@ -26,7 +26,8 @@ class RoleService {
 
   // The roles under the request's filters, by role_sort then role_id, selected as
   // FindList says; paged only when `page`.
-  Result<ListPage<dto::system::RoleListResponse>> GetRoleList(const dto::system::RoleListRequest& request, bool page) const;
+  Result<ListPage<dto::system::RoleListResponse>> GetRoleList(const dto::system::RoleListRequest& request,
+                                                              bool page) const;
 
   // Every role, disabled ones too, by role_sort then role_id; none when the read fails.
   std::vector<dto::system::RoleListResponse> GetAllRoles() const;

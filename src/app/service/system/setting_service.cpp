@@ -75,11 +75,11 @@ Status SystemSettingService::Save(const dto::system::SaveRequest& r) const {
       auto id = dal::Insert(c, s);
       return id ? Status::Ok() : id.status();
     }
-    auto n = dal::UpdateColumns(c, s,
-                                {"partner_left_width", "wldwid_length", "wldwid_is_add", "htid_add", "sfkid_add",
-                                 "htbgid_add", "htwyid_add", "htspid_add", "httx_alert", "httx_days", "is_nick_name",
-                                 "isPic", "background_picurl", "is_reminder_loginfo", "loginfo_number",
-                                 "is_reminder_operinfo", "oper_number"});
+    auto n = dal::UpdateColumns(
+        c, s,
+        {"partner_left_width", "wldwid_length", "wldwid_is_add", "htid_add", "sfkid_add", "htbgid_add", "htwyid_add",
+         "htspid_add", "httx_alert", "httx_days", "is_nick_name", "isPic", "background_picurl", "is_reminder_loginfo",
+         "loginfo_number", "is_reminder_operinfo", "oper_number"});
     return n ? Status::Ok() : n.status();
   });
 }

@@ -39,9 +39,11 @@ struct Columns {
 // The first cell of the row longer than its column's cap, as "用户账号 的长度不能超过 30
 // 个字符"; empty when every cell fits. Checked before a name goes into a message.
 std::string LengthRefusal(const Columns& columns, const std::vector<std::string>& row) {
-  static const std::pair<const char*, const char*> kStored[] = {{"用户账号", "user_name"}, {"用户昵称", "nick_name"},
-                                                               {"手机号码", "phonenumber"}, {"用户邮箱", "email"},
-                                                               {"备注", "remark"}};
+  static const std::pair<const char*, const char*> kStored[] = {{"用户账号", "user_name"},
+                                                                {"用户昵称", "nick_name"},
+                                                                {"手机号码", "phonenumber"},
+                                                                {"用户邮箱", "email"},
+                                                                {"备注", "remark"}};
   for (auto [header, column] : kStored)
     if (auto s = dal::CheckTextLength("sys_user", column, columns.Cell(row, header), header); !s) return s.message();
   return std::string();
@@ -84,7 +86,8 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
     } else if (users.GetUserByUsername(name).UserId > 0) {
       messages.push_back("第 " + at + " 行的用户账号 " + name + " 已存在！");
     } else if (auto earlier = seen.find(name); earlier != seen.end()) {
-      messages.push_back("第 " + at + " 行的用户账号 " + name + " 与第 " + std::to_string(earlier->second) + " 行重复！");
+      messages.push_back("第 " + at + " 行的用户账号 " + name + " 与第 " + std::to_string(earlier->second) +
+                         " 行重复！");
     } else {
       seen.emplace(std::move(name), i + 1);
     }

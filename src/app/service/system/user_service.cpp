@@ -61,15 +61,14 @@ static SysUser NewRow(const SaveUser& user) {
 
 static const ListSpec<dto::system::UserListRequest>& UserList() {
   using R = dto::system::UserListRequest;
-  static const ListSpec<R> spec{
-      .filters = {{"user_name", &R::UserName},
-                  {"nick_name", &R::NickName},
-                  {"phonenumber", &R::Phonenumber},
-                  {"sex", &R::Sex, Match::kEquals},
-                  {"status", &R::Status, Match::kEquals},
-                  {"login_date", &R::LoginDateBegin, Match::kBetween, &R::LoginDateEnd}},
-      .idColumn = "user_id",
-      .order = "user_id"};
+  static const ListSpec<R> spec{.filters = {{"user_name", &R::UserName},
+                                            {"nick_name", &R::NickName},
+                                            {"phonenumber", &R::Phonenumber},
+                                            {"sex", &R::Sex, Match::kEquals},
+                                            {"status", &R::Status, Match::kEquals},
+                                            {"login_date", &R::LoginDateBegin, Match::kBetween, &R::LoginDateEnd}},
+                                .idColumn = "user_id",
+                                .order = "user_id"};
   return spec;
 }
 
@@ -78,8 +77,8 @@ Result<ListPage<UserListResponse>> UserService::GetUserList(bool page,
   return FindList<UserListResponse>(DB, UserList(), request, page);
 }
 
-ListPage<UserListResponse> UserService::GetUserListByRoleId(const dto::system::RoleAuthUserAllocatedListRequest& request,
-                                                            bool allocated) const {
+ListPage<UserListResponse> UserService::GetUserListByRoleId(
+    const dto::system::RoleAuthUserAllocatedListRequest& request, bool allocated) const {
   std::string from = allocated ? " FROM sys_user u JOIN sys_user_role ur ON ur.user_id = u.user_id WHERE ur.role_id = ?"
                                : " FROM sys_user u LEFT JOIN sys_user_role ur ON ur.user_id = u.user_id "
                                  "WHERE ur.user_id IS NULL";
@@ -111,8 +110,9 @@ ListPage<UserListResponse> UserService::GetUserListByRoleId(const dto::system::R
 
 static Result<std::vector<std::string>> ColumnOf(dal::Conn& c, const char* column, const std::vector<int64_t>& ids) {
   if (ids.empty()) return std::vector<std::string>{};
-  return ScanTexts(c, std::string("SELECT ") + column + " FROM sys_user WHERE user_id IN (" + Placeholders(ids.size()) + ")",
-                   Values(ids));
+  return ScanTexts(
+      c, std::string("SELECT ") + column + " FROM sys_user WHERE user_id IN (" + Placeholders(ids.size()) + ")",
+      Values(ids));
 }
 
 // The user of that id; user id 0 when there is none.
@@ -154,7 +154,8 @@ Status UserService::CreateUser(const SaveUser& user, const std::vector<int64_t>&
   });
 }
 
-Result<UserDetailResponse> UserService::UpdateUser(const SaveUser& user, const std::optional<std::vector<int64_t>>& roleIds,
+Result<UserDetailResponse> UserService::UpdateUser(const SaveUser& user,
+                                                   const std::optional<std::vector<int64_t>>& roleIds,
                                                    int64_t operatorId) const {
   std::vector<std::pair<std::string, dal::Value>> sets;
   auto set = [&](const char* column, const std::optional<std::string>& value) {
@@ -167,7 +168,8 @@ Result<UserDetailResponse> UserService::UpdateUser(const SaveUser& user, const s
   set("sex", user.Sex);
   if (user.Avatar && !user.Avatar->empty()) {
     std::string name = derefStr(user.UserName);
-    sets.emplace_back("avatar", AvatarCarriesName(name, *user.Avatar) ? *user.Avatar : AttachAvatar(name, *user.Avatar));
+    sets.emplace_back("avatar",
+                      AvatarCarriesName(name, *user.Avatar) ? *user.Avatar : AttachAvatar(name, *user.Avatar));
   }
   set("password", user.Password);
   set("status", user.Status);
@@ -249,7 +251,7 @@ Result<int64_t> UserService::BatchImportUsers(const std::function<Status(const I
 }
 
 Result<UserDetailResponse> UserService::AddAuthRole(int64_t userId, const std::vector<int64_t>& roleIds,
-                                                   int64_t operatorId) const {
+                                                    int64_t operatorId) const {
   UserDetailResponse before;
   auto s = DB.Transaction([&](dal::Conn& c) -> Status {
     auto stored = ChangeableUser(c, userId, operatorId, false);
@@ -285,8 +287,9 @@ Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<in
       if (!user) return user.status();
       if (user->UserId == 0) return Status::Error("用户不存在");
       names.push_back(user->UserName);
-      auto r = dal::Query<SysUser>().Where("user_id = ?", {id}).Update(
-          c, {{"password", *hash}, {"update_by", operatorName}});
+      auto r = dal::Query<SysUser>()
+                   .Where("user_id = ?", {id})
+                   .Update(c, {{"password", *hash}, {"update_by", operatorName}});
       if (!r) return r.status();
     }
     return Status::Ok();
@@ -300,7 +303,8 @@ Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
 }
 
 Result<std::string> UserService::GetUserStatus(int64_t userId) const {
-  auto status = DB.Run([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
+  auto status =
+      DB.Run([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
   if (!status) return status.status();
   return dal::ToText(*status);
 }
@@ -327,7 +331,8 @@ bool UserService::UserHasPerms(int64_t userId, const std::vector<std::string>& p
         "JOIN sys_role r ON r.role_id = ur.role_id AND r.status = '0' "
         "JOIN sys_role_menu rm ON rm.role_id = ur.role_id "
         "JOIN sys_menu m ON m.menu_id = rm.menu_id AND m.status = '0' "
-        "WHERE ur.user_id = ? AND m.perms IN (" + Placeholders(perms.size()) + ")",
+        "WHERE ur.user_id = ? AND m.perms IN (" +
+            Placeholders(perms.size()) + ")",
         args);
   });
   if (!count) return false;

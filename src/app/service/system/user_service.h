@@ -40,7 +40,8 @@ class UserService {
 
   // The users under the request's filters, by user_id, selected as FindList says; paged
   // only when `page`.
-  Result<ListPage<dto::system::UserListResponse>> GetUserList(bool page, const dto::system::UserListRequest& request) const;
+  Result<ListPage<dto::system::UserListResponse>> GetUserList(bool page,
+                                                              const dto::system::UserListRequest& request) const;
 
   // A page of the users linked to request.RoleId (`allocated`), or of the users who hold
   // no role at all; user name and phone filters by containment; disabled users included.
@@ -86,7 +87,8 @@ class UserService {
 
   // One transaction: every user that `produce` hands to the insert function it is given,
   // in order, or none; the count inserted, or the first failure of an insert (a name
-  // stored already: CreateUser's refusal) or of `produce` (rolled back). Users are inserted as they come, so none need be held.
+  // stored already: CreateUser's refusal) or of `produce` (rolled back). Users are inserted as they come, so none need
+  // be held.
   using InsertUser = std::function<Status(const dto::system::SaveUser&)>;
   Result<int64_t> BatchImportUsers(const std::function<Status(const InsertUser&)>& produce) const;
 

@@ -33,7 +33,7 @@ void RemoveAvatarFile(const std::string& avatar);
 namespace cv::upload {
 struct File;
 struct Result;
-}
+}  // namespace cv::upload
 
 namespace cv::service::system {
 

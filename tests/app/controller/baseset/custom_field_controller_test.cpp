@@ -36,7 +36,8 @@ TEST_F(CustomFieldControllerTest, BothListRoutesAnswerEveryLabel) {
   for (const std::string path : {"/list", "/listCustomFieldNoPermission"}) {
     auto data = CallJson("GET", "/api/baseset/customField" + path)["data"];
     ASSERT_EQ(data.size(), 6u);
-    EXPECT_EQ(data[0], (json{{"id", 1}, {"fieldName", "zdy1"}, {"oldName", "自定义字段1"}, {"newName", "自定义字段1"}}));
+    EXPECT_EQ(data[0],
+              (json{{"id", 1}, {"fieldName", "zdy1"}, {"oldName", "自定义字段1"}, {"newName", "自定义字段1"}}));
   }
 }
 

@@ -19,9 +19,11 @@ const std::vector<List> kLists{
     {"/api/baseset/form", "form", "form_set", "form", "/listFormNoPermission", "/addForm", "合同形式", "新增合同形式 ",
      " 失败，该名称已经存在", "修改合同形式 ", " 失败，该名称已存在！", false},
     {"/api/baseset/performance", "performance", "performance_set", "performance", "/listPerformanceNoPermission",
-     "/addPerformance", "执行方式", "新增执行方式 ", " 失败，该名称已经存在", "修改执行方式 ", " 失败，该名称已存在！", false},
+     "/addPerformance", "执行方式", "新增执行方式 ", " 失败，该名称已经存在", "修改执行方式 ", " 失败，该名称已存在！",
+     false},
     {"/api/baseset/currencytype", "currencytype", "currencytype_set", "currencytype", "/listCurrencyTypeNoPermission",
-     "/addCurrencyType", "货币类型", "新增货币类型 ", " 失败，该名称已经存在", "修改货币类型 ", " 失败，该名称已存在！", false},
+     "/addCurrencyType", "货币类型", "新增货币类型 ", " 失败，该名称已经存在", "修改货币类型 ", " 失败，该名称已存在！",
+     false},
     {"/api/baseset/payment", "payment", "payment_set", "payment", "/listPaymentNoPermission", "/addPayment", "结算方式",
      "新增结算方式 ", " 失败，该名称已经存在", "修改结算方式 ", " 失败，该名称已存在！", false},
     {"/api/baseset/liableParty", "liableParty", "liable_party_set", "liable_party", "/listLiablePartyNoPermission",
@@ -81,7 +83,7 @@ TEST_F(NameListControllerTest, ListFiltersPagesAndSelects) {
     auto chosen = list("pageSize=1&selections=%20" + std::to_string(abc) + "%20,x,%20" + std::to_string(alpha));
     EXPECT_EQ(chosen["rows"].size(), 2u);
     EXPECT_EQ(chosen["total"], 2);
-    EXPECT_EQ(chosen["rows"][0]["id"], alpha);  // by id
+    EXPECT_EQ(chosen["rows"][0]["id"], alpha);                               // by id
     EXPECT_EQ(list("pageSize=1&selections=x&" + l.key + "=b")["total"], 2);  // no id reads: every match, unpaged
     EXPECT_EQ(list("pageSize=0")["rows"], json::array());
     EXPECT_EQ(list("pageNum=x")["code"], 500);
@@ -147,7 +149,8 @@ TEST_F(NameListControllerTest, DeleteTakesUntrimmedIdsAndNamesWhatItFound) {
     Row(l, "丙");
     auto remove = [&](const std::string& ids) { return CallJson("DELETE", l.prefix + "/" + ids); };
     EXPECT_EQ(remove(std::to_string(a) + ",x"), Fails("x转换失败：无效的整数格式"));
-    EXPECT_EQ(remove(std::to_string(a) + ",%20" + std::to_string(b)), Fails(" " + std::to_string(b) + "转换失败：无效的整数格式"));
+    EXPECT_EQ(remove(std::to_string(a) + ",%20" + std::to_string(b)),
+              Fails(" " + std::to_string(b) + "转换失败：无效的整数格式"));
     EXPECT_EQ(Number("SELECT count(*) FROM " + l.table), 3);
     EXPECT_EQ(remove(std::to_string(a) + "," + std::to_string(b) + ",99999"), Ok());
     EXPECT_EQ(Number("SELECT count(*) FROM " + l.table), 1);

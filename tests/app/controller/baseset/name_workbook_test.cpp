@@ -23,11 +23,15 @@ struct List {
 const std::vector<List> kLists{
     {"/api/baseset/status", "/addStatus", "status", "status_set", "合同状态", "status", 20, false},
     {"/api/baseset/form", "/addForm", "form", "form_set", "合同形式", "form", 20, false},
-    {"/api/baseset/performance", "/addPerformance", "performance", "performance_set", "执行方式", "performance", 20, false},
-    {"/api/baseset/currencytype", "/addCurrencyType", "currencytype", "currencytype_set", "货币类型", "currencytype", 20, false},
+    {"/api/baseset/performance", "/addPerformance", "performance", "performance_set", "执行方式", "performance", 20,
+     false},
+    {"/api/baseset/currencytype", "/addCurrencyType", "currencytype", "currencytype_set", "货币类型", "currencytype",
+     20, false},
     {"/api/baseset/payment", "/addPayment", "payment", "payment_set", "结算方式", "payment", 30, false},
-    {"/api/baseset/liableParty", "/addLiableParty", "liableParty", "liable_party_set", "责任人", "liableParty", 20, true},
-    {"/api/baseset/salesperson", "/addSalesperson", "salesperson", "salesperson_set", "业务员", "salesperson", 20, true},
+    {"/api/baseset/liableParty", "/addLiableParty", "liableParty", "liable_party_set", "责任人", "liableParty", 20,
+     true},
+    {"/api/baseset/salesperson", "/addSalesperson", "salesperson", "salesperson_set", "业务员", "salesperson", 20,
+     true},
 };
 
 // Prints the custom column widths of the first sheet as JSON, {"A": 20.7, ...}.
@@ -144,9 +148,9 @@ TEST_F(NameWorkbookTest, EveryRowErrorIsReportedAndNothingIsWritten) {
     // Line 4 is a blank row between data rows; line 6 repeats line 2 exactly.
     auto reply = ImportRows(l, {{l.noun}, {" 甲 "}, {"已有"}, {}, {"  "}, {" 甲 "}, {"乙"}, {"甲"}});
     const std::string n = l.noun;
-    EXPECT_EQ(reply, Fails("导入失败，共 4 条数据错误，错误如下：<br/>1、错误：第 3 行的" + n + " 已有 已存在<br/>2、错误：第 4 行的 " +
-                           n + " 列数据为空！<br/>3、错误：第 5 行的 " + n + " 列数据为空！<br/>4、错误：第 6 行的" + n +
-                           "  甲  与第 2 行重复"));
+    EXPECT_EQ(reply, Fails("导入失败，共 4 条数据错误，错误如下：<br/>1、错误：第 3 行的" + n +
+                           " 已有 已存在<br/>2、错误：第 4 行的 " + n + " 列数据为空！<br/>3、错误：第 5 行的 " + n +
+                           " 列数据为空！<br/>4、错误：第 6 行的" + n + "  甲  与第 2 行重复"));
     EXPECT_EQ(Number("SELECT count(*) FROM " + l.table), 1);
   }
 }
@@ -175,9 +179,7 @@ TEST_F(NameWorkbookTest, ImportsEveryNameAsItStandsInOneStep) {
     SCOPED_TRACE(l.prefix);
     auto reply = Import(l, FormattedTail(dir_ / "tail.xlsx", l.noun, {" 王五 ", "李Ming 2"}));
     EXPECT_EQ(reply, (json{{"code", 200}, {"msg", "导入成功，共 2 条数据"}}));
-    auto names = dal::AppDB().Run([&](dal::Conn& c) {
-      return c.Query("SELECT * FROM " + l.table + " ORDER BY id");
-    });
+    auto names = dal::AppDB().Run([&](dal::Conn& c) { return c.Query("SELECT * FROM " + l.table + " ORDER BY id"); });
     ASSERT_TRUE(names.ok());
     ASSERT_EQ(names->size(), 2u);
     EXPECT_EQ(dal::ToText((*names)[0].values[1]), " 王五 ");  // checked trimmed, stored untrimmed
@@ -189,7 +191,8 @@ TEST_F(NameWorkbookTest, ImportsEveryNameAsItStandsInOneStep) {
 }
 
 TEST_F(NameWorkbookTest, AFailedInsertLeavesNoRowOfTheWorkbook) {
-  Exec("CREATE TRIGGER refuse BEFORE INSERT ON form_set WHEN NEW.form = '乙' BEGIN SELECT RAISE(ABORT, 'no room'); END");
+  Exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON form_set WHEN NEW.form = '乙' BEGIN SELECT RAISE(ABORT, 'no room'); END");
   EXPECT_EQ(ImportRows(kLists[1], {{"合同形式"}, {"甲"}, {"乙"}, {"丙"}}), Fails("导入失败：no room"));
   EXPECT_EQ(Number("SELECT count(*) FROM form_set"), 0);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);

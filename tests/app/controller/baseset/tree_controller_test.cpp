@@ -13,10 +13,12 @@ struct Tree {
 };
 
 const std::vector<Tree> kTrees{
-    {"/api/baseset/contractCategory", "categoryName", "contract_category_set", "category_name", "", "/listContractCategoryNoPermission", "合同分类", true},
+    {"/api/baseset/contractCategory", "categoryName", "contract_category_set", "category_name", "",
+     "/listContractCategoryNoPermission", "合同分类", true},
     {"/api/baseset/liableDepartment", "departName", "liable_department_set", "depart_name", "/addLiableDepartment",
      "/listLiableDepartmentNoPermission", "责任部门", true},
-    {"/api/baseset/projectType", "typeName", "project_type_set", "type_name", "", "/listProjectTypeNoPermission", "项目分类", true},
+    {"/api/baseset/projectType", "typeName", "project_type_set", "type_name", "", "/listProjectTypeNoPermission",
+     "项目分类", true},
     {"/api/baseset/partnerCategory", "partnerName", "partner_category_set", "partner_name", "",
      "/listPartnerCategoryNoPermission", "往来单位分类", false},
 };
@@ -75,7 +77,7 @@ TEST_F(TreeControllerTest, TreeFlatListNodeAndSearchWithPaths) {
     EXPECT_EQ(tree[3], row);
 
     std::string listPath = t.prefix + t.list;
-    EXPECT_EQ(CallJson("GET", listPath)["data"].size(), 4u);  // never the root
+    EXPECT_EQ(CallJson("GET", listPath)["data"].size(), 4u);                              // never the root
     auto some = CallJson("GET", listPath + "?" + t.key + "=%E4%B8%8A%E6%B5%B7")["data"];  // 上海
     ASSERT_EQ(some.size(), 1u);
     EXPECT_EQ(some[0]["id"], shanghai);
@@ -97,7 +99,8 @@ TEST_F(TreeControllerTest, TreeFlatListNodeAndSearchWithPaths) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0]["fullName"], "华东区/上海分部/浦东组");
     EXPECT_EQ(hits[1]["fullName"], "Alpha Pd");
-    EXPECT_EQ(CallJson("GET", t.prefix + "/search?keyword=%20%20"), (json{{"code", 200}, {"msg", "成功"}, {"data", json::array()}}));
+    EXPECT_EQ(CallJson("GET", t.prefix + "/search?keyword=%20%20"),
+              (json{{"code", 200}, {"msg", "成功"}, {"data", json::array()}}));
     EXPECT_EQ(CallJson("GET", t.prefix + "/search?keyword=" + t.noun.substr(0, 3))["data"].size(), 0u);  // not the root
   }
 }
@@ -187,7 +190,7 @@ TEST_F(TreeControllerTest, ACycleOfParentLinksNeitherLoopsTheSearchNorTheDelete)
   int64_t b = Node(t, "环乙", a);
   int64_t c = Node(t, "环丙", b);
   int64_t other = Node(t, "别处", 0);
-  Exec("UPDATE contract_category_set SET pid = ? WHERE id = ?", {c, a});  // a foreign database: a -> c -> b -> a
+  Exec("UPDATE contract_category_set SET pid = ? WHERE id = ?", {c, a});        // a foreign database: a -> c -> b -> a
   auto hits = CallJson("GET", t.prefix + "/search?keyword=%E7%8E%AF")["data"];  // 环
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0]["fullName"], "环乙/环丙/环甲");

@@ -65,8 +65,9 @@ TEST_F(ContractRemindTest, RowsOfEachKindWithSnakeCaseKeys) {
 TEST_F(ContractRemindTest, ExportsOfEachKind) {
   auto starting = ExportRows("contractRemind", "remindType=ending&remindDays=30");
   ASSERT_EQ(starting.size(), 4u);
-  EXPECT_EQ(starting[0], (std::vector<std::string>{"合同编号", "合同名称", "开始日期", "结束日期", "合同分类", "收付类型",
-                                                   "合同金额", "货币类型", "结算方式", "签订日期", "合同状态"}));
+  EXPECT_EQ(starting[0],
+            (std::vector<std::string>{"合同编号", "合同名称", "开始日期", "结束日期", "合同分类", "收付类型",
+                                      "合同金额", "货币类型", "结算方式", "签订日期", "合同状态"}));
   EXPECT_EQ(starting[2], (std::vector<std::string>{"HT-2024", "设备采购", Day(-1), Day(7), "采购", "收款", "3000.50",
                                                    "人民币", "转账", "", "执行中"}));
   auto expiring = ExportRows("contractRemind", "remindType=expiring&isCurrent=true&pageNum=1&pageSize=1");

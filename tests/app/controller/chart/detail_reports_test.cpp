@@ -78,7 +78,8 @@ TEST_F(DetailReportsTest, FiltersBoundsFlagsSelectionsAndPages) {
       {"executionInfo", "selections=2&htsfgd=false", {2}, 1},
   };
   for (const auto& c : cases) {
-    auto reply = List(c.key, c.query.find("pageSize") == std::string::npos ? c.query + "&pageNum=1&pageSize=10" : c.query);
+    auto reply =
+        List(c.key, c.query.find("pageSize") == std::string::npos ? c.query + "&pageNum=1&pageSize=10" : c.query);
     EXPECT_EQ(reply["code"], 200) << c.key << "?" << c.query << reply;
     EXPECT_TRUE(reply["rows"].is_array()) << c.key << "?" << c.query;
     EXPECT_EQ(Column(reply), c.ids) << c.key << "?" << c.query;
@@ -126,8 +127,8 @@ TEST_F(DetailReportsTest, ExportsWriteTheirColumnsWithAmountsAtTwoPlaces) {
        {"HT-2024-0001", "办公楼租赁", "租赁", "1500.00", "人民币", "收款", "SF-1", "现金", "2025-03-01", "700.00",
         "0.10", "首付", "admin", "2025-03-01", "", ""}},
       {"amendmentInfo",
-       {"合同编号", "合同名称", "合同金额", "变更编号", "变更日期", "变更项目", "变更前", "变更后", "变更说明", "申请人",
-        "申请日期", "批准人", "批准日期", "备注", "录入人", "录入日期", "修改人", "修改日期"},
+       {"合同编号", "合同名称", "合同金额", "变更编号", "变更日期", "变更项目", "变更前", "变更后", "变更说明",
+        "申请人", "申请日期", "批准人", "批准日期", "备注", "录入人", "录入日期", "修改人", "修改日期"},
        {"HT-2024-0001", "办公楼租赁", "1500.00", "BG-1", "2025-03-01", "金额", "", "", "", "张三", "", "", "", "加价",
         "", "", "", ""}},
       {"breachInfo",
@@ -136,13 +137,14 @@ TEST_F(DetailReportsTest, ExportsWriteTheirColumnsWithAmountsAtTwoPlaces) {
        {"HT-2024-0001", "办公楼租赁", "1500.00", "WY-1", "乙公司", "", "1234.50", "", "", "", "2025-03-01", "", "", "",
         "", "", ""}},
       {"claimInfo",
-       {"合同编号", "合同名称", "合同金额", "索赔编号", "索赔日期", "索赔依据", "索赔方式", "索赔金额", "索赔原因", "备注",
-        "录入人", "录入日期", "修改人", "修改日期"},
+       {"合同编号", "合同名称", "合同金额", "索赔编号", "索赔日期", "索赔依据", "索赔方式", "索赔金额", "索赔原因",
+        "备注", "录入人", "录入日期", "修改人", "修改日期"},
        {"HT-2024-0001", "办公楼租赁", "1500.00", "SP-1", "2025-03-01", "", "", "0.50", "延期", "", "", "", "", ""}},
       {"executionInfo",
-       {"合同编号", "合同名称", "合同分类", "合同金额", "合同状态", "执行日期", "执行进度", "执行责任人", "执行情况说明",
-        "录入人", "录入日期", "修改人", "修改日期"},
-       {"HT-2024-0001", "办公楼租赁", "租赁", "1500.00", "执行中", "2025-03-01", "50%", "王五", "进场", "", "", "", ""}},
+       {"合同编号", "合同名称", "合同分类", "合同金额", "合同状态", "执行日期", "执行进度", "执行责任人",
+        "执行情况说明", "录入人", "录入日期", "修改人", "修改日期"},
+       {"HT-2024-0001", "办公楼租赁", "租赁", "1500.00", "执行中", "2025-03-01", "50%", "王五", "进场", "", "", "",
+        ""}},
   };
   for (const auto& c : cases) {
     auto rows = ExportRows(c.key, "selections=all");
@@ -166,8 +168,10 @@ TEST_F(DetailReportsTest, ExportsThePageOnlyWhenAskedAndRefusesAnEmptyResult) {
   struct Case {
     const char* key;
     const char* msg;
-  } cases[] = {{"paymentInfo", "没有可导出的合同收付款明细数据！"}, {"amendmentInfo", "没有可导出的合同变更情况数据！"},
-               {"breachInfo", "没有可导出的合同违约情况数据！"},   {"claimInfo", "没有可导出的合同索赔情况数据！"},
+  } cases[] = {{"paymentInfo", "没有可导出的合同收付款明细数据！"},
+               {"amendmentInfo", "没有可导出的合同变更情况数据！"},
+               {"breachInfo", "没有可导出的合同违约情况数据！"},
+               {"claimInfo", "没有可导出的合同索赔情况数据！"},
                {"executionInfo", "没有可导出的合同执行情况数据！"}};
   for (const auto& c : cases) {
     auto reply = Export(c.key, "htbh=nothing");

@@ -41,9 +41,10 @@ class ReportTest : public ApiTest {
         {"HT-4", "无收付合同", "服务", 100.0, none, none, " 李四", 0, none, none},
     };
     for (const auto& c : contracts)
-      Exec("INSERT INTO contract (htbh, htmc, htfl, htje, htjf, htyf, ywy, htsfgd, money_type, sfklx, jsfs, htzt, "
-           "start_date, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '人民币', '收款', '转账', '执行中', ?, ?)",
-           {c.htbh, c.htmc, c.htfl, c.htje, c.htjf, c.htyf, c.ywy, c.archived, c.start, c.end});
+      Exec(
+          "INSERT INTO contract (htbh, htmc, htfl, htje, htjf, htyf, ywy, htsfgd, money_type, sfklx, jsfs, htzt, "
+          "start_date, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '人民币', '收款', '转账', '执行中', ?, ?)",
+          {c.htbh, c.htmc, c.htfl, c.htje, c.htjf, c.htyf, c.ywy, c.archived, c.start, c.end});
     // Sums per contract number: 1500 (0.1 + 1499.9), 1499.99 and 1500.01, whose REAL sums miss by
     // a hair (64.12 + 1435.87, 64.13 + 1435.88), and 10 for a number that names no contract.
     struct Payment {
@@ -62,22 +63,27 @@ class ReportTest : public ApiTest {
         {"HT-3", "SF-7", none, 1435.88, "2025-04-05", ""},
     };
     for (const auto& p : payments)
-      Exec("INSERT INTO payment_history (htbh, sfbh, jsfs, fpje, sjje, sfrq, remarks, lrr, lrrq) "
-           "VALUES (?, ?, '现金', ?, ?, ?, ?, 'admin', ?)",
-           {p.htbh, p.sfbh, p.fpje, p.sjje, Stored(p.day), p.remarks, Stored(p.day)});
-    Exec("INSERT INTO contract_execution (htbh, zxrq, zxjd, zrr, htzxqksm) VALUES "
-         "('HT-2024-0001', ?, '50%', '王五', '进场'), ('HT-2024', ?, '100%', '赵六', '完工')",
-         {Stored("2025-03-01"), Stored("2025-03-31")});
-    Exec("INSERT INTO contract_amendment (htbh, bgbh, bgrq, bgxm, sqr, remarks) VALUES "
-         "('HT-2024-0001', 'BG-1', ?, '金额', '张三', '加价'), ('HT-2024', 'BG-2', ?, '工期', '李四', ''), "
-         "('HT-3', 'BG-3', ?, '范围', '王五', '')",
-         {Stored("2025-03-01"), Stored("2025-03-31"), Stored("2025-04-01")});
-    Exec("INSERT INTO contract_breach (htbh, wybh, wyje, wyksrq, dfdsr) VALUES "
-         "('HT-2024-0001', 'WY-1', 1234.5, ?, '乙公司'), ('HT-2024', 'WY-2', 99, ?, '丙公司')",
-         {Stored("2025-03-01"), Stored("2025-03-31")});
-    Exec("INSERT INTO contract_claim (htbh, spbh, sprq, spje, spyy) VALUES "
-         "('HT-2024-0001', 'SP-1', ?, 0.5, '延期'), ('HT-2024', 'SP-2', ?, 2000, '质量')",
-         {Stored("2025-03-01"), Stored("2025-03-31")});
+      Exec(
+          "INSERT INTO payment_history (htbh, sfbh, jsfs, fpje, sjje, sfrq, remarks, lrr, lrrq) "
+          "VALUES (?, ?, '现金', ?, ?, ?, ?, 'admin', ?)",
+          {p.htbh, p.sfbh, p.fpje, p.sjje, Stored(p.day), p.remarks, Stored(p.day)});
+    Exec(
+        "INSERT INTO contract_execution (htbh, zxrq, zxjd, zrr, htzxqksm) VALUES "
+        "('HT-2024-0001', ?, '50%', '王五', '进场'), ('HT-2024', ?, '100%', '赵六', '完工')",
+        {Stored("2025-03-01"), Stored("2025-03-31")});
+    Exec(
+        "INSERT INTO contract_amendment (htbh, bgbh, bgrq, bgxm, sqr, remarks) VALUES "
+        "('HT-2024-0001', 'BG-1', ?, '金额', '张三', '加价'), ('HT-2024', 'BG-2', ?, '工期', '李四', ''), "
+        "('HT-3', 'BG-3', ?, '范围', '王五', '')",
+        {Stored("2025-03-01"), Stored("2025-03-31"), Stored("2025-04-01")});
+    Exec(
+        "INSERT INTO contract_breach (htbh, wybh, wyje, wyksrq, dfdsr) VALUES "
+        "('HT-2024-0001', 'WY-1', 1234.5, ?, '乙公司'), ('HT-2024', 'WY-2', 99, ?, '丙公司')",
+        {Stored("2025-03-01"), Stored("2025-03-31")});
+    Exec(
+        "INSERT INTO contract_claim (htbh, spbh, sprq, spje, spyy) VALUES "
+        "('HT-2024-0001', 'SP-1', ?, 0.5, '延期'), ('HT-2024', 'SP-2', ?, 2000, '质量')",
+        {Stored("2025-03-01"), Stored("2025-03-31")});
   }
 
   nlohmann::json List(const std::string& key, const std::string& query = "") {

@@ -73,7 +73,8 @@ TEST(HelpPdfTest, TheHelpButtonOpensIt) {
     else std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_EQ(login.value("code", 0), 200) << login;
-  auto reply = client.Get("/api/common/openHelpPdf", {{"Authorization", "Bearer " + login["token"].get<std::string>()}});
+  auto reply =
+      client.Get("/api/common/openHelpPdf", {{"Authorization", "Bearer " + login["token"].get<std::string>()}});
   ASSERT_TRUE(reply);
   EXPECT_EQ(json::parse(reply->body), json::parse(R"({"code":200,"msg":"success"})"));
 

@@ -44,10 +44,18 @@ class UtilsControllerTest : public testing::ApiTest {
 
   // Names that must never reach a file outside the two folders.
   std::vector<std::string> Escapes() const {
-    return {"upFiles/../secret.txt",   "upFiles/..\\..\\etc/passwd", "upFiles/..\\secret.txt",
-            "/etc/passwd",             secret_,                        "upFiles/out/secret.txt",
-            "upFiles/outfile",         "tempPic/../secret.txt",        "avatar/a.png",
-            "UPFILES/avatar/a.png",    "secret.txt",                   "upFiles/avatar/../../secret.txt"};
+    return {"upFiles/../secret.txt",
+            "upFiles/..\\..\\etc/passwd",
+            "upFiles/..\\secret.txt",
+            "/etc/passwd",
+            secret_,
+            "upFiles/out/secret.txt",
+            "upFiles/outfile",
+            "tempPic/../secret.txt",
+            "avatar/a.png",
+            "UPFILES/avatar/a.png",
+            "secret.txt",
+            "upFiles/avatar/../../secret.txt"};
   }
 
   std::string secret_;
@@ -58,9 +66,14 @@ TEST_F(UtilsControllerTest, FileExitNamesFilesOfBothFoldersInEitherSlash) {
     std::string filename;
     bool exists;
   } cases[] = {
-      {"/upFiles/avatar/a.png", true}, {"upFiles\\avatar\\a.png", true}, {"upFiles/./avatar//a.png", true},
-      {"upFiles", true},               {"tempPic", true},                {"tempPic/x.png", true},
-      {"upFiles/x.png", false},        {"upFiles/avatar/b.png", false},
+      {"/upFiles/avatar/a.png", true},
+      {"upFiles\\avatar\\a.png", true},
+      {"upFiles/./avatar//a.png", true},
+      {"upFiles", true},
+      {"tempPic", true},
+      {"tempPic/x.png", true},
+      {"upFiles/x.png", false},
+      {"upFiles/avatar/b.png", false},
   };
   for (const auto& c : cases) {
     auto body = CallFileJson("GET", "fileExit", c.filename);
@@ -121,31 +134,32 @@ TEST_F(UtilsControllerTest, DeleteRemovesOnlyInsideTheTwoFolders) {
   EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "/upFiles/avatar/a.png"),
             (json{{"code", 200}, {"data", true}, {"msg", "文件删除成功"}}));
   EXPECT_FALSE(fs::exists(dir_.path() / "upFiles/avatar/a.png"));
-  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "/upFiles/avatar/a.png"), (json{{"code", 500}, {"msg", "文件不存在"}}));
+  EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "/upFiles/avatar/a.png"),
+            (json{{"code", 500}, {"msg", "文件不存在"}}));
   EXPECT_EQ(CallFileJson("DELETE", "fileDelete", "tempPic/x.png")["code"], 200);
   EXPECT_FALSE(fs::exists(dir_.path() / "tempPic/x.png"));
 }
 
 TEST_F(UtilsControllerTest, LocationOfTheAskedOrThePeersAddress) {
   testing::FakeHttpServer server;
-  server.On("/get", {200, R"({"ret":200,"data":{"ip":"203.0.113.7","country":"中国","prov":"浙江省","city":"杭州市"}})"});
+  server.On("/get",
+            {200, R"({"ret":200,"data":{"ip":"203.0.113.7","country":"中国","prov":"浙江省","city":"杭州市"}})"});
   const std::string url = server.BaseUrl();
   dir_.Write(std::string(config::kSettingsFileName), R"({"ip9Host":")" + url + R"(","tencentHost":")" + url +
-                                                          R"(","ipinfoHost":")" + url + R"(","ipapiHost":")" + url +
-                                                          R"("})");
+                                                         R"(","ipinfoHost":")" + url + R"(","ipapiHost":")" + url +
+                                                         R"("})");
   config::InitConfigAt(dir_.path().string());
   const http::Header ua{"User-Agent", "Mozilla/5.0 (Macintosh) Version/17.0 Safari/605.1.15"};
 
-  EXPECT_EQ(CallJson("GET", "/api/common/getLocationInfo?ip=203.0.113.7", "", {ua}),
-            (json{{"code", 200},
-                  {"msg", "success"},
-                  {"data",
-                   {{"ip", "203.0.113.7"},
-                    {"pro", "浙江省"},
-                    {"city", "杭州市"},
-                    {"addr", "浙江省杭州市"},
-                    {"browser", "Safari"},
-                    {"os", "macOS"}}}}));
+  EXPECT_EQ(CallJson("GET", "/api/common/getLocationInfo?ip=203.0.113.7", "", {ua}), (json{{"code", 200},
+                                                                                           {"msg", "success"},
+                                                                                           {"data",
+                                                                                            {{"ip", "203.0.113.7"},
+                                                                                             {"pro", "浙江省"},
+                                                                                             {"city", "杭州市"},
+                                                                                             {"addr", "浙江省杭州市"},
+                                                                                             {"browser", "Safari"},
+                                                                                             {"os", "macOS"}}}}));
 
   auto peer = CallJson("GET", "/api/common/getLocationInfo");
   EXPECT_EQ(peer["data"]["ip"], "127.0.0.1");
@@ -157,9 +171,10 @@ TEST_F(UtilsControllerTest, LocationOfTheAskedOrThePeersAddress) {
 }
 
 TEST_F(UtilsControllerTest, WeatherSettingsOfferTheCommercialServiceOnlyWhenWhollySet) {
-  dir_.Write(std::string(config::kSettingsFileName),
-             R"({"weatherIpHosts":"http://127.0.0.1:9/json,,http://127.0.0.1:9/ip","forecastHost":"http://127.0.0.1:9",)"
-             R"("weatherApiHost":"http://127.0.0.1:9","weatherPrivateKey":""})");
+  dir_.Write(
+      std::string(config::kSettingsFileName),
+      R"({"weatherIpHosts":"http://127.0.0.1:9/json,,http://127.0.0.1:9/ip","forecastHost":"http://127.0.0.1:9",)"
+      R"("weatherApiHost":"http://127.0.0.1:9","weatherPrivateKey":""})");
   config::InitConfigAt(dir_.path().string());
   auto reply = CallJson("GET", "/api/common/weatherSettings");
   EXPECT_EQ(reply["code"], 200);

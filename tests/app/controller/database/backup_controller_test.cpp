@@ -46,7 +46,8 @@ TEST_F(BackupControllerTest, ABackupIsTheWholeDatabaseAndBecomesTheLastBackup) {
 
   dal::Database copy;
   ASSERT_TRUE(copy.Open((Backups() / name).string()));
-  auto kept = copy.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '备份前'"); });
+  auto kept =
+      copy.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '备份前'"); });
   EXPECT_EQ(dal::ToText(*kept), "1");
   auto mark = copy.Run([](dal::Conn& c) { return c.Scalar("SELECT last_back_date FROM baseset"); });
   copy.Close();
@@ -97,9 +98,10 @@ TEST_F(BackupControllerTest, TheScheduleIsSavedAndReadBackInItsOwnKeys) {
   // "value1" is the daily time, "weekSelect" the weekday and "value2" the weekly time.
   CallJson("POST", "/api/database/backup/saveAutoBackupParameters",
            R"({"isBackupEveryday":false,"isBackupEveryWeek":true,"value1":"","weekSelect":"1","value2":"22:30"})");
-  EXPECT_EQ(Text("SELECT is_auto_back_every_day || is_auto_back_every_week || '|' || time_of_every_day_backup || '|' ||"
-                 " time_of_every_week_backup || '|' || week_of_every_week_backup || '|' || partner_left_width FROM baseset"),
-            "01||22:30|1|16");  // the other settings keep their values
+  EXPECT_EQ(
+      Text("SELECT is_auto_back_every_day || is_auto_back_every_week || '|' || time_of_every_day_backup || '|' ||"
+           " time_of_every_week_backup || '|' || week_of_every_week_backup || '|' || partner_left_width FROM baseset"),
+      "01||22:30|1|16");  // the other settings keep their values
 
   auto bad = CallJson("POST", "/api/database/backup/saveAutoBackupParameters", R"({"isBackupEveryday":true,)");
   EXPECT_EQ(bad["code"], 500);

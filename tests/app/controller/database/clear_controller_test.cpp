@@ -18,18 +18,22 @@ class ClearControllerTest : public testing::ApiTest {
   void SetUp() override {
     ApiTest::SetUp();
     for (const char* sql : {
-             "INSERT INTO status_set (status) VALUES ('执行中')", "INSERT INTO form_set (form) VALUES ('书面')",
+             "INSERT INTO status_set (status) VALUES ('执行中')",
+             "INSERT INTO form_set (form) VALUES ('书面')",
              "INSERT INTO performance_set (performance) VALUES ('一次')",
              "INSERT INTO payment_set (payment) VALUES ('转账')",
              "INSERT INTO currencytype_set (currencytype) VALUES ('人民币')",
              "INSERT INTO liable_party_set (liable_party) VALUES ('张三')",
              "INSERT INTO salesperson_set (salesperson) VALUES ('李四')",
              "INSERT INTO partner_management (dwmc) VALUES ('甲公司')",
-             "INSERT OR IGNORE INTO liable_department_set (id, depart_name, pid, haschild) VALUES (0, '责任部门', -1, 0)",
-             "INSERT OR IGNORE INTO partner_category_set (id, partner_name, pid, haschild) VALUES (0, '往来单位分类', -1, 0)",
+             "INSERT OR IGNORE INTO liable_department_set (id, depart_name, pid, haschild) VALUES (0, '责任部门', -1, "
+             "0)",
+             "INSERT OR IGNORE INTO partner_category_set (id, partner_name, pid, haschild) VALUES (0, '往来单位分类', "
+             "-1, 0)",
          })
       Exec(sql);
-    for (const char* tree : {"project_type_set", "contract_category_set", "liable_department_set", "partner_category_set"}) {
+    for (const char* tree :
+         {"project_type_set", "contract_category_set", "liable_department_set", "partner_category_set"}) {
       Exec(std::string("UPDATE ") + tree + " SET haschild = 1 WHERE id = 0");
       Exec(std::string("INSERT INTO ") + tree + " (id, pid, haschild) VALUES (5, 0, 0)");
     }
@@ -66,9 +70,9 @@ const json kCleared = json::parse(R"({"code":200,"msg":"数据清除成功"})");
 
 TEST_F(ClearControllerTest, EachFlagEmptiesItsOwnTablesOnly) {
   const std::vector<std::string> tables = {
-      "status_set",      "form_set",           "performance_set",    "payment_set",      "currencytype_set",
-      "liable_party_set", "salesperson_set",   "partner_management", "payment_history", "contract_execution",
-      "contract_amendment", "contract_breach", "contract_claim",     "sys_oper_log",     "sys_logininfor"};
+      "status_set",         "form_set",        "performance_set",    "payment_set",     "currencytype_set",
+      "liable_party_set",   "salesperson_set", "partner_management", "payment_history", "contract_execution",
+      "contract_amendment", "contract_breach", "contract_claim",     "sys_oper_log",    "sys_logininfor"};
   const struct {
     const char* flag;
     std::vector<std::string> emptied;
@@ -110,14 +114,15 @@ TEST_F(ClearControllerTest, EveryTreeKeepsOnlyItsRootWithNoChildren) {
                                                        {"isPartner", "partner_category_set"}};
   for (const auto& [flag, table] : trees) {
     ASSERT_EQ(Clear({{flag, true}}), kCleared);
-    EXPECT_EQ(Number(std::string("SELECT CAST(count(*) || max(haschild) AS INTEGER) FROM ") + table), 10) << table;  // 1 row, haschild 0
+    EXPECT_EQ(Number(std::string("SELECT CAST(count(*) || max(haschild) AS INTEGER) FROM ") + table), 10)
+        << table;  // 1 row, haschild 0
   }
 }
 
 TEST_F(ClearControllerTest, ContractsGoWithEveryRecordAndTheirFilesAfterTheCommit) {
   ASSERT_EQ(Clear({{"isContract", true}, {"isPaymentInfo", false}}), kCleared);
-  for (const char* t : {"contract", "contract_attachments", "payment_history", "contract_execution", "contract_amendment",
-                        "contract_breach", "contract_claim"})
+  for (const char* t : {"contract", "contract_attachments", "payment_history", "contract_execution",
+                        "contract_amendment", "contract_breach", "contract_claim"})
     EXPECT_EQ(Rows(t), 0) << t;
   EXPECT_FALSE(Exists("upFiles/Contract/HT-1.pdf"));
 }
@@ -193,14 +198,18 @@ TEST_F(ClearControllerTest, ARangeIncludesItsEndDayForRecordsAndContracts) {
   EXPECT_EQ(Rows("contract_execution"), 1);
 
   // A start after the end removes nothing and still succeeds.
-  EXPECT_EQ(ClearByDate({{"startDate", "2024-05-01"}, {"endDate", "2024-01-01"}, {"isContractByDate", true}})["code"], 200);
+  EXPECT_EQ(ClearByDate({{"startDate", "2024-05-01"}, {"endDate", "2024-01-01"}, {"isContractByDate", true}})["code"],
+            200);
   EXPECT_EQ(Rows("contract"), 1);
 }
 
 TEST_F(ClearControllerTest, ARangeOfManyContractsBindsNoListOfIds) {
-  Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000)"
-       " INSERT INTO contract (htbh, htqdrq) SELECT 'M-' || i, '2024-06-01 00:00:00+08:00' FROM n");
-  Exec("INSERT INTO contract_attachments (contract_id, file_path) SELECT id, '/upFiles/Contract/none.pdf' FROM contract");
+  Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000)"
+      " INSERT INTO contract (htbh, htqdrq) SELECT 'M-' || i, '2024-06-01 00:00:00+08:00' FROM n");
+  Exec(
+      "INSERT INTO contract_attachments (contract_id, file_path) SELECT id, '/upFiles/Contract/none.pdf' FROM "
+      "contract");
   auto reply = ClearByDate({{"startDate", "2024-06-01"}, {"endDate", "2024-06-01"}, {"isContractByDate", true}});
   EXPECT_EQ(reply["code"], 200) << reply;
   EXPECT_EQ(Rows("contract"), 1);

@@ -37,7 +37,8 @@ class RestoreControllerTest : public testing::ApiTest {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << name << ": " << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << name << ": " << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
     return name;
@@ -76,7 +77,8 @@ TEST_F(RestoreControllerTest, DataChangedAfterABackupComesBackAndTheProgramKeeps
   // The restored file brings its own last backup time: the one before it was made.
   EXPECT_EQ(CallJson("GET", "/api/database/backup/getLastBackupDateTime")["data"]["lastBackDate"], nullptr);
   EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 200);
-  EXPECT_EQ(CallJson("POST", "/api/system/role", R"({"roleName":"恢复后新建","roleKey":"r","roleSort":1,"status":"0"})")["code"],
+  EXPECT_EQ(CallJson("POST", "/api/system/role",
+                     R"({"roleName":"恢复后新建","roleKey":"r","roleSort":1,"status":"0"})")["code"],
             200);
   EXPECT_EQ(Roles("恢复后新建"), 1);
   EXPECT_FALSE(fs::exists(dal::DBPath() + ".restoring"));
@@ -84,7 +86,8 @@ TEST_F(RestoreControllerTest, DataChangedAfterABackupComesBackAndTheProgramKeeps
   // The safety backup holds the data as they were just before, and can be restored in turn.
   dal::Database copy;
   ASSERT_TRUE(copy.Open((fs::path(service::database::BackupDir()) / safety).string()));
-  auto later = copy.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '备份后才有'"); });
+  auto later =
+      copy.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '备份后才有'"); });
   EXPECT_EQ(dal::ToText(*later), "1");
   copy.Close();
   ASSERT_EQ(Restore(safety)["code"], 200);
@@ -129,7 +132,8 @@ TEST_F(RestoreControllerTest, RefusalsLeaveTheLiveDatabaseAsItWas) {
     auto reply = CallJson("PUT", "/api/database/restore/databaseRestore", c.body.dump());
     EXPECT_EQ(reply, json({{"code", 500}, {"msg", c.msg}})) << c.body;
   }
-  EXPECT_EQ(CallJson("PUT", "/api/database/restore/databaseRestore", "{broken"), json({{"code", 500}, {"msg", "参数错误"}}));
+  EXPECT_EQ(CallJson("PUT", "/api/database/restore/databaseRestore", "{broken"),
+            json({{"code", 500}, {"msg", "参数错误"}}));
   auto truncated = Restore("truncated.sql");
   EXPECT_EQ(truncated["code"], 500);
   EXPECT_EQ(truncated["msg"].get<std::string>().rfind("备份文件已损坏，无法恢复：", 0), 0u) << truncated;
@@ -150,15 +154,18 @@ TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRest
        "不是本系统的数据库：缺少表 contract_execution、payment_history"},
       {"columns.sql", "ALTER TABLE contract DROP COLUMN htmc; ALTER TABLE sys_user DROP COLUMN avatar;",
        "不是本系统的数据库：表 sys_user 缺少列 avatar；表 contract 缺少列 htmc"},
-      {"no_admin.sql", "DELETE FROM sys_user WHERE user_id = 1;", "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
+      {"no_admin.sql", "DELETE FROM sys_user WHERE user_id = 1;",
+       "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
       {"no_hash.sql", "UPDATE sys_user SET password = 'admin123' WHERE user_id = 1;",
        "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
       {"trigger.sql",
-       "CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = 'x' WHERE user_id = 1; END;",
+       "CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = 'x' WHERE user_id = "
+       "1; END;",
        foreignCode + "触发器 reset_admin"},
       {"view.sql", "CREATE VIEW admins AS SELECT user_name, password FROM sys_user;", foreignCode + "视图 admins"},
       {"virtual.sql", "CREATE VIRTUAL TABLE notes USING fts5(body);", foreignCode + "虚拟表 notes"},
-      {"both.sql", "CREATE VIEW admins AS SELECT * FROM sys_user; CREATE TRIGGER t AFTER DELETE ON sys_role BEGIN SELECT 1; END;",
+      {"both.sql",
+       "CREATE VIEW admins AS SELECT * FROM sys_user; CREATE TRIGGER t AFTER DELETE ON sys_role BEGIN SELECT 1; END;",
        foreignCode + "视图 admins、触发器 t"},
   };
   for (const auto& c : cases) Candidate(c.name, c.sql);
@@ -213,7 +220,8 @@ TEST_F(RestoreControllerTest, TwoRestoresInOneSecondKeepBothSafetyBackups) {
   // The first safety backup still holds the work done before the first restore.
   dal::Database first;
   ASSERT_TRUE(first.Open((fs::path(service::database::BackupDir()) / safety[0]).string()));
-  auto kept = first.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '第一次恢复前'"); });
+  auto kept = first.Run(
+      [](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM sys_role WHERE role_name = '第一次恢复前'"); });
   EXPECT_EQ(dal::ToText(*kept), "1");
 }
 

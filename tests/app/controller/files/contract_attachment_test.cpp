@@ -30,7 +30,8 @@ class ContractAttachmentTest : public testing::ApiTest {
   json UploadPart(const std::string& name, const std::string& content) {
     std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + name +
                        "\"\r\nContent-Type: application/pdf\r\n\r\n" + content + "\r\n--XyZ--\r\n";
-    return json::parse(Call("POST", "/api/files/contract/uploadAttachment", body, {http::testing::kMultipartType}).body);
+    return json::parse(
+        Call("POST", "/api/files/contract/uploadAttachment", body, {http::testing::kMultipartType}).body);
   }
   json UploadJson(const json& body) { return CallJson("POST", "/api/files/contract/uploadAttachment", body.dump()); }
   // An uploaded file's url.
@@ -85,8 +86,9 @@ TEST_F(ContractAttachmentTest, UploadsWaitInTheTemporaryFolder) {
       {{{"fileName", 5}, {"content", "SGk="}}, "上传失败：无法解析请求(fileName: 应为文本)"},
   };
   for (const auto& c : cases) EXPECT_EQ(UploadJson(c.body), Fails(c.msg)) << c.body;
-  EXPECT_TRUE(CallJson("POST", "/api/files/contract/uploadAttachment", "nonsense")["msg"].get<std::string>().starts_with(
-      "上传失败：无法解析请求("));
+  EXPECT_TRUE(
+      CallJson("POST", "/api/files/contract/uploadAttachment", "nonsense")["msg"].get<std::string>().starts_with(
+          "上传失败：无法解析请求("));
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
 }
 
@@ -122,7 +124,9 @@ TEST_F(ContractAttachmentTest, SavingMovesUploadsAndACopyKeepsTheFiles) {
   EXPECT_EQ(CallJson("DELETE", "/api/files/contract/attachments/" + std::to_string(rowId)), Fails("附件不存在"));
   // a row whose file is already gone still goes
   Exec("INSERT INTO contract_attachments (contract_id, file_path) VALUES (?, '/upFiles/Contract/gone.pdf')", {copy});
-  EXPECT_EQ(CallJson("DELETE", "/api/files/contract/attachments/" + std::to_string(Number("SELECT max(id) FROM contract_attachments")))["code"], 200);
+  EXPECT_EQ(CallJson("DELETE", "/api/files/contract/attachments/" +
+                                   std::to_string(Number("SELECT max(id) FROM contract_attachments")))["code"],
+            200);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title LIKE '%附件%'"), 0);
 }
 
@@ -162,8 +166,9 @@ TEST_F(ContractAttachmentTest, ForgedPathsTouchNothingOutsideTheContractFolder) 
     Exec("INSERT INTO contract_attachments (contract_id, file_path) VALUES (?, ?)", {other, path});
 
   // A copy records only paths of the Contract folder that a row holds.
-  for (const char* path : {"/upFiles/avatar/face.png", "/upFiles/backup/db.bak", "/upFiles/Contract/../avatar/face.png",
-                           "/upFiles/Contract/sub/deep.pdf", "/upFiles/Contract/unrecorded.pdf", "upFiles/Contract/other.pdf"}) {
+  for (const char* path :
+       {"/upFiles/avatar/face.png", "/upFiles/backup/db.bak", "/upFiles/Contract/../avatar/face.png",
+        "/upFiles/Contract/sub/deep.pdf", "/upFiles/Contract/unrecorded.pdf", "upFiles/Contract/other.pdf"}) {
     EXPECT_EQ(Create("HT-COPY", {{"existingAttachments", {"/upFiles/Contract/other.pdf", path}}}),
               Fails(std::string("已有附件不存在或路径不合法: ") + path));
   }
@@ -203,8 +208,8 @@ TEST(AttachmentStoredName, DropsTheBidirectionalControlsSoTheNameReadsAsItIs) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"evil\u202egnp.exe", "evilgnp_20250304050607_[0-9a-f]{8}\\.exe"},  // right-to-left override
       {"\u202a\u202b\u202c\u202d\u202e报告.pdf", "报告_20250304050607_[0-9a-f]{8}\\.pdf"},
-      {"a\u2066b\u2067c\u2068d\u2069.pdf", "abcd_20250304050607_[0-9a-f]{8}\\.pdf"},  // isolates
-      {"报告.\u202epdf", "报告_20250304050607_[0-9a-f]{8}\\.pdf"},  // inside the extension too
+      {"a\u2066b\u2067c\u2068d\u2069.pdf", "abcd_20250304050607_[0-9a-f]{8}\\.pdf"},      // isolates
+      {"报告.\u202epdf", "报告_20250304050607_[0-9a-f]{8}\\.pdf"},                        // inside the extension too
       {"\u2065\u2029\u200f.pdf", "\u2065\u2029\u200f_20250304050607_[0-9a-f]{8}\\.pdf"},  // neighbours stay
   };
   for (const auto& [sent, stored] : cases) {
@@ -212,8 +217,7 @@ TEST(AttachmentStoredName, DropsTheBidirectionalControlsSoTheNameReadsAsItIs) {
     ASSERT_TRUE(name.ok()) << sent;
     EXPECT_TRUE(std::regex_match(*name, std::regex(stored))) << *name;
   }
-  EXPECT_EQ(service::files::AttachmentStoredName("report.\u202e", at).error(),
-            "文件缺少后缀");
+  EXPECT_EQ(service::files::AttachmentStoredName("report.\u202e", at).error(), "文件缺少后缀");
 }
 
 TEST_F(ContractAttachmentTest, ASavedAttachmentListsWithoutBidirectionalControls) {

@@ -68,20 +68,28 @@ TEST_F(ContractChartTest, EveryDimensionCountsByItsReferenceList) {
   }
   // the filters apply; unknown types, the empty type and request text meant as SQL count by htfl
   for (const char* type : {"type=htfl", "type=", "", "type=bogus", "type=htzt;DROP%20TABLE%20contract", "type=HTZT"})
-    EXPECT_EQ(Chart(std::string(type) + "&htfl=%E7%94%B2", 4), json::parse(R"([["甲",3],["其他",1]])")) << type;  // 甲, contained
+    EXPECT_EQ(Chart(std::string(type) + "&htfl=%E7%94%B2", 4), json::parse(R"([["甲",3],["其他",1]])"))
+        << type;  // 甲, contained
   EXPECT_EQ(Chart("type=htfl&htbh=none", 0), json::array());
   EXPECT_EQ(Number("SELECT count(*) FROM contract"), 9);
 }
 
 TEST_F(ContractChartTest, TopLevelNames) {
-  for (auto [value, top] : {std::pair{"采购/设备/电脑", "采购"}, {"采购／设备", "采购"}, {"/采购", "/采购"},
-                            {"／采购", "／采购"}, {"采购", "采购"}, {"", ""}, {"a／b/c", "a"}})
+  for (auto [value, top] : {std::pair{"采购/设备/电脑", "采购"},
+                            {"采购／设备", "采购"},
+                            {"/采购", "/采购"},
+                            {"／采购", "／采购"},
+                            {"采购", "采购"},
+                            {"", ""},
+                            {"a／b/c", "a"}})
     EXPECT_EQ(TopLevelName(value), top) << value;
 }
 
 TEST_F(ContractChartTest, StatisticsOfTheFilteredContracts) {
-  Exec("INSERT INTO contract (htbh, htmc, htje, htzt) VALUES ('HT-1', '甲', '0.1', '履行中'), ('HT-2', '乙', '0.2', ''), "
-       "('HT-3', '甲乙', '100.005', NULL), ('HT-4', '丙', NULL, '履行中')");
+  Exec(
+      "INSERT INTO contract (htbh, htmc, htje, htzt) VALUES ('HT-1', '甲', '0.1', '履行中'), ('HT-2', '乙', '0.2', "
+      "''), "
+      "('HT-3', '甲乙', '100.005', NULL), ('HT-4', '丙', NULL, '履行中')");
   auto all = CallJson("GET", "/api/files/contract/statistics");
   EXPECT_EQ(all["data"], json::parse(R"({"total":4,"totalAmount":"100.31","statusCounts":{"":2,"履行中":2}})"));
   auto some = CallJson("GET", "/api/files/contract/statistics?htmc=%E7%94%B2");  // 甲

@@ -48,8 +48,7 @@ TEST_F(ContractDashboardTest, TotalsUrgentItemsInTheirOrderAndTheRisk) {
   AddContract("HT-A", "今天到期", "1000", "履行中", Day(0));
   AddContract("HT-B", "十天后到期", "2000.5", "履行中", Day(10));
   AddContract("HT-C", "昨天过期", "300", "", Day(-1));
-  AddContract("HT-D", "已归档", "400", dal::Value(),
-              Day(-5), int64_t(1));
+  AddContract("HT-D", "已归档", "400", dal::Value(), Day(-5), int64_t(1));
   AddContract("HT-E", "三天前过期", "0.1", "完成", Day(-3), dal::Value());
   AddContract("HT-F", "五天后开始", "0.2", "完成", Day(400), int64_t(0), Day(5));
   AddContract("HT-G", "窗口末日", "5", "履行中", Day(30));
@@ -194,7 +193,8 @@ TEST_F(ContractDashboardTest, ALimitedUrgentListIsTheFirstItemsOfTheWholeList) {
     EXPECT_EQ(limited, rest) << n;
   }
   // no limit: the whole answer
-  for (const char* query : {"?urgentLimit=", "?urgentLimit=abc", "?urgentLimit=0", "?urgentLimit=-3", "?urgentLimit=2.5"})
+  for (const char* query :
+       {"?urgentLimit=", "?urgentLimit=abc", "?urgentLimit=0", "?urgentLimit=-3", "?urgentLimit=2.5"})
     EXPECT_EQ(Dashboard(query), whole) << query;
 }
 
@@ -236,16 +236,11 @@ TEST(ContractRiskTest, ScoreLevelsAndTheirParts) {
     int64_t score;
     const char* level;
   } cases[] = {
-      {11, 0, 0, 0, "0", "0", 88, "high"},
-      {3, 0, 0, 0, "0", "0", 24, "medium"},
-      {0, 2, 0, 0, "0", "0", 6, "low"},
-      {0, 0, 0, 0, "250000", "99999.99", 2, "low"},
-      {0, 0, 0, 0, "-250000", "0", -2, "low"},
-      {20, 0, 0, 0, "0", "0", 100, "high"},  // capped
-      {0, 0, 8, 0, "200000", "0", 50, "high"},
-      {0, 0, 0, 5, "0", "0", 20, "medium"},
-      {0, 1, 4, 0, "0", "0", 27, "medium"},
-      {0, 1, 0, 4, "0", "0", 19, "low"},
+      {11, 0, 0, 0, "0", "0", 88, "high"},     {3, 0, 0, 0, "0", "0", 24, "medium"},
+      {0, 2, 0, 0, "0", "0", 6, "low"},        {0, 0, 0, 0, "250000", "99999.99", 2, "low"},
+      {0, 0, 0, 0, "-250000", "0", -2, "low"}, {20, 0, 0, 0, "0", "0", 100, "high"},  // capped
+      {0, 0, 8, 0, "200000", "0", 50, "high"}, {0, 0, 0, 5, "0", "0", 20, "medium"},
+      {0, 1, 4, 0, "0", "0", 27, "medium"},    {0, 1, 0, 4, "0", "0", 19, "low"},
   };
   for (const auto& c : cases) {
     ContractDashboardRisk r;
@@ -295,8 +290,11 @@ TEST(ContractDashboardHelpersTest, DaysDatesAndAmounts) {
   EXPECT_EQ(formatDate("2025-3"), "2025-3");
   EXPECT_EQ(formatDate(""), "");
   EXPECT_EQ(formatFloat(*Decimal::Parse("1500.5")), "1500.50");
-  std::vector<ContractDashboardUrgent> list{{"claim", "warning", "1"}, {"x", "info", "2"}, {"y", "odd", "3", "", "", "", 4},
-                                            {"expired", "danger", "4", "", "", "", -2}, {"breach", "warning", "5"}};
+  std::vector<ContractDashboardUrgent> list{{"claim", "warning", "1"},
+                                            {"x", "info", "2"},
+                                            {"y", "odd", "3", "", "", "", 4},
+                                            {"expired", "danger", "4", "", "", "", -2},
+                                            {"breach", "warning", "5"}};
   sortUrgent(list);
   std::string order;
   for (const auto& u : list) order += u.Htbh;

@@ -17,9 +17,10 @@ class ContractListTest : public testing::ApiTest {
           {"HT-3", "纸张采购", "采购", 0, "99.99", "2025-04-01"},
           {"HT-4", "租赁补充", "租赁/补充", 1, "10000000", "2024-12-31"}}) {
       std::string stored = std::string(day) + " 00:00:00+08:00";
-      Exec("INSERT INTO contract (htbh, htmc, htfl, htsfgd, htje, htqdrq, start_date, end_date, htlrrq, htxgrq) "
-           "VALUES (?, ?, ?, ?, CAST(? AS REAL), ?, ?, ?, ?, ?)",
-           {htbh, htmc, htfl, int64_t(archived), amount, stored, stored, stored, stored, stored});
+      Exec(
+          "INSERT INTO contract (htbh, htmc, htfl, htsfgd, htje, htqdrq, start_date, end_date, htlrrq, htxgrq) "
+          "VALUES (?, ?, ?, ?, CAST(? AS REAL), ?, ?, ?, ?, ?)",
+          {htbh, htmc, htfl, int64_t(archived), amount, stored, stored, stored, stored, stored});
     }
   }
 
@@ -42,11 +43,11 @@ TEST_F(ContractListTest, FiltersKeywordAndSelections) {
       {"pageNum=2&pageSize=3", {4}, 4},
       {"pageNum=0&pageSize=3", {1, 2, 3}, 4},
       {"pageSize=0", {}, 4},
-      {"pageSize=10&htfl=%E9%87%87%E8%B4%AD", {2, 3}, 2},                 // 采购, containment
-      {"pageSize=10&htfl=%E9%87%87%E8%B4%AD&seachModle=2", {3}, 1},       // exact
+      {"pageSize=10&htfl=%E9%87%87%E8%B4%AD", {2, 3}, 2},            // 采购, containment
+      {"pageSize=10&htfl=%E9%87%87%E8%B4%AD&seachModle=2", {3}, 1},  // exact
       {"pageSize=10&htfl=%E9%87%87%E8%B4%AD&seachModle=1", {2, 3}, 2},
-      {"pageSize=10&htsfgd=%E6%98%AF", {1, 4}, 2},                        // 是
-      {"pageSize=10&htsfgd=%E5%90%A6", {2, 3}, 2},                        // 否
+      {"pageSize=10&htsfgd=%E6%98%AF", {1, 4}, 2},  // 是
+      {"pageSize=10&htsfgd=%E5%90%A6", {2, 3}, 2},  // 否
       {"pageSize=10&htsfgd=true", {1, 2, 3, 4}, 4},
       {"pageSize=10&htjeBegin=100&htjeEnd=10000", {1, 2}, 2},
       {"pageSize=10&keyword=HT-4&htmc=%E8%AE%BE%E5%A4%87&seachModle=2", {4}, 1},
@@ -57,8 +58,7 @@ TEST_F(ContractListTest, FiltersKeywordAndSelections) {
   for (const auto& c : cases) EXPECT_EQ(List(c.query), std::pair(c.ids, c.total)) << c.query;
   for (const char* range : {"htqdrq", "startDate", "endDate", "htlrrq", "htxgrq"}) {
     std::string r = range;
-    EXPECT_EQ(List("pageSize=10&" + r + "Begin=2025-03-01&" + r + "End=2025-03-31").first,
-              (std::vector<int64_t>{1, 2}))
+    EXPECT_EQ(List("pageSize=10&" + r + "Begin=2025-03-01&" + r + "End=2025-03-31").first, (std::vector<int64_t>{1, 2}))
         << range;
   }
   EXPECT_EQ(CallJson("GET", "/api/files/contract/list?pageNum=x")["code"], 500);

@@ -29,7 +29,7 @@ TEST_F(ContractRecordTest, ListsReadOneContractsRecordsInIdOrder) {
     EXPECT_EQ(Ids(page["rows"]), (std::vector<int64_t>{a, c}));
     EXPECT_EQ(page["total"], 2);
     EXPECT_EQ(Ids(list("pageNum=1&pageSize=10")["rows"]), (std::vector<int64_t>{a, b, c}));  // no number: all
-    EXPECT_EQ(list("pageNum=1&pageSize=10&htbh=HT-1%20")["total"], 0);                      // exact, untrimmed
+    EXPECT_EQ(list("pageNum=1&pageSize=10&htbh=HT-1%20")["total"], 0);                       // exact, untrimmed
     EXPECT_EQ(Ids(list("pageNum=2&pageSize=1&htbh=HT-1")["rows"]), (std::vector<int64_t>{c}));
     auto none = list("pageNum=1&pageSize=0");
     EXPECT_EQ(none["rows"], json::array());
@@ -67,7 +67,8 @@ TEST_F(ContractRecordTest, DetailAnswersTheRecordOrAZeroOne) {
 
 // The refusals of a number another record of the kind holds, on create and on update.
 const std::map<std::string, std::pair<std::string, std::string>> kNumberTaken = {
-    {"paymentHistory", {"新增收付款记录失败！该收付编号：%s 已经存在！", "修改收付款记录失败！该收付编号：%s 已经存在！"}},
+    {"paymentHistory",
+     {"新增收付款记录失败！该收付编号：%s 已经存在！", "修改收付款记录失败！该收付编号：%s 已经存在！"}},
     {"contractAmendment", {"新增合同变更失败！该变更编号：%s 已经存在！", "修改的变更编号：%s 重复，该编号已经存在！"}},
     {"contractBreach", {"新增合同违约失败！该违约编号：%s 已经存在！", "修改的违约编号：%s 重复，该编号已经存在！"}},
     {"contractClaim", {"新增合同索赔失败！该索赔编号：%s 已经存在！", "修改的索赔编号：%s 重复，该编号已经存在！"}},
@@ -89,7 +90,8 @@ TEST_F(ContractRecordTest, NumbersAreUniqueWithinTheirKind) {
     int64_t blank = LastId(kind);
     EXPECT_EQ(Add(kind, {{"htbh", "HT-1"}})["msg"], WithNumber(onCreate, ""));  // the empty number is one too
     EXPECT_EQ(Change(kind, {{"id", first}, {"htbh", "HT-1"}, {kind.number, "N-1"}})["code"], 200);
-    EXPECT_EQ(Change(kind, {{"id", blank}, {"htbh", "HT-1"}, {kind.number, "N-1"}})["msg"], WithNumber(onUpdate, "N-1"));
+    EXPECT_EQ(Change(kind, {{"id", blank}, {"htbh", "HT-1"}, {kind.number, "N-1"}})["msg"],
+              WithNumber(onUpdate, "N-1"));
     EXPECT_EQ(Number("SELECT count(*) FROM " + kind.table), 2);
     EXPECT_EQ(Text("SELECT " + kind.number + " FROM " + kind.table + " WHERE id = ?", {blank}), "");
   }
@@ -99,7 +101,8 @@ TEST_F(ContractRecordTest, TheServerFillsTheModifierFieldsAndKeepsTheEntryFields
   const std::string today = datetime::Date::Today().StoredText();
   for (const auto& kind : RecordKindCases()) {
     SCOPED_TRACE(kind.route);
-    json body = {{"id", 777}, {"htbh", "HT-1"}, {"lrr", "张三"}, {"lrrq", "2025-01-05"}, {"xgr", "别人"}, {"xgrq", "2020-01-01"}};
+    json body = {{"id", 777},     {"htbh", "HT-1"},      {"lrr", "张三"}, {"lrrq", "2025-01-05"},
+                 {"xgr", "别人"}, {"xgrq", "2020-01-01"}};
     if (!kind.number.empty()) body[kind.number] = "N-" + kind.route;
     ASSERT_EQ(Add(kind, body)["code"], 200);
     int64_t id = LastId(kind);
@@ -169,7 +172,8 @@ TEST_F(ContractRecordTest, DeletesReadTheUntrimmedPiecesAndLogTheirCount) {
     EXPECT_EQ(LogRows(kind.deleteTitle + "，共 1 条"), 1);
     EXPECT_EQ(remove(s(id[3]) + "," + s(id[3]) + ",99999")["code"], 200);  // duplicates and strays count
     EXPECT_EQ(LogRows(kind.deleteTitle + "，共 3 条"), 1);
-    for (std::string bad : {"x", ",,", "%201"}) EXPECT_EQ(remove(bad), (json{{"code", 500}, {"msg", kind.badId}})) << bad;
+    for (std::string bad : {"x", ",,", "%201"})
+      EXPECT_EQ(remove(bad), (json{{"code", 500}, {"msg", kind.badId}})) << bad;
   }
 }
 
@@ -186,7 +190,8 @@ for d in ws.column_dimensions.values():
     if d.customWidth:
         for i in range(d.min, d.max + 1): widths[i - 1] = d.width
 print(json.dumps({'rows': rows, 'widths': [widths.get(i) for i in range(ws.max_column)]}, ensure_ascii=False))
-)PY").string();
+)PY")
+                           .string();
   std::string out;
   FILE* p = popen(("/usr/bin/python3 " + script + " " + book + " 2>&1").c_str(), "r");
   if (!p) return json();
@@ -199,37 +204,44 @@ print(json.dumps({'rows': rows, 'widths': [widths.get(i) for i in range(ws.max_c
 struct ExportCase {
   std::vector<std::string> titles;
   std::vector<double> widths;
-  json fields;           // the second record's body
-  json cells;            // its row as the workbook shows it, column by column
+  json fields;  // the second record's body
+  json cells;   // its row as the workbook shows it, column by column
 };
 
 const std::map<std::string, ExportCase> kExports = {
     {"paymentHistory",
-     {{"合同编号", "收付编号", "结算方式", "收付日期", "发票金额", "实际金额", "备注", "录入人", "录入日期", "修改人", "修改日期"},
+     {{"合同编号", "收付编号", "结算方式", "收付日期", "发票金额", "实际金额", "备注", "录入人", "录入日期", "修改人",
+       "修改日期"},
       {20, 19, 13, 14, 15, 15, 18, 12, 14, 12, 14},
       {{"htbh", "HT-9"}, {"sfbh", "SF-1"}, {"jsfs", "转账"}, {"sfrq", "2025-03-01"}, {"sjje", "12.5"}, {"lrr", "张三"}},
       {"HT-9", "SF-1", "转账", "2025-03-01", "0.00", "12.50", nullptr, "张三", nullptr, nullptr, nullptr}}},
     {"contractExecution",
      {{"合同编号", "执行日期", "执行情况说明", "执行进度", "执行责任人", "录入人", "录入日期", "修改人", "修改日期"},
       {20, 14, 40, 20, 14, 12, 14, 12, 14},
-      {{"htbh", "HT-9"}, {"zxrq", "2025-03-01"}, {"htzxqksm", "已交付"}, {"zxjd", "50%"}, {"zrr", "李四"}, {"lrrq", "2025-03-02"}},
+      {{"htbh", "HT-9"},
+       {"zxrq", "2025-03-01"},
+       {"htzxqksm", "已交付"},
+       {"zxjd", "50%"},
+       {"zrr", "李四"},
+       {"lrrq", "2025-03-02"}},
       {"HT-9", "2025-03-01", "已交付", "50%", "李四", nullptr, "2025-03-02", nullptr, nullptr}}},
     {"contractAmendment",
-     {{"合同编号", "变更编号", "变更项目", "变更前", "变更后", "变更说明", "变更日期", "申请人", "申请日期", "批准人", "批准日期",
-       "备注", "录入人", "录入日期", "修改人", "修改日期"},
+     {{"合同编号", "变更编号", "变更项目", "变更前", "变更后", "变更说明", "变更日期", "申请人", "申请日期", "批准人",
+       "批准日期", "备注", "录入人", "录入日期", "修改人", "修改日期"},
       {20, 20, 14, 22, 22, 30, 14, 12, 14, 12, 14, 20, 12, 14, 12, 14},
       {{"htbh", "HT-9"}, {"bgbh", "BG-1"}, {"bgq", "甲"}, {"bgh", "乙"}, {"bgrq", "2025-03-01"}, {"sqr", "王五"}},
       {"HT-9", "BG-1", nullptr, "甲", "乙", nullptr, "2025-03-01", "王五", nullptr, nullptr, nullptr, nullptr, nullptr,
        nullptr, nullptr, nullptr}}},
     {"contractBreach",
-     {{"合同编号", "违约编号", "对方当事人", "合同阶段", "违约金额", "违约原因", "处理程序", "处理结果", "违约开始时间", "违约结束时间",
-       "备注", "录入人", "录入日期", "修改人", "修改日期"},
+     {{"合同编号", "违约编号", "对方当事人", "合同阶段", "违约金额", "违约原因", "处理程序", "处理结果", "违约开始时间",
+       "违约结束时间", "备注", "录入人", "录入日期", "修改人", "修改日期"},
       {20, 20, 16, 12, 14, 20, 20, 30, 14, 14, 20, 12, 14, 12, 14},
       {{"htbh", "HT-9"}, {"wybh", "WY-1"}, {"wyje", 12.5}, {"wyksrq", "2025-03-01"}},
-      {"HT-9", "WY-1", nullptr, nullptr, 12.5, nullptr, nullptr, nullptr, "2025-03-01", nullptr, nullptr, nullptr, nullptr,
-       nullptr, nullptr}}},
+      {"HT-9", "WY-1", nullptr, nullptr, 12.5, nullptr, nullptr, nullptr, "2025-03-01", nullptr, nullptr, nullptr,
+       nullptr, nullptr, nullptr}}},
     {"contractClaim",
-     {{"合同编号", "索赔编号", "索赔日期", "索赔依据", "索赔方式", "索赔金额", "索赔原因", "备注", "录入人", "录入日期", "修改人", "修改日期"},
+     {{"合同编号", "索赔编号", "索赔日期", "索赔依据", "索赔方式", "索赔金额", "索赔原因", "备注", "录入人", "录入日期",
+       "修改人", "修改日期"},
       {20, 20, 14, 20, 14, 14, 30, 20, 12, 14, 12, 14},
       {{"htbh", "HT-9"}, {"spbh", "SP-1"}, {"sprq", "2025-03-01"}, {"spje", 0.25}},
       {"HT-9", "SP-1", "2025-03-01", nullptr, nullptr, 0.25, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}}},
@@ -244,8 +256,9 @@ TEST_F(ContractRecordTest, ExportsShowTheKindsColumnsAndAmounts) {
     int64_t mine = LastId(kind);
     InsertRecord(kind, "HT-9", "THIRD-" + kind.route);
 
-    auto reply = Call("POST", Base(kind) + "export", "selections=%20" + std::to_string(mine) + "%20,%20" + std::to_string(other),
-                      {{"Content-Type", "application/x-www-form-urlencoded"}});
+    auto reply =
+        Call("POST", Base(kind) + "export", "selections=%20" + std::to_string(mine) + "%20,%20" + std::to_string(other),
+             {{"Content-Type", "application/x-www-form-urlencoded"}});
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_NE(reply.HeaderValue("Content-Disposition").find("filename=\"" + kind.route + "_"), std::string::npos);
     auto book = ReadWorkbook(DownloadBytes(reply), dir_);
@@ -260,16 +273,19 @@ TEST_F(ContractRecordTest, ExportsShowTheKindsColumnsAndAmounts) {
     }
 
     // Without selections: the records of the contract number.
-    auto byNumber = Call("POST", Base(kind) + "export", "htbh=HT-9", {{"Content-Type", "application/x-www-form-urlencoded"}});
+    auto byNumber =
+        Call("POST", Base(kind) + "export", "htbh=HT-9", {{"Content-Type", "application/x-www-form-urlencoded"}});
     EXPECT_EQ(ReadWorkbook(DownloadBytes(byNumber), dir_)["rows"].size(), 3u);
 
     const json nothing = {{"code", 500}, {"msg", kind.nothingToExport}};
     EXPECT_EQ(CallJson("POST", Base(kind) + "export", "selections=all&htbh=HT-9",
                        {{"Content-Type", "application/x-www-form-urlencoded"}}),
               nothing);
-    EXPECT_EQ(CallJson("POST", Base(kind) + "export", "selections=&htbh=", {{"Content-Type", "application/x-www-form-urlencoded"}}),
+    EXPECT_EQ(CallJson("POST", Base(kind) + "export",
+                       "selections=&htbh=", {{"Content-Type", "application/x-www-form-urlencoded"}}),
               nothing);
-    EXPECT_EQ(CallJson("POST", Base(kind) + "export", "selections=99999", {{"Content-Type", "application/x-www-form-urlencoded"}}),
+    EXPECT_EQ(CallJson("POST", Base(kind) + "export", "selections=99999",
+                       {{"Content-Type", "application/x-www-form-urlencoded"}}),
               nothing);
   }
 }
@@ -292,7 +308,8 @@ TEST_F(ContractRecordTest, ProposalsContinueTheLatestNumberOfTheDay) {
                                      [&](const auto& k) { return k.route == p.route; });
     const std::string prefix = p.prefix + "-" + ymd + "-";
     auto propose = [&](const std::string& isadd) {
-      auto reply = CallJson("GET", "/api/files/" + p.route + "/" + p.proposal + (isadd.empty() ? "" : "?Isadd=" + isadd));
+      auto reply =
+          CallJson("GET", "/api/files/" + p.route + "/" + p.proposal + (isadd.empty() ? "" : "?Isadd=" + isadd));
       EXPECT_EQ(reply["code"], 200);
       return reply["data"].get<std::string>();
     };

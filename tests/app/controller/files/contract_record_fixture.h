@@ -13,11 +13,11 @@
 namespace cv::testing {
 
 struct RecordKindCase {
-  std::string route;   // "contractAmendment"
-  std::string name;    // "ContractAmendment"
-  std::string table;   // "contract_amendment"
-  std::string number;  // the number field, "" for executions
-  std::string noun;    // in the log titles
+  std::string route;        // "contractAmendment"
+  std::string name;         // "ContractAmendment"
+  std::string table;        // "contract_amendment"
+  std::string number;       // the number field, "" for executions
+  std::string noun;         // in the log titles
   std::string deleteTitle;  // the delete log title before the count
   std::string badId;
   std::string nothingToExport;
@@ -25,14 +25,14 @@ struct RecordKindCase {
 
 inline const std::vector<RecordKindCase>& RecordKindCases() {
   static const std::vector<RecordKindCase> kinds = {
-      {"paymentHistory", "PaymentHistory", "payment_history", "sfbh", "收付款记录", "删除收付款记录", "无效的收付款记录ID",
-       "没有可导出的收付款记录数据！"},
+      {"paymentHistory", "PaymentHistory", "payment_history", "sfbh", "收付款记录", "删除收付款记录",
+       "无效的收付款记录ID", "没有可导出的收付款记录数据！"},
       {"contractExecution", "ContractExecution", "contract_execution", "", "合同执行情况", "删除合同执行情况",
        "无效的执行情况记录ID", "没有可导出的执行情况数据！"},
       {"contractAmendment", "ContractAmendment", "contract_amendment", "bgbh", "合同变更", "删除合同变更记录",
        "无效的合同变更记录ID", "没有可导出的合同变更数据！"},
-      {"contractBreach", "ContractBreach", "contract_breach", "wybh", "合同违约", "删除合同违约记录", "无效合同违约记录ID",
-       "没有可导出的合同违约数据！"},
+      {"contractBreach", "ContractBreach", "contract_breach", "wybh", "合同违约", "删除合同违约记录",
+       "无效合同违约记录ID", "没有可导出的合同违约数据！"},
       {"contractClaim", "ContractClaim", "contract_claim", "spbh", "合同索赔", "删除合同索赔记录", "无效合同索赔记录ID",
        "没有可导出的合同索赔数据！"},
   };

@@ -25,7 +25,8 @@ class ContractWorkbookTest : public testing::ApiTest {
   json Import(const std::string& bytes) {
     std::string body =
         "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"c.xlsx\"\r\nContent-Type: "
-        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\n" + bytes + "\r\n--XyZ--\r\n";
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\n" +
+        bytes + "\r\n--XyZ--\r\n";
     return CallJson("POST", "/api/files/contract/importData", body, {http::testing::kMultipartType});
   }
   json ImportRows(const Rows& rows) { return Import(testing::WriteWorkbook(dir_ / "upload.xlsx", rows)); }
@@ -45,9 +46,12 @@ class ContractWorkbookTest : public testing::ApiTest {
 
 TEST_F(ContractWorkbookTest, ExportsTheShownLayoutColumnsWithTheirWidthsAndCells) {
   Exec("UPDATE fieldshow SET is_show = 0 WHERE t_name = 'contract' AND field_name IN ('htfl', 'remarks')");
-  Exec("UPDATE fieldshow SET is_show = 1, index_id = 0, f_name = '自一' WHERE t_name = 'contract' AND field_name = 'zdy1'");
-  Exec("INSERT INTO contract (htbh, htmc, htje, htqdrq, htsfgd, zdy1) VALUES ('HT-1', '甲', '1234.5', "
-       "'2025-03-01 00:00:00+08:00', 1, 'z'), ('HT-2', '乙', 0, NULL, 0, ''), ('HT-3', '丙', '0.1', NULL, 0, '')");
+  Exec(
+      "UPDATE fieldshow SET is_show = 1, index_id = 0, f_name = '自一' WHERE t_name = 'contract' AND field_name = "
+      "'zdy1'");
+  Exec(
+      "INSERT INTO contract (htbh, htmc, htje, htqdrq, htsfgd, zdy1) VALUES ('HT-1', '甲', '1234.5', "
+      "'2025-03-01 00:00:00+08:00', 1, 'z'), ('HT-2', '乙', 0, NULL, 0, ''), ('HT-3', '丙', '0.1', NULL, 0, '')");
   auto reply = Export("selections=1,2");
   EXPECT_EQ(reply.HeaderValue("Content-Disposition").rfind("attachment; filename=\"contract_", 0), 0u);
   auto bytes = testing::DownloadBytes(reply);
@@ -117,8 +121,9 @@ TEST_F(ContractWorkbookTest, TheTemplateHasEveryColumnButTheModifiersTwoSamplesA
                  "WHERE htbh = 'HT-0001'"),
             "100000|1|2025-12-31|采购合同");
   EXPECT_EQ(ImportLogs("批量导入合同资料，共 2 条"), 1);
-  EXPECT_EQ(Import(bytes), Fails("导入失败，共 2 条数据错误：<br/>1、第 2 行的合同编号 HT-0001 已存在！<br/>2、第 3 行的合同编号 "
-                                 "HT-0002 已存在！"));
+  EXPECT_EQ(Import(bytes),
+            Fails("导入失败，共 2 条数据错误：<br/>1、第 2 行的合同编号 HT-0001 已存在！<br/>2、第 3 行的合同编号 "
+                  "HT-0002 已存在！"));
 }
 
 TEST_F(ContractWorkbookTest, EachRowCheckInItsOrderWithItsMessage) {
@@ -149,10 +154,20 @@ TEST_F(ContractWorkbookTest, EachRowCheckInItsOrderWithItsMessage) {
       {with(7, "2025-1-5"), "录入日期格式错误，必须为 yyyy-mm-dd 格式！"},
       {with(8, ""), "录入人为空！"},
       {with(0, "HT-OLD"), "合同编号 HT-OLD 已存在！"},
-      {[&] { auto r = with(0, "HT-T"); r.push_back("true"); return r; }(), "合同是否归档只能为“是”或“否”！"},
+      {[&] {
+         auto r = with(0, "HT-T");
+         r.push_back("true");
+         return r;
+       }(),
+       "合同是否归档只能为“是”或“否”！"},
       {with(2, "收款 "), ""},
       {with(0, "HT-9"), "合同编号 HT-9 已存在！"},  // the row before added it
-      {[&] { auto r = with(0, "HT-F"); r.push_back("否"); return r; }(), ""},
+      {[&] {
+         auto r = with(0, "HT-F");
+         r.push_back("否");
+         return r;
+       }(),
+       ""},
   };
   for (const auto& c : cases) {
     rows.push_back(c.row);
@@ -164,8 +179,9 @@ TEST_F(ContractWorkbookTest, EachRowCheckInItsOrderWithItsMessage) {
   EXPECT_EQ(reply, Fails("导入失败，共 " + std::to_string(expected.size()) + " 条数据错误：" + joined +
                          "<br/>其余 2 条数据已导入"));
   // the rows that passed stay, and the log says how many were added
-  EXPECT_EQ(Text("SELECT group_concat(htbh || ':' || htje || ':' || sfklx || ':' || htsfgd) FROM contract WHERE id > 1"),
-            "HT-9:-5:收款:0,HT-F:-5:收款:0");
+  EXPECT_EQ(
+      Text("SELECT group_concat(htbh || ':' || htje || ':' || sfklx || ':' || htsfgd) FROM contract WHERE id > 1"),
+      "HT-9:-5:收款:0,HT-F:-5:收款:0");
   EXPECT_EQ(ImportLogs("批量导入合同资料，共 2 条"), 1);
   EXPECT_EQ(Text("SELECT substr(htlrrq, 1, 10) || '|' || coalesce(htqdrq, 'unset') FROM contract WHERE htbh = 'HT-9'"),
             "2025-01-05|unset");
@@ -183,13 +199,15 @@ TEST_F(ContractWorkbookTest, FilesHeadersAndBlankRows) {
   EXPECT_EQ(ImportRows({kRequired}), Fails("Excel文件只有表头，没有数据！"));
   EXPECT_EQ(ImportRows({{"编号", "合同名称"}, {"HT-1", "x"}}), Fails("Excel表头中未找到“合同编号”这一列！"));
   // header and blank rows only: a success with 0, logged
-  EXPECT_EQ(ImportRows({kRequired, {" ", ""}, {}, {"", "\t"}}), json::parse(R"({"code":200,"msg":"导入成功，共 0 条数据"})"));
+  EXPECT_EQ(ImportRows({kRequired, {" ", ""}, {}, {"", "\t"}}),
+            json::parse(R"({"code":200,"msg":"导入成功，共 0 条数据"})"));
   EXPECT_EQ(ImportLogs("批量导入合同资料，共 0 条"), 1);
   // the titles are the user's own: a renamed number column is found by its new title only
   Exec("UPDATE fieldshow SET f_name = '编号' WHERE t_name = 'contract' AND field_name = 'htbh'");
   auto renamed = kRequired;
   renamed[0] = " 编号 ";
-  EXPECT_EQ(ImportRows({renamed, Required({"HT-R", "名", "付款", "1", "s", "a", "b", "2025-01-01", "人"})})["code"], 200);
+  EXPECT_EQ(ImportRows({renamed, Required({"HT-R", "名", "付款", "1", "s", "a", "b", "2025-01-01", "人"})})["code"],
+            200);
   EXPECT_EQ(ImportRows({kRequired, Required({"HT-Q", "名", "付款", "1", "s", "a", "b", "2025-01-01", "人"})}),
             Fails("Excel表头中未找到“合同编号”这一列！"));
   EXPECT_EQ(Number("SELECT count(*) FROM contract WHERE htbh = 'HT-R'"), 1);
@@ -200,8 +218,9 @@ TEST_F(ContractWorkbookTest, AWorkbookSavedByLibreOfficeReadsAsItIsShown) {
                    std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(bytes.empty());
-  EXPECT_EQ(Import(bytes), Fails("导入失败，共 2 条数据错误：<br/>1、第 4 行的合同金额必须为数字！<br/>2、第 5 行的录入日期格式错误，"
-                                 "必须为 yyyy-mm-dd 格式！<br/>其余 4 条数据已导入"));
+  EXPECT_EQ(Import(bytes),
+            Fails("导入失败，共 2 条数据错误：<br/>1、第 4 行的合同金额必须为数字！<br/>2、第 5 行的录入日期格式错误，"
+                  "必须为 yyyy-mm-dd 格式！<br/>其余 4 条数据已导入"));
   EXPECT_EQ(Text("SELECT group_concat(htbh || '|' || htje || '|' || substr(htlrrq, 1, 10) || '|' || "
                  "coalesce(substr(htqdrq, 1, 10), '-') || '|' || htsfgd, ' ') FROM contract"),
             "LO-1|100000|2025-01-05|2025-03-01|1 LO-2|1234.5|2025-01-06|-|0 LO-5|-5|2025-12-31|-|0 "
@@ -209,13 +228,15 @@ TEST_F(ContractWorkbookTest, AWorkbookSavedByLibreOfficeReadsAsItIsShown) {
 }
 
 TEST_F(ContractWorkbookTest, AnExportImportsAgain) {
-  Exec("INSERT INTO contract (htbh, htmc, sfklx, htje, htzt, htjf, htyf, htlrrq, lrr, end_date, htsfgd, remarks, zdy1) "
-       "VALUES ('HT-1', '甲', '付款', '1234.56', '履行中', 'A', 'B', '2025-01-02 00:00:00+08:00', '人', "
-       "'2026-05-06 00:00:00+08:00', 1, '备注', 'z1')");
+  Exec(
+      "INSERT INTO contract (htbh, htmc, sfklx, htje, htzt, htjf, htyf, htlrrq, lrr, end_date, htsfgd, remarks, zdy1) "
+      "VALUES ('HT-1', '甲', '付款', '1234.56', '履行中', 'A', 'B', '2025-01-02 00:00:00+08:00', '人', "
+      "'2026-05-06 00:00:00+08:00', 1, '备注', 'z1')");
   Exec("UPDATE fieldshow SET is_show = 1 WHERE t_name = 'contract'");
   auto bytes = testing::DownloadBytes(Export("selections=all"));
-  std::string before = Text("SELECT htbh || htmc || sfklx || htje || htzt || htjf || htyf || htlrrq || lrr || end_date || "
-                            "htsfgd || remarks || zdy1 FROM contract");
+  std::string before = Text(
+      "SELECT htbh || htmc || sfklx || htje || htzt || htjf || htyf || htlrrq || lrr || end_date || "
+      "htsfgd || remarks || zdy1 FROM contract");
   Exec("DELETE FROM contract");
   EXPECT_EQ(Import(bytes)["code"], 200);
   EXPECT_EQ(Text("SELECT htbh || htmc || sfklx || htje || htzt || htjf || htyf || htlrrq || lrr || end_date || htsfgd "

@@ -22,8 +22,8 @@ class ContractWriteTest : public testing::ApiTest {
   }
 
   static json Form(const std::string& htbh, const std::string& htmc) {
-    return {{"htbh", htbh}, {"htmc", htmc}, {"sfklx", "收款"}, {"htje", "1000.50"}, {"htqdrq", "2025-03-01"},
-            {"remarks", "备注"}, {"htsfgd", true}};
+    return {{"htbh", htbh},           {"htmc", htmc},      {"sfklx", "收款"}, {"htje", "1000.50"},
+            {"htqdrq", "2025-03-01"}, {"remarks", "备注"}, {"htsfgd", true}};
   }
 
   json Create(const json& body) { return CallJson("POST", "/api/files/contract/addContract", body.dump()); }
@@ -79,7 +79,8 @@ TEST_F(ContractWriteTest, CreateStoresTheFormOnceAndRefusesATakenNumber) {
   EXPECT_EQ(detail["htqdrq"], "2025-03-01");
   EXPECT_EQ(detail["htsfgd"], true);
   EXPECT_TRUE(detail["start_date"].is_null());
-  EXPECT_EQ(Text("SELECT htqdrq FROM contract WHERE id = ?", {id}), Text("SELECT ?", {datetime::Date::FromYmd(2025, 3, 1).value()}));
+  EXPECT_EQ(Text("SELECT htqdrq FROM contract WHERE id = ?", {id}),
+            Text("SELECT ?", {datetime::Date::FromYmd(2025, 3, 1).value()}));
 
   EXPECT_EQ(Create(Form("HT-A", "乙")), Fails("新增合同失败！该合同编号：HT-A 已经存在！"));
   EXPECT_EQ(Create(Form("", "空一"))["code"], 200);
@@ -100,8 +101,9 @@ TEST_F(ContractWriteTest, CreatesOfOneNumberAtOnceStoreOne) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 12; ++i)
       threads.emplace_back([&] {
-        auto request = http::testing::MakeRequest("POST", "/api/files/contract/addContract", Form(htbh, "同").dump(),
-                                                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token_}});
+        auto request =
+            http::testing::MakeRequest("POST", "/api/files/contract/addContract", Form(htbh, "同").dump(),
+                                       {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token_}});
         start.arrive_and_wait();
         engine_.Handle(request);
       });
@@ -137,7 +139,8 @@ TEST_F(ContractWriteTest, UpdateRenumbersTheRecordsOfTheStoredNumber) {
 
   int64_t logs = Number("SELECT count(*) FROM sys_oper_log");
   EXPECT_EQ(Update({{"id", id}, {"htbh", "HT-X"}}), Fails("合同编号 HT-X 已被其他记录使用"));
-  EXPECT_EQ(Update({{"id", 99999}, {"htbh", "HT-NEW"}, {"fileList", {{{"url", "tempPic/a.pdf"}}}}}), Fails("合同不存在"));
+  EXPECT_EQ(Update({{"id", 99999}, {"htbh", "HT-NEW"}, {"fileList", {{{"url", "tempPic/a.pdf"}}}}}),
+            Fails("合同不存在"));
   EXPECT_EQ(Number("SELECT count(*) FROM contract_attachments WHERE contract_id = 99999"), 0);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), logs);
   EXPECT_EQ(Text("SELECT htmc FROM contract WHERE id = ?", {id}), "乙二");
@@ -216,7 +219,8 @@ TEST_F(ContractWriteTest, BatchUpdateByTheFieldTable) {
   EXPECT_EQ(LastLog(), "批量修改：[HT-A_甲], [HT-B_乙], [HT-0_无] 的合同是否归档为：是|2");
   // a date set here is stored as every date is: a one-day range finds it
   ASSERT_EQ(Batch({{"data", data}, {"field", "htqdrq"}, {"value", "2025-01-05"}})["code"], 200);
-  EXPECT_EQ(Text("SELECT htqdrq FROM contract WHERE htbh = 'HT-A'"), Text("SELECT ?", {datetime::Date::FromYmd(2025, 1, 5).value()}));
+  EXPECT_EQ(Text("SELECT htqdrq FROM contract WHERE htbh = 'HT-A'"),
+            Text("SELECT ?", {datetime::Date::FromYmd(2025, 1, 5).value()}));
   auto listed = CallJson("GET", "/api/files/contract/list?pageSize=10&htqdrqBegin=2025-01-05&htqdrqEnd=2025-01-05");
   EXPECT_EQ(listed["total"], 2);
 

@@ -19,10 +19,13 @@ class FieldShowControllerTest : public testing::ApiTest {
   }
   static int64_t Place(int64_t id) { return Number("SELECT index_id FROM fieldshow WHERE id = ?", {id}); }
   static std::string Name(int64_t id) {
-    auto v = dal::AppDB().Run([&](dal::Conn& c) { return c.Scalar("SELECT f_name FROM fieldshow WHERE id = ?", {id}); });
+    auto v =
+        dal::AppDB().Run([&](dal::Conn& c) { return c.Scalar("SELECT f_name FROM fieldshow WHERE id = ?", {id}); });
     return v ? dal::ToText(*v) : "";
   }
-  json Put(const std::string& path, const json& body) { return CallJson("PUT", "/api/files/custom" + path, body.dump()); }
+  json Put(const std::string& path, const json& body) {
+    return CallJson("PUT", "/api/files/custom" + path, body.dump());
+  }
   static std::string LastLog() {
     auto v = dal::AppDB().Run([](dal::Conn& c) {
       return c.Scalar("SELECT title || '|' || business_type FROM sys_oper_log ORDER BY oper_id DESC LIMIT 1");
@@ -32,8 +35,9 @@ class FieldShowControllerTest : public testing::ApiTest {
 };
 
 TEST_F(FieldShowControllerTest, ListsAndDetail) {
-  Exec("INSERT INTO fieldshow (t_name, field_name, f_name, is_show, f_width, index_id, align) "
-       "VALUES ('report', 'htbh', '合同编号', 1, 100, 0, 'left')");
+  Exec(
+      "INSERT INTO fieldshow (t_name, field_name, f_name, is_show, f_width, index_id, align) "
+      "VALUES ('report', 'htbh', '合同编号', 1, 100, 0, 'left')");
   for (const char* path : {"/list", "/listCustomNoPermission"}) {
     auto rows = CallJson("GET", std::string("/api/files/custom") + path + "?tName=contract")["data"];
     ASSERT_GT(rows.size(), 5u);
@@ -54,18 +58,20 @@ TEST_F(FieldShowControllerTest, ListsAndDetail) {
 }
 
 TEST_F(FieldShowControllerTest, ARenameReachesEveryRowOfTheFieldAndARestoreOnlyItsOwn) {
-  Exec("INSERT INTO fieldshow (t_name, field_name, f_name, is_show, f_width, index_id, align) "
-       "VALUES ('report', 'htbh', '合同编号', 1, 100, 1, 'left')");
+  Exec(
+      "INSERT INTO fieldshow (t_name, field_name, f_name, is_show, f_width, index_id, align) "
+      "VALUES ('report', 'htbh', '合同编号', 1, 100, 1, 'left')");
   int64_t mine = RowOf("contract", "htbh"), theirs = RowOf("report", "htbh");
-  json form = {{"id", mine}, {"fieldName", "htbh"}, {"oldName", "合同编号"}, {"newName", "编号"},
-               {"isShow", false}, {"fWidth", 120}, {"indexId", 7}, {"align", "right"}};
+  json form = {{"id", mine},      {"fieldName", "htbh"}, {"oldName", "合同编号"}, {"newName", "编号"},
+               {"isShow", false}, {"fWidth", 120},       {"indexId", 7},          {"align", "right"}};
   EXPECT_EQ(Put("", form), kDone);
   EXPECT_EQ(LastLog(), "字段显示名称[合同编号]修改为[编号]|2");
   EXPECT_EQ(Name(mine), "编号");
   EXPECT_EQ(Name(theirs), "编号");
-  EXPECT_EQ(Number("SELECT is_show = 0 AND f_width = 120 AND index_id = 7 AND align = 'right' FROM fieldshow WHERE id = ?",
-                   {mine}),
-            1);
+  EXPECT_EQ(
+      Number("SELECT is_show = 0 AND f_width = 120 AND index_id = 7 AND align = 'right' FROM fieldshow WHERE id = ?",
+             {mine}),
+      1);
 
   // no new name: only the settings, and the log row still comes
   EXPECT_EQ(Put("", {{"id", mine}, {"fieldName", "htbh"}, {"oldName", "编号"}, {"indexId", 1}}), kDone);
@@ -110,7 +116,9 @@ TEST_F(FieldShowControllerTest, AMoveShiftsTwoColumnsInOneTransaction) {
        Fails("参数格式错误：缺少 currentColumn 或 nextColumn"),
        {1, 2}},
       {{1, 2},
-       {{"upType", "down"}, {"currentColumn", column(a)}, {"nextColumn", {{"id", std::to_string(b)}, {"tName", "contract"}}}},
+       {{"upType", "down"},
+        {"currentColumn", column(a)},
+        {"nextColumn", {{"id", std::to_string(b)}, {"tName", "contract"}}}},
        Fails("列数据格式错误：缺少 id 或 tName"),
        {1, 2}},  // the first step is undone
   };

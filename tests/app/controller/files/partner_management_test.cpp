@@ -38,10 +38,10 @@ class PartnerTest : public testing::ApiTest {
 };
 
 TEST_F(PartnerTest, FiltersMatchExactlyUnlessModeOneAndACategoryTakesItsSubtree) {
-  AddPartner("001", "甲公司", "供货商");             // 1
-  AddPartner("002", "乙公司", "供货商/原材料");      // 2
-  AddPartner("003", "甲公司分部", "供货商二");       // 3
-  AddPartner("004", "丙", "客户/供货商");            // 4
+  AddPartner("001", "甲公司", "供货商");                 // 1
+  AddPartner("002", "乙公司", "供货商/原材料");          // 2
+  AddPartner("003", "甲公司分部", "供货商二");           // 3
+  AddPartner("004", "丙", "客户/供货商");                // 4
   std::string supplier = "%E4%BE%9B%E8%B4%A7%E5%95%86";  // 供货商
   std::string jia = "%E7%94%B2%E5%85%AC%E5%8F%B8";       // 甲公司
   struct Case {
@@ -75,7 +75,8 @@ TEST_F(PartnerTest, FiltersMatchExactlyUnlessModeOneAndACategoryTakesItsSubtree)
                              "gsfr", "shuihao", "remarks"}) {
     Exec(std::string("UPDATE partner_management SET ") + column + " = 'only-here' WHERE id = 3");
     EXPECT_EQ(List(std::string("pageSize=10&") + column + "=only-here").first, std::vector<int64_t>{3}) << column;
-    EXPECT_EQ(List(std::string("pageSize=10&seachModle=1&") + column + "=y-he").first, std::vector<int64_t>{3}) << column;
+    EXPECT_EQ(List(std::string("pageSize=10&seachModle=1&") + column + "=y-he").first, std::vector<int64_t>{3})
+        << column;
     Exec(std::string("UPDATE partner_management SET ") + column + " = '' WHERE id = 3");
   }
 }
@@ -112,15 +113,16 @@ TEST_F(PartnerTest, NumberProposalWidthFallbackAndWrap) {
 }
 
 TEST_F(PartnerTest, CreateUpdateDetailRemoveAndSearch) {
-  json body = {{"id", 99},       {"dwbh", "0001"},        {"dwmc", "张三商贸"}, {"pyjm", "zssm"},
-               {"flmc", "客户"}, {"email", "a@b.c"},      {"remarks", "r"}};
+  json body = {{"id", 99},       {"dwbh", "0001"},   {"dwmc", "张三商贸"}, {"pyjm", "zssm"},
+               {"flmc", "客户"}, {"email", "a@b.c"}, {"remarks", "r"}};
   EXPECT_EQ(CallJson("POST", "/api/files/partnerManagement/addPartner", body.dump()), Ok());
   EXPECT_EQ(CallJson("POST", "/api/files/partnerManagement/addPartner", body.dump()),
             Fails("新增往来单位信息失败！该单位编号：0001 已经存在！"));
   EXPECT_EQ(CallJson("POST", "/api/files/partnerManagement/addPartner", "{\"dwbh\": [1]}")["code"], 500);
   int64_t id = Number("SELECT id FROM partner_management WHERE dwbh = '0001'");
   EXPECT_NE(id, 99);
-  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title = '新增往来单位记录[张三商贸]' AND business_type = 1"), 1);
+  EXPECT_EQ(
+      Number("SELECT count(*) FROM sys_oper_log WHERE title = '新增往来单位记录[张三商贸]' AND business_type = 1"), 1);
 
   auto detail = CallJson("GET", "/api/files/partnerManagement/" + std::to_string(id));
   EXPECT_EQ(detail["data"]["dwmc"], "张三商贸");
@@ -143,8 +145,10 @@ TEST_F(PartnerTest, CreateUpdateDetailRemoveAndSearch) {
             Fails("修改的单位编号：0001 重复，该编号已经存在！"));
   update = {{"id", other}, {"dwbh", "0002"}, {"oldDwbh", "0002"}, {"dwmc", "李四改"}};
   EXPECT_EQ(CallJson("PUT", "/api/files/partnerManagement/updatePartner", update.dump()), Ok());
-  EXPECT_EQ(Number("SELECT count(*) FROM partner_management WHERE id = ? AND dwmc = '李四改' AND pyjm = ''", {other}), 1);
-  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title = '修改往来单位记录[李四改]' AND business_type = 2"), 1);
+  EXPECT_EQ(Number("SELECT count(*) FROM partner_management WHERE id = ? AND dwmc = '李四改' AND pyjm = ''", {other}),
+            1);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title = '修改往来单位记录[李四改]' AND business_type = 2"),
+            1);
 
   auto search = CallJson("GET", "/api/files/partnerManagement/search?keyword=%20zs%20");
   ASSERT_EQ(search["data"].size(), 1u) << search;

@@ -9,8 +9,9 @@ namespace {
 using nlohmann::json;
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kTitles{"单位编号", "单位名称", "拼音简码", "单位分类", "联系人", "联系电话", "手机号码",
-                                       "传真号码", "联系地址", "电子邮件", "银行账号", "法人代表", "统一社会信用代码", "备注"};
+const std::vector<std::string> kTitles{"单位编号", "单位名称", "拼音简码",         "单位分类", "联系人",
+                                       "联系电话", "手机号码", "传真号码",         "联系地址", "电子邮件",
+                                       "银行账号", "法人代表", "统一社会信用代码", "备注"};
 
 class PartnerWorkbookTest : public testing::ApiTest {
  protected:
@@ -26,7 +27,8 @@ class PartnerWorkbookTest : public testing::ApiTest {
   json Import(const std::string& bytes) {
     std::string body =
         "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"p.xlsx\"\r\nContent-Type: "
-        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\n" + bytes + "\r\n--XyZ--\r\n";
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n\r\n" +
+        bytes + "\r\n--XyZ--\r\n";
     return CallJson("POST", "/api/files/partnerManagement/importData", body, {http::testing::kMultipartType});
   }
   json ImportRows(const Rows& rows) { return Import(testing::WriteWorkbook(dir_ / "upload.xlsx", rows)); }
@@ -35,10 +37,12 @@ class PartnerWorkbookTest : public testing::ApiTest {
 };
 
 TEST_F(PartnerWorkbookTest, ExportsTheFourteenColumnsAndTheTemplate) {
-  Exec("INSERT INTO partner_management (dwbh, dwmc, flmc, remarks) VALUES ('001', '甲', '供货商', 'r'), "
-       "('002', '乙', '客户', ''), ('003', '丙', '供货商/原材料', '')");
-  auto book = testing::WorkbookLayout(testing::DownloadBytes(Export("pageNum=1&pageSize=10&flmc=%E4%BE%9B%E8%B4%A7%E5%95%86")),
-                                      dir_ / "export.xlsx");  // 供货商 and below
+  Exec(
+      "INSERT INTO partner_management (dwbh, dwmc, flmc, remarks) VALUES ('001', '甲', '供货商', 'r'), "
+      "('002', '乙', '客户', ''), ('003', '丙', '供货商/原材料', '')");
+  auto book =
+      testing::WorkbookLayout(testing::DownloadBytes(Export("pageNum=1&pageSize=10&flmc=%E4%BE%9B%E8%B4%A7%E5%95%86")),
+                              dir_ / "export.xlsx");  // 供货商 and below
   ASSERT_TRUE(book.is_object()) << "openpyxl cannot open the download";
   EXPECT_EQ(book["rows"][0], json(kTitles));
   EXPECT_EQ(book["widths"], json::parse("[15,30,15,22,15,15,15,15,30,22,22,15,22,30]"));
@@ -63,7 +67,8 @@ TEST_F(PartnerWorkbookTest, ExportsTheFourteenColumnsAndTheTemplate) {
   EXPECT_EQ(tpl["rows"][1][0], "0001");
   EXPECT_EQ(tpl["rows"][1][1], "示例供应商公司");
   EXPECT_EQ(tpl["rows"][1][13], "这是一个测试数据");
-  EXPECT_EQ(tpl["rows"][2], json::parse(R"(["0002","示例客户公司",null,null,null,null,null,null,null,null,null,null,null,null])"));
+  EXPECT_EQ(tpl["rows"][2],
+            json::parse(R"(["0002","示例客户公司",null,null,null,null,null,null,null,null,null,null,null,null])"));
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
 }
 
@@ -78,15 +83,21 @@ TEST_F(PartnerWorkbookTest, ImportsAllRowsOrNoneAndChecksInOrder) {
                            {},                      // 6: blank
                            {"戊", "N1", "r", "x"},  // 7: repeats row 2
                            {"己", "N2"}});          // 8: valid, yet nothing is stored
-  EXPECT_EQ(reply, Fails("导入失败，共 5 条数据错误：<br/>1、第 2 行的单位名称为空！<br/>2、第 3 行的单位编号为空！<br/>3、第 4 行的单位"
-                         "编号 S1 已存在，不能重复导入！<br/>4、第 5 行的单位编号 S1 已存在，不能重复导入！<br/>5、第 7 行的单位编号 "
-                         "N1 与第 2 行重复！"));
+  EXPECT_EQ(
+      reply,
+      Fails(
+          "导入失败，共 5 条数据错误：<br/>1、第 2 行的单位名称为空！<br/>2、第 3 行的单位编号为空！<br/>3、第 4 "
+          "行的单位"
+          "编号 S1 已存在，不能重复导入！<br/>4、第 5 行的单位编号 S1 已存在，不能重复导入！<br/>5、第 7 行的单位编号 "
+          "N1 与第 2 行重复！"));
   EXPECT_EQ(Partners(), 1);
 
   EXPECT_EQ(ImportRows({{"单位名称", "单位编号", "备注", "其他"}, {" 戊 ", "N1", " r ", "x"}, {"己", "N2"}}),
             json::parse(R"({"code":200,"msg":"导入成功，共 2 条数据"})"));
   EXPECT_EQ(Number("SELECT count(*) FROM partner_management WHERE dwbh = 'N1' AND dwmc = '戊' AND remarks = 'r'"), 1);
-  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title = '批量导入往来单位资料，共 2 条' AND business_type = 5"), 1);
+  EXPECT_EQ(
+      Number("SELECT count(*) FROM sys_oper_log WHERE title = '批量导入往来单位资料，共 2 条' AND business_type = 5"),
+      1);
   // the proposal continues from the last row imported
   EXPECT_EQ(CallJson("GET", "/api/files/partnerManagement/getDwbhAutoSet?Isadd=1")["data"], "");
   EXPECT_EQ(ImportRows({{"单位编号", "单位名称"}, {"0041", "庚"}})["code"], 200);
@@ -105,13 +116,16 @@ TEST_F(PartnerWorkbookTest, FilesHeadersAndBlankRows) {
 }
 
 TEST_F(PartnerWorkbookTest, AnExportImportsAgain) {
-  Exec("INSERT INTO partner_management (dwbh, dwmc, pyjm, flmc, lxr, lxdh, mobile, lxcz, lxdz, email, yhzh, gsfr, shuihao, "
-       "remarks) VALUES ('0007', '甲', 'j', '供货商/原材料', 'l', '1', '2', '3', '址', 'e@x', '62', '法', '91', '注')");
+  Exec(
+      "INSERT INTO partner_management (dwbh, dwmc, pyjm, flmc, lxr, lxdh, mobile, lxcz, lxdz, email, yhzh, gsfr, "
+      "shuihao, "
+      "remarks) VALUES ('0007', '甲', 'j', '供货商/原材料', 'l', '1', '2', '3', '址', 'e@x', '62', '法', '91', '注')");
   auto bytes = testing::DownloadBytes(Export("selections=all"));
   auto all = [] {
     auto v = dal::AppDB().Run([](dal::Conn& c) {
-      return c.Scalar("SELECT dwbh||dwmc||pyjm||flmc||lxr||lxdh||mobile||lxcz||lxdz||email||yhzh||gsfr||shuihao||remarks "
-                      "FROM partner_management");
+      return c.Scalar(
+          "SELECT dwbh||dwmc||pyjm||flmc||lxr||lxdh||mobile||lxcz||lxdz||email||yhzh||gsfr||shuihao||remarks "
+          "FROM partner_management");
     });
     return dal::ToText(*v);
   };

@@ -10,7 +10,8 @@
 
 namespace cv::testing {
 
-// {"widths": [A, B, ...] (whole units, without the writer's padding), "red": [titles in red], "rows": the cells as openpyxl reads them}
+// {"widths": [A, B, ...] (whole units, without the writer's padding), "red": [titles in red], "rows": the cells as
+// openpyxl reads them}
 inline nlohmann::json WorkbookLayout(const std::string& bytes, const std::string& scratch) {
   {
     std::ofstream out(scratch, std::ios::binary);

@@ -44,14 +44,18 @@ TEST_F(AdministratorTest, OnlyUserOneGrantsOrWithdrawsRoleOneOnTheRoleSide) {
   const json withdraw = Fails("只有超级管理员可以取消超级管理员角色");
   const json userOne = Fails("只有超级管理员本人可以修改超级管理员的账号！");
   EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=1&userIds=" + me), grant);
-  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/cancel", json({{"roleId", 1}, {"userId", boss}}).dump()), withdraw);
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/cancel", json({{"roleId", 1}, {"userId", boss}}).dump()),
+            withdraw);
   EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/cancelAll?roleId=1&userIds=" + b), withdraw);
-  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + std::to_string(other) + "&userIds=1"), userOne);
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + std::to_string(other) + "&userIds=1"),
+            userOne);
   EXPECT_EQ(AdminLinks(), "1," + b);
 
   // Other roles and other users stay the string holder's to manage.
-  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + std::to_string(other) + "&userIds=" + b), kOk);
-  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/cancelAll?roleId=" + std::to_string(other) + "&userIds=" + b), kOk);
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + std::to_string(other) + "&userIds=" + b),
+            kOk);
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/cancelAll?roleId=" + std::to_string(other) + "&userIds=" + b),
+            kOk);
 
   LoginAsAdmin();
   EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=1&userIds=" + me), kOk);
@@ -64,14 +68,17 @@ TEST_F(AdministratorTest, OnlyUserOneTakesRoleOneAwayOnTheUserSide) {
   int64_t other = MakeRole("普通", {});
   const json withdraw = Fails("只有超级管理员可以取消超级管理员角色");
   LoginHolding("qian", "system:user:role");
-  EXPECT_EQ(CallJson("PUT", "/api/system/user/authRole?userId=" + std::to_string(boss) + "&roleIds=" + std::to_string(other)),
-            withdraw);
+  EXPECT_EQ(
+      CallJson("PUT", "/api/system/user/authRole?userId=" + std::to_string(boss) + "&roleIds=" + std::to_string(other)),
+      withdraw);
   LoginHolding("sun", "system:user:edit");
-  EXPECT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", boss}, {"userName", "boss"}, {"roleIds", json::array()}}).dump()),
+  EXPECT_EQ(CallJson("PUT", "/api/system/user",
+                     json({{"userId", boss}, {"userName", "boss"}, {"roleIds", json::array()}}).dump()),
             withdraw);
   EXPECT_EQ(AdminLinks(), "1," + std::to_string(boss));
   // Keeping role 1 while changing the rest is no grant and no withdrawal.
-  EXPECT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", boss}, {"userName", "boss"}, {"roleIds", {1, other}}}).dump()),
+  EXPECT_EQ(CallJson("PUT", "/api/system/user",
+                     json({{"userId", boss}, {"userName", "boss"}, {"roleIds", {1, other}}}).dump()),
             kOk);
 }
 
@@ -79,7 +86,8 @@ TEST_F(AdministratorTest, NobodyButUserOneChangesUserOne) {
   const json userOne = Fails("只有超级管理员本人可以修改超级管理员的账号！");
   Exec("UPDATE sys_user SET avatar = '/upFiles/avatar/admin_a.png' WHERE user_id = 1");
   LoginHolding("sun", "system:user:edit");
-  json rename = {{"userId", 1}, {"userName", "sun1"}, {"nickName", "x"}, {"email", "x@example.com"}, {"roleIds", json::array()}};
+  json rename = {
+      {"userId", 1}, {"userName", "sun1"}, {"nickName", "x"}, {"email", "x@example.com"}, {"roleIds", json::array()}};
   EXPECT_EQ(CallJson("PUT", "/api/system/user", rename.dump()), userOne);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/changeStatus", json({{"userId", 1}, {"status", "0"}}).dump()), userOne);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/deleteUserAvatar", json({{"userId", 1}}).dump()), userOne);
@@ -90,9 +98,10 @@ TEST_F(AdministratorTest, NobodyButUserOneChangesUserOne) {
             "admin||/upFiles/avatar/admin_a.png");
   EXPECT_EQ(AdminLinks(), "1");
   LoginAsAdmin();
-  EXPECT_EQ(CallJson("PUT", "/api/system/user",
-                     json({{"userId", 1}, {"userName", "admin"}, {"nickName", "管理员"}, {"email", "a@example.com"}}).dump()),
-            kOk);
+  EXPECT_EQ(
+      CallJson("PUT", "/api/system/user",
+               json({{"userId", 1}, {"userName", "admin"}, {"nickName", "管理员"}, {"email", "a@example.com"}}).dump()),
+      kOk);
 }
 
 TEST_F(AdministratorTest, NobodyButUserOneChangesRoleOneAndNobodyDeletesIt) {
@@ -109,7 +118,8 @@ TEST_F(AdministratorTest, NobodyButUserOneChangesRoleOneAndNobodyDeletesIt) {
   EXPECT_EQ(Text("SELECT status FROM sys_role WHERE role_id = 1"), "0");
   EXPECT_EQ(Number("SELECT count(*) FROM sys_role_menu WHERE role_id = 1"), menus);
   EXPECT_EQ(AdminLinks(), "1");
-  EXPECT_EQ(CallJson("PUT", "/api/system/role", json({{"roleId", 1}, {"roleName", "超级管理员"}, {"roleSort", 1}, {"remark", "改"}}).dump()),
+  EXPECT_EQ(CallJson("PUT", "/api/system/role",
+                     json({{"roleId", 1}, {"roleName", "超级管理员"}, {"roleSort", 1}, {"remark", "改"}}).dump()),
             kOk);
 }
 
@@ -122,9 +132,11 @@ TEST_F(AdministratorTest, RoleIdsThatNameNoRoleAreRefused) {
   }
   EXPECT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", li}, {"userName", "li"}, {"roleIds", {-1}}}).dump()),
             Fails("角色不存在：-1"));
-  EXPECT_EQ(CallJson("POST", "/api/system/user",
-                     json({{"userName", "wang"}, {"nickName", "王"}, {"password", "secret12"}, {"roleIds", {424242}}}).dump()),
-            Fails("角色不存在：424242"));
+  EXPECT_EQ(
+      CallJson(
+          "POST", "/api/system/user",
+          json({{"userName", "wang"}, {"nickName", "王"}, {"password", "secret12"}, {"roleIds", {424242}}}).dump()),
+      Fails("角色不存在：424242"));
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user_role WHERE user_id <> 1"), 0);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user WHERE user_name = 'wang'"), 0);
 }

@@ -24,9 +24,10 @@ class LogininforControllerTest : public testing::ApiTest {
                                            {"admin", "0", "退出成功", "2025-01-12 10:00:00"},
                                            {"wang", "0", "登录成功", "2025-02-01 00:00:00"},
                                            {"zhang", "1", "用户不存在或被禁用", "2024-12-31 23:59:59"}})
-      Exec("INSERT INTO sys_logininfor (info_id, user_name, status, msg, login_time) VALUES "
-           "((SELECT coalesce(max(info_id), 0) + 1 FROM sys_logininfor), ?, ?, ?, ?)",
-           {name, status, msg, time});
+      Exec(
+          "INSERT INTO sys_logininfor (info_id, user_name, status, msg, login_time) VALUES "
+          "((SELECT coalesce(max(info_id), 0) + 1 FROM sys_logininfor), ?, ?, ?, ?)",
+          {name, status, msg, time});
   }
 
   std::vector<int64_t> Ids(const json& rows) {
@@ -65,8 +66,10 @@ TEST_F(LogininforControllerTest, ListFiltersSortsAndPages) {
     EXPECT_EQ(reply["total"], c.total) << c.query;
   }
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user"), 1);
-  EXPECT_EQ(CallJson("GET", "/api/system/logininfor/list?orderByColumn=infoId&isAsc=asc&pageNum=1&pageSize=1")["rows"][0],
-            json::parse(R"({"infoId":1,"userName":"admin","status":"0","msg":"登录成功","loginTime":"2025-01-10 08:00:00"})"));
+  EXPECT_EQ(
+      CallJson("GET", "/api/system/logininfor/list?orderByColumn=infoId&isAsc=asc&pageNum=1&pageSize=1")["rows"][0],
+      json::parse(
+          R"({"infoId":1,"userName":"admin","status":"0","msg":"登录成功","loginTime":"2025-01-10 08:00:00"})"));
   EXPECT_EQ(CallJson("GET", "/api/system/logininfor/list?pageNum=x")["code"], 500);
 }
 
@@ -98,8 +101,10 @@ TEST_F(LogininforControllerTest, CleanHistoryKeepsTheLastDaysAndLogsTheCleaning)
     return day.Format() + " 12:00:00";
   };
   Exec("DELETE FROM sys_logininfor");
-  Exec("INSERT INTO sys_logininfor (user_name, status, msg, login_time) VALUES ('old', '0', 'x', ?), ('new', '0', 'x', ?)",
-       {daysAgo(31), daysAgo(29)});
+  Exec(
+      "INSERT INTO sys_logininfor (user_name, status, msg, login_time) VALUES ('old', '0', 'x', ?), ('new', '0', 'x', "
+      "?)",
+      {daysAgo(31), daysAgo(29)});
   // Keeping more days than the calendar holds keeps every row.
   EXPECT_EQ(CallJson("DELETE", "/api/system/logininfor/cleanHistory?days=2000000000")["code"], 200);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_logininfor"), 2);
@@ -114,8 +119,8 @@ TEST_F(LogininforControllerTest, CleanHistoryKeepsTheLastDaysAndLogsTheCleaning)
 TEST_F(LogininforControllerTest, ExportSendsThePageEveryMatchOrTheChosenRows) {
   Exec("INSERT INTO sys_logininfor (info_id, user_name, status, msg, login_time) VALUES (6, 'odd', '2', 'x', NULL)");
   auto exported = [&](const std::string& form) {
-    auto reply = Call("POST", "/api/system/logininfor/export", form,
-                      {{"Content-Type", "application/x-www-form-urlencoded"}});
+    auto reply =
+        Call("POST", "/api/system/logininfor/export", form, {{"Content-Type", "application/x-www-form-urlencoded"}});
     EXPECT_TRUE(std::regex_match(reply.HeaderValue("Content-Disposition"),
                                  std::regex(R"(attachment; filename="login_\d{13}\.xlsx")")))
         << reply.HeaderValue("Content-Disposition") << reply.body;

@@ -27,9 +27,8 @@ TEST_F(MenuControllerTest, CreateRefusesANameTakenUnderTheSameParent) {
   EXPECT_EQ(CallJson("POST", "/api/system/menu", Menu("报表甲", 2)),
             json({{"code", 500}, {"msg", "新增菜单报表甲失败，菜单名称已存在"}}));
 
-  auto row = dal::AppDB().Run([](dal::Conn& c) {
-    return c.Query("SELECT * FROM sys_menu WHERE menu_name = '报表甲' AND parent_id = 2");
-  });
+  auto row = dal::AppDB().Run(
+      [](dal::Conn& c) { return c.Query("SELECT * FROM sys_menu WHERE menu_name = '报表甲' AND parent_id = 2"); });
   ASSERT_TRUE(row.ok());
   ASSERT_EQ(row->size(), 1u);
   const auto& r = row->front();
@@ -48,8 +47,9 @@ TEST_F(MenuControllerTest, UpdateWritesEveryColumnAndKeepsNamesUnique) {
 
   EXPECT_EQ(CallJson("PUT", "/api/system/menu", Menu("乙", 2, {{"menuId", a}})),
             json({{"code", 500}, {"msg", "修改菜单乙失败，菜单名称已存在"}}));
-  EXPECT_EQ(CallJson("PUT", "/api/system/menu", Menu("甲", 2, {{"menuId", a}, {"icon", "star"}, {"isFrame", 1}}))["code"],
-            200);  // its own name
+  EXPECT_EQ(
+      CallJson("PUT", "/api/system/menu", Menu("甲", 2, {{"menuId", a}, {"icon", "star"}, {"isFrame", 1}}))["code"],
+      200);  // its own name
   auto detail = CallJson("GET", "/api/system/menu/" + std::to_string(a))["data"];
   EXPECT_EQ(detail["icon"], "star");
   EXPECT_EQ(detail["isFrame"], 1);

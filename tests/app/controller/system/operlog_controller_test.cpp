@@ -72,8 +72,10 @@ TEST_F(OperlogControllerTest, RemoveAndClean) {
 TEST_F(OperlogControllerTest, CleanHistoryLeavesItsOwnRow) {
   EXPECT_EQ(CallJson("DELETE", "/api/system/operlog/cleanHistory?days=0")["msg"], "参数错误：天数必须为正整数");
   auto now = datetime::Datetime::Now().Format();
-  Exec("INSERT INTO sys_oper_log (title, business_type, oper_name, status, oper_time) VALUES ('今天', 2, 'admin', '0', ?)",
-       {now});
+  Exec(
+      "INSERT INTO sys_oper_log (title, business_type, oper_name, status, oper_time) VALUES ('今天', 2, 'admin', '0', "
+      "?)",
+      {now});
   EXPECT_EQ(CallJson("DELETE", "/api/system/operlog/cleanHistory?days=7")["code"], 200);
   std::vector<std::string> titles;
   dal::AppDB().Run([&](dal::Conn& c) {
@@ -86,8 +88,9 @@ TEST_F(OperlogControllerTest, CleanHistoryLeavesItsOwnRow) {
 }
 
 TEST_F(OperlogControllerTest, ExportWritesTypesAndStatusesAsWords) {
-  Exec("INSERT INTO sys_oper_log (title, business_type, oper_name, status, oper_time) VALUES "
-       "('清理', 7, 'admin', '0', '2025-03-05 08:00:00'), ('未知类型', 8, 'admin', '3', NULL)");
+  Exec(
+      "INSERT INTO sys_oper_log (title, business_type, oper_name, status, oper_time) VALUES "
+      "('清理', 7, 'admin', '0', '2025-03-05 08:00:00'), ('未知类型', 8, 'admin', '3', NULL)");
   auto reply = Call("POST", "/api/system/operlog/export", "selections=all&orderByColumn=operId&isAsc=asc",
                     {{"Content-Type", "application/x-www-form-urlencoded"}});
   EXPECT_EQ(reply.HeaderValue("Content-Disposition").rfind("attachment; filename=\"oper_", 0), 0u);
@@ -95,8 +98,10 @@ TEST_F(OperlogControllerTest, ExportWritesTypesAndStatusesAsWords) {
   ASSERT_TRUE(book.ok()) << book.error() << reply.body;
   auto rows = *book->RowsAt(0);
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"日志序号", "日志内容", "操作类型", "操作人员", "操作状态", "操作时间"}));
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "新增货币类型[美元]", "新增", "admin", "正常", "2025-03-01 08:00:00"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"日志序号", "日志内容", "操作类型", "操作人员", "操作状态", "操作时间"}));
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"1", "新增货币类型[美元]", "新增", "admin", "正常", "2025-03-01 08:00:00"}));
   EXPECT_EQ(rows[4][2], "导入");
   EXPECT_EQ(rows[5][2], "清空数据");
   EXPECT_EQ(rows[6], (std::vector<std::string>{"6", "未知类型", "", "admin", "未知", "0001-01-01 00:00:00"}));
@@ -108,10 +113,13 @@ TEST_F(OperlogControllerTest, ExportWritesTypesAndStatusesAsWords) {
   ASSERT_EQ(picked.size(), 3u);
   EXPECT_EQ(picked[1][0], "3");
   EXPECT_EQ(picked[2][0], "5");
-  auto none = Call("POST", "/api/system/operlog/export", "selections=x", {{"Content-Type", "application/x-www-form-urlencoded"}});
+  auto none = Call("POST", "/api/system/operlog/export", "selections=x",
+                   {{"Content-Type", "application/x-www-form-urlencoded"}});
   EXPECT_EQ(excel::Workbook::Open(none.body)->RowsAt(0)->size(), 7u);
 
-  EXPECT_EQ(CallJson("POST", "/api/system/operlog/export", "pageNum=x", {{"Content-Type", "application/x-www-form-urlencoded"}})["code"], 500);
+  EXPECT_EQ(CallJson("POST", "/api/system/operlog/export", "pageNum=x",
+                     {{"Content-Type", "application/x-www-form-urlencoded"}})["code"],
+            500);
 }
 
 }  // namespace

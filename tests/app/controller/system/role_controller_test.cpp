@@ -21,30 +21,34 @@ class RoleControllerTest : public testing::ApiTest {
     return v.ok() ? dal::ToText(*v) : "";
   }
 
-  static int64_t Links(int64_t roleId) { return Number("SELECT count(*) FROM sys_role_menu WHERE role_id = ?", {roleId}); }
+  static int64_t Links(int64_t roleId) {
+    return Number("SELECT count(*) FROM sys_role_menu WHERE role_id = ?", {roleId});
+  }
 };
 
 const json kOk = json::parse(R"({"code":200,"msg":"成功"})");
 
 TEST_F(RoleControllerTest, CreateAndUpdateWriteTheRoleAndItsMenus) {
-  json create = {{"roleName", "审核员"}, {"roleSort", 5}, {"menuCheckStrictly", true},
+  json create = {{"roleName", "审核员"}, {"roleSort", 5},  {"menuCheckStrictly", true},
                  {"status", ""},         {"remark", "甲"}, {"menuIds", {3, 3}}};
   EXPECT_EQ(CallJson("POST", "/api/system/role", create.dump()), kOk);
   EXPECT_EQ(LastLogTitle(), "新增角色[审核员]");
   int64_t id = Number("SELECT role_id FROM sys_role WHERE role_name = '审核员'");
   EXPECT_EQ(Links(id), 2);  // duplicates are kept as sent
-  EXPECT_EQ(Number("SELECT count(*) FROM sys_role WHERE role_id = ? AND status = '0' AND create_by = 'admin'", {id}), 1);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_role WHERE role_id = ? AND status = '0' AND create_by = 'admin'", {id}),
+            1);
   EXPECT_EQ(CallJson("POST", "/api/system/role", create.dump()),
             json({{"code", 500}, {"msg", "新增角色审核员失败，该角色名称已经存在！"}}));
 
   // No menuIds: the links stay; sort 0 keeps the sort; an empty remark empties it.
-  json update = {{"roleId", id}, {"roleName", "审核员"}, {"roleSort", 0}, {"menuCheckStrictly", false},
+  json update = {{"roleId", id},  {"roleName", "审核员"}, {"roleSort", 0}, {"menuCheckStrictly", false},
                  {"status", "0"}, {"remark", ""}};
   EXPECT_EQ(CallJson("PUT", "/api/system/role", update.dump()), kOk);
   EXPECT_EQ(LastLogTitle(), "角色修改[审核员]");
   EXPECT_EQ(Links(id), 2);
   EXPECT_EQ(Number("SELECT role_sort FROM sys_role WHERE role_id = ?", {id}), 5);
-  EXPECT_EQ(Number("SELECT count(*) FROM sys_role WHERE role_id = ? AND remark = '' AND menu_check_strictly = 0", {id}), 1);
+  EXPECT_EQ(Number("SELECT count(*) FROM sys_role WHERE role_id = ? AND remark = '' AND menu_check_strictly = 0", {id}),
+            1);
 
   update["menuIds"] = json::array();
   EXPECT_EQ(CallJson("PUT", "/api/system/role", update.dump()), kOk);
@@ -63,12 +67,14 @@ TEST_F(RoleControllerTest, AnOperatorCannotRemoveOrDisableARoleTheyHold) {
   MakeUser("li", {mine});
   ASSERT_EQ(LoginAs("li", "secret12")["code"], 200);
   const std::string own = "【角色管理员】，否则该操作员将失去全部菜单权限！";
-  EXPECT_EQ(CallJson("DELETE", "/api/system/role/" + std::to_string(mine))["msg"], "不能删除当前登录操作员所属的角色" + own);
+  EXPECT_EQ(CallJson("DELETE", "/api/system/role/" + std::to_string(mine))["msg"],
+            "不能删除当前登录操作员所属的角色" + own);
   EXPECT_EQ(CallJson("DELETE", "/api/system/role/" + std::to_string(other) + "," + std::to_string(mine))["msg"],
             "不能删除当前登录操作员所属的角色" + own);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_role WHERE role_id IN (?, ?)", {other, mine}), 2);
   json status = {{"roleId", mine}, {"status", "1"}};
-  EXPECT_EQ(CallJson("PUT", "/api/system/role/changeStatus", status.dump())["msg"], "不能停用当前登录操作员所属的角色" + own);
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/changeStatus", status.dump())["msg"],
+            "不能停用当前登录操作员所属的角色" + own);
   status["status"] = "0";
   EXPECT_EQ(CallJson("PUT", "/api/system/role/changeStatus", status.dump()), kOk);
   EXPECT_EQ(LastLogTitle(), "设置角色[角色管理员]的角色状态为：启用");
@@ -91,7 +97,9 @@ TEST_F(RoleControllerTest, GrantsAndWithdrawalsAndTheUserListsOfARole) {
   int64_t b = MakeUser("b", {});
   std::string ids = std::to_string(a) + "," + std::to_string(b);
   std::string r = std::to_string(role);
-  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + r + "&userIds=" + std::to_string(a) + ",x")["code"], 500);
+  EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=" + r + "&userIds=" + std::to_string(a) +
+                                ",x")["code"],
+            500);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user_role WHERE role_id = ?", {role}), 0);
   EXPECT_EQ(CallJson("PUT", "/api/system/role/authUser/selectAll?roleId=999&userIds=" + ids)["msg"], "角色不存在");
 
@@ -137,7 +145,8 @@ TEST_F(RoleControllerTest, ListDetailAndExport) {
   EXPECT_EQ(reply.HeaderValue("Content-Disposition").rfind("attachment; filename=\"role_", 0), 0u);
   auto rows = testing::DownloadRows(reply, dir_ / "roles.xlsx");
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"角色编号", "角色名称", "显示顺序", "角色状态", "备注信息", "创建时间"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"角色编号", "角色名称", "显示顺序", "角色状态", "备注信息", "创建时间"}));
   EXPECT_EQ(rows[1][1], "超级管理员");
   EXPECT_EQ(rows[1][3], "正常");
   EXPECT_EQ(rows[2][3], "停用");

@@ -63,7 +63,8 @@ TEST_F(SettingControllerTest, InfoAnswersBuiltInValuesUntilTheFirstSaveInsertsTh
   EXPECT_EQ(after["lastBackDate"], "2024-05-01 10:00:00");
   EXPECT_EQ(after["timeOfEveryDayBackup"], "02:00");
   EXPECT_EQ(Number("SELECT count(*) FROM baseset"), 1);
-  EXPECT_EQ(CallJson("POST", "/api/system/setting/save", R"({"httxDays":"x"})")["msg"].get<std::string>().rfind("参数错误：", 0),
+  EXPECT_EQ(CallJson("POST", "/api/system/setting/save", R"({"httxDays":"x"})")["msg"].get<std::string>().rfind(
+                "参数错误：", 0),
             0u);
 }
 

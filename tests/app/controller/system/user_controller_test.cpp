@@ -28,7 +28,9 @@ class UserControllerTest : public testing::ApiTest {
     auto v = dal::AppDB().Run([&](dal::Conn& c) { return c.Scalar(sql, args); });
     return v.ok() ? dal::ToText(*v) : "?";
   }
-  static std::string HashOf(int64_t userId) { return Text("SELECT password FROM sys_user WHERE user_id = ?", {userId}); }
+  static std::string HashOf(int64_t userId) {
+    return Text("SELECT password FROM sys_user WHERE user_id = ?", {userId});
+  }
   static fs::path AvatarDir() { return fs::path(config::AppConfig().Cvsoft.UpFilesPath) / "avatar"; }
   static void Touch(const fs::path& file) {
     fs::create_directories(file.parent_path());
@@ -73,8 +75,8 @@ TEST_F(UserControllerTest, AUserSeesOnlyItsRolesMenusAndGrantsCountAtOnce) {
   int64_t roles = MakeRole("授权员", {402, 40201, 40206});
   int64_t logs = MakeRole("日志员", {403, 40301});
   LoginAsAdmin();
-  json create = {{"userName", "li"},  {"nickName", "小李"}, {"password", "pw-li-123"},
-                 {"status", "0"},     {"sex", "1"},         {"roleIds", {users, roles}}};
+  json create = {{"userName", "li"}, {"nickName", "小李"}, {"password", "pw-li-123"},
+                 {"status", "0"},    {"sex", "1"},         {"roleIds", {users, roles}}};
   EXPECT_EQ(CallJson("POST", "/api/system/user", create.dump()), kOk);
   EXPECT_EQ(LastLogTitle(), "用户新增[li_小李]");
   EXPECT_EQ(CallJson("POST", "/api/system/user", create.dump()), Fails("新增用户 li 失败，该用户名已经存在！"));
@@ -206,7 +208,8 @@ TEST_F(UserControllerTest, PasswordsOverSeventyTwoBytesAreRefusedEverywhere) {
   std::string id = std::to_string(li);
   EXPECT_EQ(CallJson("POST", "/api/system/user", json({{"userName", "zhao"}, {"password", tooLong}}).dump()), refused);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user WHERE user_name = 'zhao'"), 0);
-  EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwd", json({{"userId", li}, {"password", tooLong}}).dump()), refused);
+  EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwd", json({{"userId", li}, {"password", tooLong}}).dump()),
+            refused);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/editUserPwdById",
                      json({{"userId", li}, {"oldPassword", "secret12"}, {"newPassword", tooLong}}).dump()),
             refused);
@@ -246,11 +249,13 @@ TEST_F(UserControllerTest, PasswordResets) {
   EXPECT_EQ(LastLogTitle(), "修改用户[li_li昵称]的密码");
 
   std::string liHash = HashOf(li), wangHash = HashOf(wang);
-  EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwdBatchByIds", json({{"ids", {li, 999}}, {"password", "b"}}).dump()),
-            Fails("用户不存在"));
+  EXPECT_EQ(
+      CallJson("PUT", "/api/system/user/resetPwdBatchByIds", json({{"ids", {li, 999}}, {"password", "b"}}).dump()),
+      Fails("用户不存在"));
   EXPECT_EQ(HashOf(li), liHash);  // rolled back
-  EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwdBatchByIds", json({{"ids", {wang, li}}, {"password", "b"}}).dump()),
-            kOk);
+  EXPECT_EQ(
+      CallJson("PUT", "/api/system/user/resetPwdBatchByIds", json({{"ids", {wang, li}}, {"password", "b"}}).dump()),
+      kOk);
   EXPECT_EQ(LastLogTitle(), "批量重置用户账号[wang, li]的密码");
   EXPECT_NE(HashOf(wang), wangHash);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwdBatchByIds", R"({"ids":[],"password":"b"})"), kOk);
@@ -263,9 +268,9 @@ TEST_F(UserControllerTest, PasswordResets) {
   const json own = Fails("只有超级管理员本人可以重置超级管理员的密码！");
   std::string adminHash = HashOf(1);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwd", R"({"userId":1,"password":"x"})"), own);
-  EXPECT_EQ(CallJson("PUT", "/api/system/user/editUserPwdById",
-                     R"({"userId":1,"oldPassword":"admin456","newPassword":"x"})"),
-            own);
+  EXPECT_EQ(
+      CallJson("PUT", "/api/system/user/editUserPwdById", R"({"userId":1,"oldPassword":"admin456","newPassword":"x"})"),
+      own);
   EXPECT_EQ(CallJson("PUT", "/api/system/user/resetPwdBatchByIds",
                      json({{"ids", {operatorId, 1}}, {"password", "x"}}).dump()),
             own);
@@ -280,13 +285,15 @@ TEST_F(UserControllerTest, OnlyUserOneHandsOutTheAdministratorRole) {
   EXPECT_EQ(CallJson("PUT", "/api/system/user/authRole?userId=" + std::to_string(zhao) + "&roleIds=1"), refused);
   EXPECT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", li}, {"userName", "li"}, {"roleIds", {1}}}).dump()),
             refused);
-  EXPECT_EQ(CallJson("POST", "/api/system/user",
-                     json({{"userName", "wang"}, {"nickName", "王"}, {"password", "secret12"}, {"roleIds", {1}}}).dump()),
-            refused);
+  EXPECT_EQ(
+      CallJson("POST", "/api/system/user",
+               json({{"userName", "wang"}, {"nickName", "王"}, {"password", "secret12"}, {"roleIds", {1}}}).dump()),
+      refused);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user_role WHERE role_id = 1 AND user_id <> 1"), 0);
 
   // An update that leaves the status out keeps it: an empty one would lock the user out.
-  ASSERT_EQ(CallJson("PUT", "/api/system/user", json({{"userId", li}, {"userName", "li"}, {"nickName", "李"}}).dump())["code"],
+  ASSERT_EQ(CallJson("PUT", "/api/system/user",
+                     json({{"userId", li}, {"userName", "li"}, {"nickName", "李"}}).dump())["code"],
             200);
   EXPECT_EQ(Text("SELECT status FROM sys_user WHERE user_id = ?", {li}), "0");
 }
@@ -311,8 +318,9 @@ TEST_F(UserControllerTest, StatusChangesSpareUserOneAndTheOperator) {
   };
   for (const auto& c : cases) {
     Exec("DELETE FROM sys_oper_log");
-    EXPECT_EQ(CallJson("PUT", "/api/system/user/changeStatus", json({{"userId", c.userId}, {"status", c.status}}).dump()),
-              c.reply)
+    EXPECT_EQ(
+        CallJson("PUT", "/api/system/user/changeStatus", json({{"userId", c.userId}, {"status", c.status}}).dump()),
+        c.reply)
         << c.userId << c.status;
     EXPECT_EQ(LastLogTitle(), c.title);
   }

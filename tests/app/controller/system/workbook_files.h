@@ -32,8 +32,8 @@ inline excel::SheetRows DownloadRows(const http::Response& reply, const std::str
     std::ofstream out(scratch, std::ios::binary);
     out << bytes;
   }
-  std::string command = "/usr/bin/python3 -c \"import openpyxl,sys; openpyxl.load_workbook(sys.argv[1])\" '" +
-                        scratch + "' 2>/dev/null";
+  std::string command =
+      "/usr/bin/python3 -c \"import openpyxl,sys; openpyxl.load_workbook(sys.argv[1])\" '" + scratch + "' 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0) << "openpyxl cannot open the download";
   auto workbook = excel::Workbook::Open(bytes);
   if (!workbook) {

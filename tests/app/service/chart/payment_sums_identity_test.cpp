@@ -34,17 +34,15 @@ class PaymentSumsIdentityTest : public testing::ApiTest {
       dal::Value htje, htjf, htyf, ywy;
       const char* htfl;
     } contracts[] = {
-        {"HT-1", 1500.5, "甲公司", "乙公司", "张三", "租赁"},
-        {"HT-2", int64_t(3000), "甲公司", none, none, "采购"},
-        {"HT-2", 250.25, "丙公司", "", "李四", "采购/设备"},
-        {"HT-3", none, none, none, "", "服务"},
-        {"HT-4", "", "甲公司", "乙公司", " 张三", "租赁"},
-        {"HT-5", 99.99, "丁公司", "乙公司", "张三", "服务"},
+        {"HT-1", 1500.5, "甲公司", "乙公司", "张三", "租赁"}, {"HT-2", int64_t(3000), "甲公司", none, none, "采购"},
+        {"HT-2", 250.25, "丙公司", "", "李四", "采购/设备"},  {"HT-3", none, none, none, "", "服务"},
+        {"HT-4", "", "甲公司", "乙公司", " 张三", "租赁"},    {"HT-5", 99.99, "丁公司", "乙公司", "张三", "服务"},
     };
     for (const auto& c : contracts)
-      Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy, htfl, money_type, sfklx) "
-           "VALUES (?, ?, ?, ?, ?, ?, '人民币', '收款')",
-           {c.htbh, c.htje, c.htjf, c.htyf, c.ywy, c.htfl});
+      Exec(
+          "INSERT INTO contract (htbh, htje, htjf, htyf, ywy, htfl, money_type, sfklx) "
+          "VALUES (?, ?, ?, ?, ?, ?, '人民币', '收款')",
+          {c.htbh, c.htje, c.htjf, c.htyf, c.ywy, c.htfl});
     struct Payment {
       dal::Value htbh;
       const char* sfbh;
@@ -52,11 +50,16 @@ class PaymentSumsIdentityTest : public testing::ApiTest {
       dal::Value fpje, sjje;
       const char* remarks;
     } payments[] = {
-        {"HT-1", "SF-1", "现金", 700.1, 0.1, "首付"},     {"HT-1", "SF-2", "转账", none, 1499.9, "尾款"},
-        {"HT-1", "SF-3", "转账", "", "", ""},            {"HT-2", "SF-4", "现金", int64_t(100), int64_t(64), "首付"},
-        {"HT-2", "SF-5", "转账", 64.13, 1435.87, "尾款"}, {"HT-3", "SF-6", "现金", none, none, ""},
-        {"HT-3", "SF-7", "现金", "", 12.5, "首付"},       {"HT-4", "SF-8", "转账", 0.01, 0.02, "尾款"},
-        {"NO-SUCH", "SF-9", "现金", 10.0, 10.0, "首付"},  {none, "SF-10", "转账", 5.5, 6.5, ""},
+        {"HT-1", "SF-1", "现金", 700.1, 0.1, "首付"},
+        {"HT-1", "SF-2", "转账", none, 1499.9, "尾款"},
+        {"HT-1", "SF-3", "转账", "", "", ""},
+        {"HT-2", "SF-4", "现金", int64_t(100), int64_t(64), "首付"},
+        {"HT-2", "SF-5", "转账", 64.13, 1435.87, "尾款"},
+        {"HT-3", "SF-6", "现金", none, none, ""},
+        {"HT-3", "SF-7", "现金", "", 12.5, "首付"},
+        {"HT-4", "SF-8", "转账", 0.01, 0.02, "尾款"},
+        {"NO-SUCH", "SF-9", "现金", 10.0, 10.0, "首付"},
+        {none, "SF-10", "转账", 5.5, 6.5, ""},
     };
     for (const auto& p : payments)
       Exec("INSERT INTO payment_history (htbh, sfbh, jsfs, fpje, sjje, remarks) VALUES (?, ?, ?, ?, ?, ?)",
@@ -79,17 +82,32 @@ std::vector<std::pair<const char*, ReportRequest>> Requests() {
   };
   return {
       {"nothing", {}},
-      {"a contract number exactly", with([](auto& r) { r.SeachModle = "2"; r.Htbh = "HT-2"; })},
+      {"a contract number exactly", with([](auto& r) {
+         r.SeachModle = "2";
+         r.Htbh = "HT-2";
+       })},
       {"a contract number contained", with([](auto& r) { r.Htbh = "HT"; })},
       {"payment numbers", with([](auto& r) { r.Sfbh = "SF-1"; })},
       {"a settlement method", with([](auto& r) { r.Jsfs = "转账"; })},
       {"payment remarks", with([](auto& r) { r.Remarks = "首付"; })},
       {"a salesperson", with([](auto& r) { r.Ywy = "张三"; })},
       {"Party A", with([](auto& r) { r.Htjf = "甲"; })},
-      {"Party B exactly", with([](auto& r) { r.SeachModle = "2"; r.Htyf = "乙公司"; })},
-      {"a category and a payment method", with([](auto& r) { r.Htfl = "采购"; r.Jsfs = "现金"; })},
-      {"contract amounts", with([](auto& r) { r.HtjeBegin = "100"; r.HtjeEnd = "3000"; })},
-      {"actual sums", with([](auto& r) { r.SjjeBegin = "10"; r.SjjeEnd = "1500"; })},
+      {"Party B exactly", with([](auto& r) {
+         r.SeachModle = "2";
+         r.Htyf = "乙公司";
+       })},
+      {"a category and a payment method", with([](auto& r) {
+         r.Htfl = "采购";
+         r.Jsfs = "现金";
+       })},
+      {"contract amounts", with([](auto& r) {
+         r.HtjeBegin = "100";
+         r.HtjeEnd = "3000";
+       })},
+      {"actual sums", with([](auto& r) {
+         r.SjjeBegin = "10";
+         r.SjjeEnd = "1500";
+       })},
       {"owed sums", with([](auto& r) { r.SqjeBegin = "0"; })},
       {"not invoiced sums", with([](auto& r) { r.WkpjeEnd = "1000"; })},
       {"invoiced sums", with([](auto& r) { r.FpjeBegin = "1"; })},
@@ -112,7 +130,8 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
     }
     for (auto [what, request] : requests) {
       auto expected = Read(plain, request, false);
-      EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows()) << fast->key << ": " << what << " " << request.Selections;
+      EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
+          << fast->key << ": " << what << " " << request.Selections;
       request.PageNum = 2, request.PageSize = 2;
       auto page = Read(*fast, request, true);
       EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << fast->key << ": " << what;

@@ -49,9 +49,10 @@ class CheckAndBackupTest : public testing::ApiTest {
   void SetUp() override {
     ApiTest::SetUp();
     // Both switches on at one time: still one backup.
-    Exec("UPDATE baseset SET is_auto_back_every_day = 1, time_of_every_day_backup = '08:05',"
-         " is_auto_back_every_week = 1, week_of_every_week_backup = '2', time_of_every_week_backup = '08:05',"
-         " last_back_date = NULL");
+    Exec(
+        "UPDATE baseset SET is_auto_back_every_day = 1, time_of_every_day_backup = '08:05',"
+        " is_auto_back_every_week = 1, week_of_every_week_backup = '2', time_of_every_week_backup = '08:05',"
+        " last_back_date = NULL");
   }
   void TearDown() override {
     dal::SetMaintenance(false);

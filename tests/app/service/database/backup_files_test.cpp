@@ -94,8 +94,7 @@ TEST_F(BackupFilesTest, ImportCopiesUnderTheFirstFreeNameAndNeverReplacesABackup
   EXPECT_FALSE(fs::exists(backup_ / "db_1000.sql"));
   EXPECT_EQ(read(backup_ / "db_500.sql"), "old");
   EXPECT_EQ(read(backup_ / "db.sql"), kSqliteBytes);
-  for (auto& e : fs::directory_iterator(backup_))
-    EXPECT_NE(e.path().extension(), ".part") << e.path();
+  for (auto& e : fs::directory_iterator(backup_)) EXPECT_NE(e.path().extension(), ".part") << e.path();
 }
 
 TEST_F(BackupFilesTest, ImportsAtTheSameMomentEachTakeANameOfTheirOwn) {
@@ -213,15 +212,14 @@ TEST_F(BackupFilesTest, ExportReplacesTheTargetButNeverTheLiveDatabase) {
   ASSERT_TRUE(dal::AppDB().Open(live).ok());
   const std::string before = read(live);
   fs::create_symlink(live, root_ / "link.db");
-  for (const std::string& t : {live, live + "-wal", live + "-shm", (root_ / "." / "cvcontract.db").string(),
-                               (root_ / "link.db").string()}) {
+  for (const std::string& t :
+       {live, live + "-wal", live + "-shm", (root_ / "." / "cvcontract.db").string(), (root_ / "link.db").string()}) {
     auto status = service_.ExportBackupFile("b.sql", t);
     EXPECT_EQ(status.message(), "不能覆盖正在使用的数据库文件，请选择其它位置") << t;
   }
   dal::AppDB().Close();
   EXPECT_EQ(read(live), before);
 }
-
 
 TEST_F(BackupFilesTest, ListingIsNewestFirstWithTheTimeFromTheNameOrTheFile) {
   EXPECT_TRUE(service_.GetBackupFiles()->empty());  // no folder yet
@@ -251,9 +249,9 @@ TEST_F(BackupFilesTest, ListingIsNewestFirstWithTheTimeFromTheNameOrTheFile) {
     valid.push_back(f.Valid);
   }
   // Equal times keep the ascending order of the names.
-  EXPECT_EQ(names, (std::vector<std::string>{"2023-13-01_000000.sql", "short.sql", "dangling.sql", "2024-03-06_000000.sql",
-                                             "2024-03-05_081500_2.sql", "恢复前自动备份_2024-03-05_081500.sql",
-                                             "notes.txt"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"2023-13-01_000000.sql", "short.sql", "dangling.sql", "2024-03-06_000000.sql",
+                                      "2024-03-05_081500_2.sql", "恢复前自动备份_2024-03-05_081500.sql", "notes.txt"}));
   EXPECT_EQ(times[4], "2024-03-05 08:15:00");
   EXPECT_EQ(times[5], "2024-03-05 08:15:00");
   EXPECT_EQ(times[3], "2024-03-06 00:00:00");
@@ -273,7 +271,8 @@ TEST_F(BackupFilesTest, SizesAndHeaders) {
 
   write(root_ / "exact.db", "SQLite format 3");
   write(root_ / "ok.db", kSqliteBytes);
-  EXPECT_EQ(CheckSqliteFile((root_ / "exact.db").string()).message(), "备份文件不是有效的 SQLite 数据库文件（文件过小）");
+  EXPECT_EQ(CheckSqliteFile((root_ / "exact.db").string()).message(),
+            "备份文件不是有效的 SQLite 数据库文件（文件过小）");
   EXPECT_TRUE(CheckSqliteFile((root_ / "ok.db").string()).ok());
   EXPECT_EQ(CheckSqliteFile((root_ / "none.db").string()).message(), "打开备份文件失败");
 }
@@ -284,8 +283,8 @@ TEST_F(BackupFilesTest, DeleteActsOnBareNamesOfTheBackupFolderOnly) {
   write(root_ / "upFiles" / "c.sql", "c");
   write(root_ / "d:e.sql", "d");
   fs::create_symlink(root_ / "upFiles" / "c.sql", backup_ / "out.sql");
-  auto n = service_.DeleteBackupFiles({"a.sql", "sub/b.sql", "..\\c.sql", "../c.sql", "missing.sql", ".", "..", "",
-                                       "sub", "d:e.sql", "out.sql"});
+  auto n = service_.DeleteBackupFiles(
+      {"a.sql", "sub/b.sql", "..\\c.sql", "../c.sql", "missing.sql", ".", "..", "", "sub", "d:e.sql", "out.sql"});
   ASSERT_TRUE(n.ok()) << n.error();
   EXPECT_EQ(*n, 1);
   EXPECT_FALSE(fs::exists(backup_ / "a.sql"));

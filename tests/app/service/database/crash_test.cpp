@@ -87,7 +87,8 @@ class Program {
 
   // Creates a role of that name; whether the program answered success.
   bool AddRole(const std::string& name) const {
-    auto reply = Post("/api/system/role", json({{"roleName", name}, {"roleKey", "k"}, {"roleSort", 1}, {"status", "0"}}).dump());
+    auto reply =
+        Post("/api/system/role", json({{"roleName", name}, {"roleKey", "k"}, {"roleSort", 1}, {"status", "0"}}).dump());
     return reply.is_object() && reply.value("code", 0) == 200;
   }
 
@@ -135,8 +136,9 @@ class CrashTest : public ::testing::Test {
     dal::Database db;
     ASSERT_TRUE(db.Open(db_));
     ASSERT_TRUE(db.Run([](dal::Conn& c) {
-      return c.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
-                    " INSERT INTO sys_logininfor (user_name, msg) SELECT 'bulk', printf('%0200d', i) FROM n");
+      return c.Exec(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
+          " INSERT INTO sys_logininfor (user_name, msg) SELECT 'bulk', printf('%0200d', i) FROM n");
     }));
   }
 
@@ -227,8 +229,10 @@ TEST_F(CrashTest, KilledDuringABackupTheDatabaseAndTheBackupsStayWhole) {
     const std::string last = LastBackup(db_);
     if (last != lastBefore) {
       ASSERT_EQ(last.size(), 19u) << round << " " << last;
-      const std::string name = last.substr(0, 10) + "_" + last.substr(11, 2) + last.substr(14, 2) + last.substr(17, 2) + ".sql";
-      EXPECT_TRUE(fs::exists(dir_.path() / "upFiles" / "backup" / name)) << round << " names a backup that is not there: " << last;
+      const std::string name =
+          last.substr(0, 10) + "_" + last.substr(11, 2) + last.substr(14, 2) + last.substr(17, 2) + ".sql";
+      EXPECT_TRUE(fs::exists(dir_.path() / "upFiles" / "backup" / name))
+          << round << " names a backup that is not there: " << last;
     }
   }
   EXPECT_FALSE(acked.empty());
@@ -246,8 +250,8 @@ TEST_F(CrashTest, KilledDuringARestoreTheAnsweredWritesAreLiveOrInTheSafetyBacku
     ASSERT_TRUE(program.ready());
     auto made = program.Post("/api/database/backup/startBackup");
     whole = Timed([&] {
-      auto restored =
-          program.Send("PUT", "/api/database/restore/databaseRestore", json({{"filename", made["data"]["fileName"]}}).dump());
+      auto restored = program.Send("PUT", "/api/database/restore/databaseRestore",
+                                   json({{"filename", made["data"]["fileName"]}}).dump());
       ASSERT_EQ(restored["code"], 200) << restored;
     });
   }
@@ -266,7 +270,8 @@ TEST_F(CrashTest, KilledDuringARestoreTheAnsweredWritesAreLiveOrInTheSafetyBacku
     }
     Writer writer(program, "r" + std::to_string(round) + "-beside-");
     std::thread restore([&] {
-      program.Send("PUT", "/api/database/restore/databaseRestore", json({{"filename", made["data"]["fileName"]}}).dump());
+      program.Send("PUT", "/api/database/restore/databaseRestore",
+                   json({{"filename", made["data"]["fileName"]}}).dump());
     });
     std::this_thread::sleep_for(Fraction(whole, kKillAt[round]));
     program.Kill();
@@ -292,7 +297,7 @@ TEST_F(CrashTest, KilledDuringARestoreTheAnsweredWritesAreLiveOrInTheSafetyBacku
       for (const auto& name : before) EXPECT_EQ(live.count(name), 0u) << round << " " << name;
     }
   }
-  EXPECT_GT(swaps, 0);  // some kills came after the swap
+  EXPECT_GT(swaps, 0);                        // some kills came after the swap
   EXPECT_LT(swaps, int(std::size(kKillAt)));  // and some before
 }
 

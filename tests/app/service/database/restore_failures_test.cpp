@@ -30,7 +30,9 @@ class RestoreFailureTest : public testing::ApiTest {
     live_ = dal::AppDB().Path();
   }
 
-  json Restore() { return CallJson("PUT", "/api/database/restore/databaseRestore", json({{"filename", backup_}}).dump()); }
+  json Restore() {
+    return CallJson("PUT", "/api/database/restore/databaseRestore", json({{"filename", backup_}}).dump());
+  }
 
   // Whether the live data are the old ones (else the restored ones), after checking they are whole.
   bool OldDataLive() {
@@ -62,8 +64,9 @@ class RestoreFailureTest : public testing::ApiTest {
 
 TEST_F(RestoreFailureTest, ASafetyBackupThatCannotBeWrittenCancelsTheRestore) {
   // Enough data that the safety copy is far larger than the backup being restored.
-  Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
-       " INSERT INTO sys_logininfor (user_name, msg) SELECT 'bulk', printf('%0200d', i) FROM n");
+  Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+      " INSERT INTO sys_logininfor (user_name, msg) SELECT 'bulk', printf('%0200d', i) FROM n");
   const auto backupSize = fs::file_size(fs::path(BackupDir()) / backup_);
   rlimit unlimited{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);

@@ -31,7 +31,8 @@ class AmendmentTest : public ContractRecordTest {
     MakeContract("HT-X", "100");
   }
   std::string Column(const std::string& htbh, const std::string& column, int nth = 0) {
-    return Text("SELECT " + column + " FROM contract WHERE htbh = ? ORDER BY id LIMIT 1 OFFSET " + std::to_string(nth), {htbh});
+    return Text("SELECT " + column + " FROM contract WHERE htbh = ? ORDER BY id LIMIT 1 OFFSET " + std::to_string(nth),
+                {htbh});
   }
 };
 
@@ -42,15 +43,24 @@ struct ItemCase {
 TEST_F(AmendmentTest, EachOfTheNineteenItemsWritesIntoEveryContractOfTheNumber) {
   const std::string date = datetime::Date::FromYmd(2026, 1, 2)->StoredText();
   const std::vector<ItemCase> items = {
-      {"合同名称", "htmc", "新名称", "新名称"},        {"合同分类", "htfl", "采购/设备", "采购/设备"},
-      {"所属项目", "ssxm", "项目/一期", "项目/一期"},   {"合同形式", "htxs", "书面", "书面"},
-      {"执行方式", "htzxfs", "分期", "分期"},          {"收付类型", "sfklx", "付款", "付款"},
-      {"结算方式", "jsfs", "转账", "转账"},            {"货币类型", "money_type", "美元", "美元"},
-      {"合同金额", "htje", "12345.6", "12345.6"},      {"责任部门", "zrbm", "财务部", "财务部"},
-      {"责任人", "zrr", "赵六", "赵六"},               {"业务员", "ywy", "钱七", "钱七"},
-      {"合同标的", "htbd", "服务器", "服务器"},        {"签订日期", "htqdrq", "2026-01-02", date},
-      {"开始日期", "start_date", "2026-01-02", date},  {"结束日期", "end_date", "2026-01-02", date},
-      {"合同甲方", "htjf", "甲公司", "甲公司"},        {"合同乙方", "htyf", "乙公司", "乙公司"},
+      {"合同名称", "htmc", "新名称", "新名称"},
+      {"合同分类", "htfl", "采购/设备", "采购/设备"},
+      {"所属项目", "ssxm", "项目/一期", "项目/一期"},
+      {"合同形式", "htxs", "书面", "书面"},
+      {"执行方式", "htzxfs", "分期", "分期"},
+      {"收付类型", "sfklx", "付款", "付款"},
+      {"结算方式", "jsfs", "转账", "转账"},
+      {"货币类型", "money_type", "美元", "美元"},
+      {"合同金额", "htje", "12345.6", "12345.6"},
+      {"责任部门", "zrbm", "财务部", "财务部"},
+      {"责任人", "zrr", "赵六", "赵六"},
+      {"业务员", "ywy", "钱七", "钱七"},
+      {"合同标的", "htbd", "服务器", "服务器"},
+      {"签订日期", "htqdrq", "2026-01-02", date},
+      {"开始日期", "start_date", "2026-01-02", date},
+      {"结束日期", "end_date", "2026-01-02", date},
+      {"合同甲方", "htjf", "甲公司", "甲公司"},
+      {"合同乙方", "htyf", "乙公司", "乙公司"},
       {"合同主要内容", "htzynr", " 内容 ", " 内容 "},  // texts go in as sent, blanks and all
   };
   ASSERT_EQ(items.size(), 19u);
@@ -58,8 +68,11 @@ TEST_F(AmendmentTest, EachOfTheNineteenItemsWritesIntoEveryContractOfTheNumber) 
   for (const auto& item : items) {
     SCOPED_TRACE(item.label);
     std::string otherBefore = Column("HT-X", item.column);
-    auto reply = Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "BG-" + std::to_string(++n)}, {"bgxm", item.label},
-                                    {"bgq", "旧"}, {"bgh", item.bgh}});
+    auto reply = Add(Amendments(), {{"htbh", "HT-W"},
+                                    {"bgbh", "BG-" + std::to_string(++n)},
+                                    {"bgxm", item.label},
+                                    {"bgq", "旧"},
+                                    {"bgh", item.bgh}});
     ASSERT_EQ(reply["code"], 200) << reply;
     EXPECT_EQ(Column("HT-W", item.column, 0), item.stored);
     EXPECT_EQ(Column("HT-W", item.column, 1), item.stored);
@@ -69,7 +82,11 @@ TEST_F(AmendmentTest, EachOfTheNineteenItemsWritesIntoEveryContractOfTheNumber) 
 
   // An update writes again, into the column of the item it now names; deleting changes nothing back.
   int64_t last = LastId(Amendments());
-  ASSERT_EQ(Change(Amendments(), {{"id", last}, {"htbh", "HT-W"}, {"bgbh", "BG-19"}, {"bgxm", "合同名称"}, {"bgq", "新名称"},
+  ASSERT_EQ(Change(Amendments(), {{"id", last},
+                                  {"htbh", "HT-W"},
+                                  {"bgbh", "BG-19"},
+                                  {"bgxm", "合同名称"},
+                                  {"bgq", "新名称"},
                                   {"bgh", "再改"}})["code"],
             200);
   EXPECT_EQ(Column("HT-W", "htmc", 1), "再改");
@@ -95,7 +112,8 @@ TEST_F(AmendmentTest, ARefusedAmendmentWritesNeitherItselfNorTheContract) {
       {"签订日期", "", "2026-02-30", "HT-W", "变更后的签订日期不是有效的日期（yyyy-mm-dd）：2026-02-30"},
       {"合同名称", "合同", "新", "HT-NONE", "找不到合同编号为 HT-NONE 的合同记录：record not found"},
   };
-  ASSERT_EQ(Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "BG-0"}, {"bgxm", "合同名称"}, {"bgq", "合同"}, {"bgh", "定名"}})["code"],
+  ASSERT_EQ(Add(Amendments(),
+                {{"htbh", "HT-W"}, {"bgbh", "BG-0"}, {"bgxm", "合同名称"}, {"bgq", "合同"}, {"bgh", "定名"}})["code"],
             200);
   int64_t stored = LastId(Amendments());
   const std::string contracts = Contracts();
@@ -103,7 +121,8 @@ TEST_F(AmendmentTest, ARefusedAmendmentWritesNeitherItselfNorTheContract) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item + " " + c.bgh);
-    json body = {{"htbh", c.htbh}, {"bgbh", "BG-r" + std::to_string(++n)}, {"bgxm", c.item}, {"bgq", c.bgq}, {"bgh", c.bgh}};
+    json body = {
+        {"htbh", c.htbh}, {"bgbh", "BG-r" + std::to_string(++n)}, {"bgxm", c.item}, {"bgq", c.bgq}, {"bgh", c.bgh}};
     EXPECT_EQ(Add(Amendments(), body), (json{{"code", 500}, {"msg", c.msg}}));
     body["id"] = stored;
     EXPECT_EQ(Change(Amendments(), body), (json{{"code", 500}, {"msg", c.msg}}));
@@ -115,20 +134,31 @@ TEST_F(AmendmentTest, ARefusedAmendmentWritesNeitherItselfNorTheContract) {
 }
 
 TEST_F(AmendmentTest, BlankAfterValuesClearTheItem) {
-  ASSERT_EQ(Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "B1"}, {"bgxm", "结束日期"}, {"bgq", "2026-01-01"}, {"bgh", "2026-03-04"}})["code"],
+  ASSERT_EQ(Add(Amendments(), {{"htbh", "HT-W"},
+                               {"bgbh", "B1"},
+                               {"bgxm", "结束日期"},
+                               {"bgq", "2026-01-01"},
+                               {"bgh", "2026-03-04"}})["code"],
             200);
   EXPECT_EQ(Column("HT-W", "end_date"), datetime::Date::FromYmd(2026, 3, 4)->StoredText());
-  ASSERT_EQ(Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "B2"}, {"bgxm", "结束日期"}, {"bgq", "2026-03-04"}, {"bgh", " "}})["code"], 200);
+  ASSERT_EQ(Add(Amendments(),
+                {{"htbh", "HT-W"}, {"bgbh", "B2"}, {"bgxm", "结束日期"}, {"bgq", "2026-03-04"}, {"bgh", " "}})["code"],
+            200);
   EXPECT_EQ(Column("HT-W", "end_date"), "<null>");
-  ASSERT_EQ(Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "B3"}, {"bgxm", "合同名称"}, {"bgq", "合同"}, {"bgh", ""}})["code"], 200);
+  ASSERT_EQ(
+      Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "B3"}, {"bgxm", "合同名称"}, {"bgq", "合同"}, {"bgh", ""}})["code"],
+      200);
   EXPECT_EQ(Column("HT-W", "htmc", 1), "");
 }
 
 TEST_F(AmendmentTest, AnItemOutsideTheTableTouchesNoContract) {
   const std::string contracts = Contracts();
-  EXPECT_EQ(Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "B1"}, {"bgxm", ""}, {"bgq", "同"}, {"bgh", "同"}})["code"], 200);
-  EXPECT_EQ(Add(Amendments(), {{"htbh", "HT-NONE"}, {"bgbh", "B2"}, {"bgxm", "合同编号"}, {"bgq", "HT-NONE"}, {"bgh", "HT-1"}})["code"],
+  EXPECT_EQ(Add(Amendments(), {{"htbh", "HT-W"}, {"bgbh", "B1"}, {"bgxm", ""}, {"bgq", "同"}, {"bgh", "同"}})["code"],
             200);
+  EXPECT_EQ(
+      Add(Amendments(),
+          {{"htbh", "HT-NONE"}, {"bgbh", "B2"}, {"bgxm", "合同编号"}, {"bgq", "HT-NONE"}, {"bgh", "HT-1"}})["code"],
+      200);
   EXPECT_EQ(Number("SELECT count(*) FROM contract_amendment"), 2);
   EXPECT_EQ(Contracts(), contracts);
 }

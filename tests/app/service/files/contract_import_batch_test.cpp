@@ -32,10 +32,12 @@ class ContractImportBatchTest : public ::testing::Test {
   }
   // The sheet: the required titles, then one valid contract per number ("" for a blank row).
   ContractImportResult Import(const std::vector<std::string>& numbers) {
-    Rows rows{{"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"}};
+    Rows rows{
+        {"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"}};
     for (const auto& n : numbers)
-      rows.push_back(n.empty() ? std::vector<std::string>{}
-                               : std::vector<std::string>{n, "名", "收款", "1", "履行中", "甲", "乙", "2025-01-05", "人"});
+      rows.push_back(n.empty()
+                         ? std::vector<std::string>{}
+                         : std::vector<std::string>{n, "名", "收款", "1", "履行中", "甲", "乙", "2025-01-05", "人"});
     auto result = ImportContracts(db_, layout_, testing::WriteWorkbook(dir_ / "batch.xlsx", rows));
     EXPECT_TRUE(result.ok()) << result.error();
     return result.ok() ? *result : ContractImportResult{};
@@ -73,10 +75,9 @@ TEST_F(ContractImportBatchTest, AFailingWriteIsUndoneAloneAndRepeatedNumbersAreR
   Exec("DELETE FROM contract");
   result = Import({"D", "E", "LOST", "F"});
   EXPECT_EQ(result.Inserted, 1);
-  EXPECT_EQ(result.Messages,
-            (std::vector<std::string>{"第 2 行导入失败：cannot commit - no transaction is active",
-                                      "第 3 行导入失败：cannot commit - no transaction is active",
-                                      "第 4 行导入失败：事务被回滚"}));
+  EXPECT_EQ(result.Messages, (std::vector<std::string>{"第 2 行导入失败：cannot commit - no transaction is active",
+                                                       "第 3 行导入失败：cannot commit - no transaction is active",
+                                                       "第 4 行导入失败：事务被回滚"}));
   result = Import({"G", "FK", "H"});
   EXPECT_EQ(result.Inserted, 0);
   EXPECT_EQ(result.Messages, (std::vector<std::string>{"第 2 行导入失败：FOREIGN KEY constraint failed",
@@ -88,16 +89,17 @@ TEST_F(ContractImportBatchTest, AFailingWriteIsUndoneAloneAndRepeatedNumbersAreR
   ASSERT_TRUE(db_.Close().ok());
   result = Import({"I", "", "J"});
   EXPECT_EQ(result.Inserted, 0);
-  EXPECT_EQ(result.Messages, (std::vector<std::string>{"第 2 行导入失败：数据库未打开", "第 4 行导入失败：数据库未打开"}));
+  EXPECT_EQ(result.Messages,
+            (std::vector<std::string>{"第 2 行导入失败：数据库未打开", "第 4 行导入失败：数据库未打开"}));
 }
 
 TEST_F(ContractImportBatchTest, BatchesStandOnTheirOwnAcrossTheirBoundaries) {
   const size_t batch = kContractImportBatch;
   std::vector<std::string> numbers;
   for (size_t k = 1; k <= 2 * batch + 3; ++k) numbers.push_back("N-" + std::to_string(k));
-  numbers[batch] = numbers[batch - 1];  // the first row of the second batch repeats the last of the first
+  numbers[batch] = numbers[batch - 1];           // the first row of the second batch repeats the last of the first
   FailWritesOf("", numbers[2 * batch - 1], "");  // the second batch's last row loses its transaction
-  numbers[2 * batch + 1] = "";                    // a blank row in the third
+  numbers[2 * batch + 1] = "";                   // a blank row in the third
 
   std::string cacheBefore = Text("PRAGMA cache_size");
   auto result = Import(numbers);
@@ -112,9 +114,9 @@ TEST_F(ContractImportBatchTest, BatchesStandOnTheirOwnAcrossTheirBoundaries) {
   // the first batch and what follows the lost one stay, in sheet order
   EXPECT_EQ(result.Inserted, int64_t(batch + 2));
   EXPECT_EQ(Text("SELECT count(*) FROM contract"), std::to_string(batch + 2));
-  EXPECT_EQ(Text("SELECT group_concat(htbh, ',') FROM (SELECT htbh FROM contract ORDER BY id DESC LIMIT 3)"),
-            "N-" + std::to_string(2 * batch + 3) + ",N-" + std::to_string(2 * batch + 1) + ",N-" +
-                std::to_string(batch));
+  EXPECT_EQ(
+      Text("SELECT group_concat(htbh, ',') FROM (SELECT htbh FROM contract ORDER BY id DESC LIMIT 3)"),
+      "N-" + std::to_string(2 * batch + 3) + ",N-" + std::to_string(2 * batch + 1) + ",N-" + std::to_string(batch));
 }
 
 }  // namespace

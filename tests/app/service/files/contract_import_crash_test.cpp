@@ -61,7 +61,8 @@ TEST(ContractImportCrashTest, AKilledImportKeepsEveryCommittedRow) {
   dal::Database db;
   ASSERT_TRUE(db.Open(path).ok());
   auto check = db.Run([](dal::Conn& c) {
-    return c.Scalar("SELECT count(DISTINCT htbh) = count(*) AND min(htje) = 1 AND count(htlrrq) = count(*) FROM contract");
+    return c.Scalar(
+        "SELECT count(DISTINCT htbh) = count(*) AND min(htje) = 1 AND count(htlrrq) = count(*) FROM contract");
   });
   ASSERT_TRUE(check.ok());
   EXPECT_EQ(std::get<int64_t>(*check), 1);

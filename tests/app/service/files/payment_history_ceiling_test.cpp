@@ -16,16 +16,17 @@ using nlohmann::json;
 const RecordKindCase& Payments() { return RecordKindCases().front(); }
 
 std::string Refusal(bool update, const std::string& remaining) {
-  return std::string(update ? "修改" : "新增") + "收付款记录失败！实际金额不能超过未收(未付)金额，未收(未付)金额为：" + remaining;
+  return std::string(update ? "修改" : "新增") + "收付款记录失败！实际金额不能超过未收(未付)金额，未收(未付)金额为：" +
+         remaining;
 }
 
 struct CeilingCase {
   std::string name;
-  dal::Value htje;                  // the contract's amount (none: NULL)
-  std::vector<std::string> paid;    // actual amounts stored before
-  bool update;                      // the write changes the first stored payment
-  std::string amount;               // the write's actual amount
-  std::string remaining;            // "" passes; else the remainder the refusal shows
+  dal::Value htje;                // the contract's amount (none: NULL)
+  std::vector<std::string> paid;  // actual amounts stored before
+  bool update;                    // the write changes the first stored payment
+  std::string amount;             // the write's actual amount
+  std::string remaining;          // "" passes; else the remainder the refusal shows
 };
 
 TEST_F(ContractRecordTest, TheCeilingHoldsThePaidTotalToTheContractAmount) {
@@ -50,7 +51,8 @@ TEST_F(ContractRecordTest, TheCeilingHoldsThePaidTotalToTheContractAmount) {
     MakeContract(htbh, c.htje);
     std::vector<int64_t> stored;
     for (size_t i = 0; i < c.paid.size(); ++i) {
-      Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES (?, ?, ?)", {htbh, htbh + "-" + std::to_string(i), c.paid[i]});
+      Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES (?, ?, ?)",
+           {htbh, htbh + "-" + std::to_string(i), c.paid[i]});
       stored.push_back(LastId(Payments()));
     }
     int64_t before = Number("SELECT count(*) FROM payment_history");
@@ -98,7 +100,9 @@ TEST_F(ContractRecordTest, AFailedContractReadRefusesThePayment) {
 }
 
 TEST_F(ContractRecordTest, ThePaidSumIsExact) {
-  auto sum = [&](const std::string& htbh) { return CallJson("GET", "/api/files/paymentHistory/getSjjeSum?htbh=" + htbh); };
+  auto sum = [&](const std::string& htbh) {
+    return CallJson("GET", "/api/files/paymentHistory/getSjjeSum?htbh=" + htbh);
+  };
   EXPECT_EQ(sum("%20%20"), (json{{"code", 500}, {"msg", "合同编号不能为空"}}));
   EXPECT_EQ(sum(""), (json{{"code", 500}, {"msg", "合同编号不能为空"}}));
   EXPECT_EQ(sum("HT-1")["data"], "0");
@@ -151,21 +155,25 @@ TEST_F(ContractRecordTest, NoContractWriteLeavesTheAmountBelowWhatIsPaid) {
   };
   auto update = [=, this](std::string htbh, std::string htje) {
     return [=, this] {
-      json body = contract({{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"oldHtbh", "HT-A"},
-                            {"htbh", htbh}, {"htje", htje}});
+      json body = contract({{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")},
+                            {"oldHtbh", "HT-A"},
+                            {"htbh", htbh},
+                            {"htje", htje}});
       return CallJson("POST", "/api/files/contract/updateContract", body.dump());
     };
   };
   auto amend = [this](std::string bgh) {
     return [=, this] {
-      return Add(RecordKindCases()[2], {{"htbh", "HT-A"}, {"bgbh", "BG-1"}, {"bgxm", "合同金额"}, {"bgq", "100"}, {"bgh", bgh}});
+      return Add(RecordKindCases()[2],
+                 {{"htbh", "HT-A"}, {"bgbh", "BG-1"}, {"bgxm", "合同金额"}, {"bgq", "100"}, {"bgh", bgh}});
     };
   };
   auto import = [this](std::string htbh, std::string htje) {
     return [=, this] {
-      std::string bytes = WriteWorkbook(dir_ / "ceiling.xlsx",
-                                        {{"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"},
-                                         {htbh, "合同", "收款", htje, "履行中", "甲", "乙", "2025-01-01", "管理员"}});
+      std::string bytes = WriteWorkbook(
+          dir_ / "ceiling.xlsx",
+          {{"合同编号", "合同名称", "收付类型", "合同金额", "合同状态", "合同甲方", "合同乙方", "录入日期", "录入人"},
+           {htbh, "合同", "收款", htje, "履行中", "甲", "乙", "2025-01-01", "管理员"}});
       std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"c.xlsx\"\r\n\r\n" + bytes +
                          "\r\n--XyZ--\r\n";
       return CallJson("POST", "/api/files/contract/importData", body, {http::testing::kMultipartType});
@@ -195,8 +203,9 @@ TEST_F(ContractRecordTest, NoContractWriteLeavesTheAmountBelowWhatIsPaid) {
     Exec("DELETE FROM payment_history");
     Exec("DELETE FROM contract_amendment");
     MakeContract("HT-A", "100");
-    Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES ('HT-A', 'S-1', '60'), ('HT-P', 'S-2', '50'), "
-         "('HT-P', 'S-3', '30')");  // HT-P: paid before any contract holds the number
+    Exec(
+        "INSERT INTO payment_history (htbh, sfbh, sjje) VALUES ('HT-A', 'S-1', '60'), ('HT-P', 'S-2', '50'), "
+        "('HT-P', 'S-3', '30')");  // HT-P: paid before any contract holds the number
     std::string before = Text("SELECT group_concat(htbh || ':' || htje, ',') FROM contract") + "|" +
                          Text("SELECT group_concat(htbh, ',') FROM payment_history");
     auto reply = c.write();
@@ -215,11 +224,15 @@ TEST_F(ContractRecordTest, NoContractWriteLeavesTheAmountBelowWhatIsPaid) {
 TEST_F(ContractRecordTest, AContractAlreadyOverPaidCanStillBeEditedWithoutTouchingItsAmount) {
   MakeContract("HT-A", "100");
   Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES ('HT-A', 'S-1', '150')");  // stored before the guard
-  json body = {{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"oldHtbh", "HT-A"}, {"htbh", "HT-A"},
-               {"htmc", "改名"}, {"htje", "100"}};
+  json body = {{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")},
+               {"oldHtbh", "HT-A"},
+               {"htbh", "HT-A"},
+               {"htmc", "改名"},
+               {"htje", "100"}};
   EXPECT_EQ(CallJson("POST", "/api/files/contract/updateContract", body.dump())["code"], 200);
   body["htje"] = "120";
-  EXPECT_EQ(CallJson("POST", "/api/files/contract/updateContract", body.dump())["msg"], "合同金额不能小于已收(已付)金额 150.00");
+  EXPECT_EQ(CallJson("POST", "/api/files/contract/updateContract", body.dump())["msg"],
+            "合同金额不能小于已收(已付)金额 150.00");
 }
 
 }  // namespace

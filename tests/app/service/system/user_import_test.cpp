@@ -41,10 +41,12 @@ TEST_F(UserImportTest, ImportsEveryRowWhateverTheColumnOrder) {
                            {"", "乙", "yi", "男"},
                            {"", "丙", "bing", "未知"}});
   EXPECT_EQ(reply, json::parse(R"({"code":200,"msg":"导入成功，共 3 条数据"})"));
-  EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log WHERE title = '批量导入用户资料[共3条数据]' AND business_type = 5"), 1);
+  EXPECT_EQ(
+      Number("SELECT count(*) FROM sys_oper_log WHERE title = '批量导入用户资料[共3条数据]' AND business_type = 5"), 1);
   auto rows = dal::AppDB().Run([](dal::Conn& c) {
-    return c.Query("SELECT user_name, nick_name, sex, email, remark, status, create_by, password FROM sys_user "
-                   "WHERE user_id > 1 ORDER BY user_id");
+    return c.Query(
+        "SELECT user_name, nick_name, sex, email, remark, status, create_by, password FROM sys_user "
+        "WHERE user_id > 1 ORDER BY user_id");
   });
   ASSERT_TRUE(rows.ok());
   ASSERT_EQ(rows->size(), 3u);
@@ -76,11 +78,13 @@ TEST_F(UserImportTest, AnyBadRowRefusesTheWholeSheetWithNumberedMessages) {
                            {std::string(31, 'l'), "长"},
                            {std::string(31, 'l'), "长"},
                            {"long", std::string(31, 'n')}});
-  EXPECT_EQ(reply, Fails("导入失败，共 8 条数据错误：<br/>1、第 3 行的用户账号为空！<br/>2、第 5 行的用户账号 dup 与第 4 行重复！"
-                         "<br/>3、第 6 行的用户账号 old 已存在！<br/>4、第 7 行的用户昵称为空！"
-                         "<br/>5、第 9 行的用户账号 <b>x</b> 与第 8 行重复！"
-                         "<br/>6、第 10 行的用户账号 的长度不能超过 30 个字符！<br/>7、第 11 行的用户账号 的长度不能超过 30 个字符！"
-                         "<br/>8、第 12 行的用户昵称 的长度不能超过 30 个字符！"));
+  EXPECT_EQ(
+      reply,
+      Fails("导入失败，共 8 条数据错误：<br/>1、第 3 行的用户账号为空！<br/>2、第 5 行的用户账号 dup 与第 4 行重复！"
+            "<br/>3、第 6 行的用户账号 old 已存在！<br/>4、第 7 行的用户昵称为空！"
+            "<br/>5、第 9 行的用户账号 <b>x</b> 与第 8 行重复！"
+            "<br/>6、第 10 行的用户账号 的长度不能超过 30 个字符！<br/>7、第 11 行的用户账号 的长度不能超过 30 个字符！"
+            "<br/>8、第 12 行的用户昵称 的长度不能超过 30 个字符！"));
   EXPECT_EQ(Users(), before);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
 }
@@ -107,8 +111,9 @@ TEST_F(UserImportTest, FilesThatAreNoUsableWorkbook) {
 TEST_F(UserImportTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
   const std::string note(200 * 1024, 'n');  // one shared string, named by every row
   const size_t users = excel::ReadLimits{}.max_held_bytes / note.size() + 100;
-  std::string rows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
-                     "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c><c t=\"inlineStr\"><is><t>说明</t></is></c></row>";
+  std::string rows =
+      "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
+      "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c><c t=\"inlineStr\"><is><t>说明</t></is></c></row>";
   for (size_t i = 0; i < users; ++i)
     rows += "<row><c t=\"inlineStr\"><is><t>u" + std::to_string(i) + "</t></is></c><c t=\"inlineStr\"><is><t>用户" +
             std::to_string(i) + "</t></is></c><c t=\"s\"><v>0</v></c></row>";
@@ -119,9 +124,15 @@ TEST_F(UserImportTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
 }
 
 TEST_F(UserImportTest, SexWords) {
-  for (auto [word, sex] : std::vector<std::pair<std::string, std::string>>{
-           {" M ", "0"}, {"男性", "0"}, {"MALE", "0"}, {"f", "1"}, {"女", "1"}, {"FeMale", "1"}, {"女性", "1"},
-           {"x", ""}, {"", ""}})
+  for (auto [word, sex] : std::vector<std::pair<std::string, std::string>>{{" M ", "0"},
+                                                                           {"男性", "0"},
+                                                                           {"MALE", "0"},
+                                                                           {"f", "1"},
+                                                                           {"女", "1"},
+                                                                           {"FeMale", "1"},
+                                                                           {"女性", "1"},
+                                                                           {"x", ""},
+                                                                           {"", ""}})
     EXPECT_EQ(SexFromWord(word), sex) << word;
 }
 
@@ -143,9 +154,11 @@ TEST_F(UserImportTest, TheTemplateAndTheExportOpenInASpreadsheetProgram) {
   EXPECT_EQ(rows[1][5], "这是一条完整的示例数据");
   EXPECT_EQ(rows[2], (std::vector<std::string>{"test2", "测试用户2"}));
   // The two required columns have red titles.
-  std::string colours = "/usr/bin/python3 -c \"import openpyxl,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
-                        "sys.exit(0 if [str(s[c].font.color.rgb)[-6:] for c in ('A1','B1','C1')] == "
-                        "['FF0000','FF0000','000000'] else 1)\" '" + (dir_ / "template.xlsx") + "'";
+  std::string colours =
+      "/usr/bin/python3 -c \"import openpyxl,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
+      "sys.exit(0 if [str(s[c].font.color.rgb)[-6:] for c in ('A1','B1','C1')] == "
+      "['FF0000','FF0000','000000'] else 1)\" '" +
+      (dir_ / "template.xlsx") + "'";
   EXPECT_EQ(std::system(colours.c_str()), 0);
 
   // The filled-in template imports as it stands.
@@ -167,4 +180,3 @@ TEST_F(UserImportTest, TheTemplateAndTheExportOpenInASpreadsheetProgram) {
 
 }  // namespace
 }  // namespace cv::service::system
-

@@ -19,10 +19,10 @@ TEST_F(UserServiceTest, UserHasPermsOnlyThroughAnEnabledRoleAndAnEnabledMenu) {
     bool holds;
   } cases[] = {
       {{"system:user:list"}, true},
-      {{"system:user:add"}, false},                      // only through a disabled role
-      {{"system:user:add", "system:user:list"}, true},   // either string passes
-      {{"system:user:List"}, false},                     // exact, case-sensitive
-      {{"system:user:*"}, false},                        // no wildcards
+      {{"system:user:add"}, false},                     // only through a disabled role
+      {{"system:user:add", "system:user:list"}, true},  // either string passes
+      {{"system:user:List"}, false},                    // exact, case-sensitive
+      {{"system:user:*"}, false},                       // no wildcards
       {{}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(users.UserHasPerms(li, c.perms), c.holds) << ::testing::PrintToString(c.perms);
