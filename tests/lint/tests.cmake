@@ -1,9 +1,9 @@
 # The checks of the trade as tests: the layout, clang-tidy's findings and ESLint's, each clean.
 set(LINT ${CMAKE_SOURCE_DIR}/scripts/lint.sh)
 
-# The layout check waits for the one reformat of the tree, and the clang-tidy check for the
-# fixes of its last findings; switch each on (and make it the default) once that is in.
-option(CV_LINT_FORMAT "Check the C++ layout with clang-format" OFF)
+# The clang-tidy check waits for the fixes of its last findings; switch it on (and make it the
+# default) once they are in.
+option(CV_LINT_FORMAT "Check the C++ layout with clang-format" ON)
 option(CV_LINT_TIDY "Check the C++ code with clang-tidy" OFF)
 
 add_test(NAME lint_format COMMAND ${LINT} format)
