@@ -103,11 +103,10 @@ for (const kind of [...Object.values(trees), ...Object.values(nameLists)]) used.
 for (const kind of RECORD_KINDS) for (const action of ['add', 'edit', 'delete', 'export']) used.add(`${kind.perm}:${action}`)
 for (const report of pageReports) for (const action of ['export', 'print']) used.add(`chart:${report.key}:${action}`)
 // Button rows of the shipped menu that no page checks yet; each waits for its page to guard
-// the control it names (the report's search, the contract's detail view, the partner list's
-// print), and leaves this list when it does.
+// the control it names (the report's search), and leaves this list when it does.
 const unguarded = new Set([
   'chart:amendmentInfo:list', 'chart:breachInfo:list', 'chart:claimInfo:list', 'chart:executionInfo:list',
-  'chart:paymentInfo:list', 'chart:paymentSum:list', 'files:contract:view', 'files:partnerManagement:print',
+  'chart:paymentInfo:list', 'chart:paymentSum:list',
 ])
 for (const perm of unguarded) if (used.has(perm)) faults.push(`${perm}: a page checks it now; take it off the waiting list`)
 const seed = new Set(server.seedPerms)
