@@ -6,6 +6,7 @@
 #include "app/service/scan_rows.h"
 #include "common/utils/format_export_value.h"
 #include "framework/dal/database.h"
+#include "framework/dal/day_of.h"
 #include "framework/dal/record_json_text.h"
 #include "framework/datetime/datetime.h"
 
@@ -56,7 +57,7 @@ void AddWindow(Conditions& where, std::string_view column, int64_t remindDays) {
   long lastDay = datetime::Date::FromYmd(9999, 12, 31)->DaysSinceEpoch();
   long days = long(std::clamp<int64_t>(remindDays > 0 ? remindDays : 7, 0, lastDay - today.DaysSinceEpoch()));
   auto last = datetime::Date::FromDaysSinceEpoch(today.DaysSinceEpoch() + days);
-  std::string day = "substr(" + std::string(column) + ", 1, 10)";
+  std::string day = dal::DayOf(column);
   where.Where(std::string(column) + " IS NOT NULL AND " + day + " >= ? AND " + day + " <= ?",
               {today.Format(), last.Format()});
 }
