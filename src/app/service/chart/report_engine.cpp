@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "app/service/chart/report.h"
 #include "app/service/scan_rows.h"
 #include "common/utils/format_export_value.h"
+#include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
 #include "framework/dal/record_json_text.h"
@@ -31,12 +31,6 @@ struct Conditions {
 
 std::string Clause(std::string_view keyword, std::string_view text) {
   return text.empty() ? std::string() : std::string(keyword) + std::string(text);
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
@@ -95,7 +89,7 @@ void AddSelection(Conditions& where, const Selection& selection, const ReportReq
       break;
     case Pick::kTrimmedTexts:
       for (auto piece : SplitAtCommas(r.Selections))
-        if (!Trim(piece).empty()) values.push_back(std::string(Trim(piece)));
+        if (!utils::TrimSpace(piece).empty()) values.push_back(std::string(utils::TrimSpace(piece)));
       break;
     case Pick::kTexts:
       for (auto piece : SplitAtCommas(r.Selections)) values.push_back(std::string(piece));

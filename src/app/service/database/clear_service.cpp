@@ -6,6 +6,7 @@
 
 #include "common/upload/build_upload_file_path.h"
 #include "common/utils/safe_path.h"
+#include "common/utils/trim_space.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
@@ -121,9 +122,7 @@ void deleteFiles(const std::vector<std::string>& paths) {
 }  // namespace
 
 void deleteFile(const std::string& storedPath) {
-  std::string path = storedPath;
-  path.erase(0, path.find_first_not_of(" \t\r\n"));
-  path.erase(path.find_last_not_of(" \t\r\n") + 1);
+  std::string path(utils::TrimSpace(storedPath, " \t\r\n"));
   if (path.empty()) return;
   auto file = upload::BuildUploadFilePath(path);
   if (!file) return;
