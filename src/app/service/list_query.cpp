@@ -5,6 +5,7 @@
 
 #include "app/service/scan_rows.h"
 #include "common/utils/trim_space.h"
+#include "framework/dal/day_of.h"
 
 namespace cv::service {
 
@@ -27,8 +28,7 @@ std::string ConditionSql(const Condition& cond) {
   std::string sql;
   for (const auto& term : cond.terms) {
     if (!sql.empty()) sql += " OR ";
-    std::string column(term.column);
-    sql += term.dayOnly ? "substr(" + column + ", 1, 10)" : column;
+    sql += term.dayOnly ? dal::DayOf(term.column) : std::string(term.column);
     sql += kOps[term.op];
   }
   return sql;

@@ -326,13 +326,11 @@ Status WriteHeaderRow(SheetWriter& sheet, int row, const std::vector<std::string
   return Status::Ok();
 }
 
-// Tag widths when there are any; else ColumnWidths, then DefaultColumnWidth up to column H.
-Status SetWidths(SheetWriter& sheet, int H, const std::vector<double>& fieldWidths, const ExportOptions& o) {
-  const std::vector<double>& given = fieldWidths.empty() ? o.ColumnWidths : fieldWidths;
-  const int n = std::min(int(given.size()), H);
+// ColumnWidths, then DefaultColumnWidth up to column H.
+Status SetWidths(SheetWriter& sheet, int H, const ExportOptions& o) {
+  const int n = std::min(int(o.ColumnWidths.size()), H);
   for (int i = 0; i < n; ++i)
-    if (auto s = sheet.Width(i, given[i]); !s) return s;
-  if (!fieldWidths.empty()) return Status::Ok();
+    if (auto s = sheet.Width(i, o.ColumnWidths[i]); !s) return s;
   for (int i = n; i < H; ++i)
     if (auto s = sheet.Width(i, o.DefaultColumnWidth); !s) return s;
   return Status::Ok();
@@ -417,7 +415,7 @@ Status ExcelExporter::WriteWorkbook(const std::string& path) {
   if (!styles) return styles.status();
   const int headerRow = row;
   if (auto s = WriteHeaderRow(sheet, headerRow, Headers, Fields, o, *styles); !s) return s;
-  if (auto s = SetWidths(sheet, H, FieldWidths, o); !s) return s;
+  if (auto s = SetWidths(sheet, H, o); !s) return s;
 
   std::vector<bool> masked(nFields, false);
   for (int k = 0; k < nFields; ++k) masked[k] = Contains(o.MaskFields, Fields[k]);

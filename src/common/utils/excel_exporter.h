@@ -61,13 +61,12 @@ class ExcelExporter {
   std::string FileName;              // the download name without ".xlsx"
   std::vector<std::string> Headers;  // column titles, column 1 = A
   std::vector<std::string> Fields;   // per column, the field name or map key of its cells
-  std::vector<double> FieldWidths;   // tag widths; when set they override ColumnWidths
   ExportOptions Options;
 
   void SetFileName(std::string name) { FileName = std::move(name); }
   // Replaces the layout options.
   void SetOptions(ExportOptions options) { Options = std::move(options); }
-  // Sets Headers and Fields; FieldWidths stay as they are.
+  // Sets Headers and Fields; the widths stay as they are.
   void SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields);
 
   // Records as rows; a cell is the record's field of that name (FindFieldByName), written
@@ -88,7 +87,7 @@ class ExcelExporter {
   template <class R>
   void SetRecordSource(RecordSource<R> source, PutCell<R> put);
 
-  // Rebuilds Headers, Fields and FieldWidths from R's export tags, in declaration order:
+  // Rebuilds Headers, Fields and Options.ColumnWidths from R's export tags, in declaration order:
   // a field is a column when its tag has a "name"; Fields get its member name
   // (MemberName), left out when listed in Options.ExcludeFields (exact match); the width
   // is the tag's, else Options.DefaultColumnWidth. Returns the exporter.
@@ -190,7 +189,7 @@ ExcelExporter& ExcelExporter::SetAutoHeadersFromStruct() {
   }
   Headers = std::move(headers);
   Fields = std::move(fields);
-  FieldWidths = std::move(widths);
+  Options.ColumnWidths = std::move(widths);
   return *this;
 }
 

@@ -17,7 +17,7 @@ struct ExportOptions {
   std::string HeaderFontColor = "#FFFFFF";
   std::string DataBgColorEven = "#F2F2F2";  // 2nd, 4th, ... data row when striping
   std::string DataBgColorOdd = "#FFFFFF";   // 1st, 3rd, ... data row; every row otherwise
-  std::vector<double> ColumnWidths;         // columns 1, 2, ... when no tag widths are set
+  std::vector<double> ColumnWidths;         // columns 1, 2, ...; then DefaultColumnWidth
   double DefaultColumnWidth = 15;
   bool EnableStripe = false;
   std::string HeaderAlignH;                // "" counts as "center"

@@ -3,14 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/utils/trim_space.h"
+
 namespace cv::utils {
 
-static std::string_view TrimBlanks(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// Blanks and line breaks around a part, but not \v or \f.
+static std::string_view TrimBlanks(std::string_view s) { return TrimSpace(s, " \t\r\n"); }
 
 std::string parseExportTag(std::string_view tag, std::string_view key) {
   const char sep = tag.find(';') != std::string_view::npos ? ';' : ',';

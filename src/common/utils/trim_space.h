@@ -4,12 +4,14 @@
 
 namespace cv::utils {
 
-// `s` without leading and trailing ASCII white space (blank, tab, line breaks, \v, \f).
-inline std::string_view TrimSpace(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\r\n\v\f";
-  auto first = s.find_first_not_of(kSpace);
+// ASCII white space: blank, tab, line breaks, \v, \f.
+constexpr std::string_view kAsciiSpace = " \t\r\n\v\f";
+
+// `s` without the leading and trailing characters of `blanks`.
+inline std::string_view TrimSpace(std::string_view s, std::string_view blanks = kAsciiSpace) {
+  auto first = s.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace cv::utils

@@ -154,7 +154,7 @@ TEST_F(ExcelExporterTest, RecordsWithTagsAndStandardOptions) {
   e.SetFileName("用户数据");
   e.SetData(ThreePeople());
   ExportOptions o = StandardExportOptions();
-  o.ColumnWidths = std::vector<double>(12, 20);  // tag widths override it, even a longer list
+  o.ColumnWidths = std::vector<double>(12, 20);  // the tag widths replace it, even a longer list
   e.SetOptions(o);
   e.SetAutoHeadersFromStruct<Person>();
   EXPECT_EQ(e.Fields, (std::vector<std::string>{"PersonId", "UserName", "Phonenumber", "Age", "Score", "Active",
@@ -239,12 +239,13 @@ TEST_F(ExcelExporterTest, TagColumnsLeaveOutExcludedMemberNames) {
   o.ExcludeFields = {"PersonId", "Score", "userName" /* member names only, exact */};
   o.DefaultColumnWidth = 9;
   e.SetOptions(o);
-  e.SetAutoHeadersFromStruct<Person>().SetOptions(StandardExportOptions());
+  e.SetAutoHeadersFromStruct<Person>();
+  EXPECT_EQ(e.Options.ColumnWidths, (std::vector<double>{15, 22.5, 9, 9, 9, 9, 9}));
+  e.SetOptions(StandardExportOptions());
   EXPECT_EQ(e.Headers,
             (std::vector<std::string>{"用户账号", "手机号码", "年龄", "启用", "工资", "入职日期", "最后登录"}));
   EXPECT_EQ(e.Fields,
             (std::vector<std::string>{"UserName", "Phonenumber", "Age", "Active", "Salary", "Hired", "LastLogin"}));
-  EXPECT_EQ(e.FieldWidths, (std::vector<double>{15, 22.5, 9, 9, 9, 9, 9}));
   EXPECT_TRUE(e.Options.ExcludeFields.empty());
 }
 

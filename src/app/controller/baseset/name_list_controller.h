@@ -86,17 +86,14 @@ class NameListController {
     exporter.SetData(std::move(page->Rows));
     auto options = utils::StandardExportOptions();
     std::vector<std::string> headers{Noun()}, fields{std::string(NameKey())};
-    std::vector<double> widths{kind_.exportWidth};
-    options.ColumnWidths = {20};
+    options.ColumnWidths = {kind_.exportWidth};
     if constexpr (service::baseset::kHasInitials<M>) {
       headers.push_back("拼音简码");
       fields.push_back("pyjm");
-      widths.push_back(15);
-      options.ColumnWidths = {20, 10};
+      options.ColumnWidths.push_back(15);
     }
     exporter.SetOptions(std::move(options));
     exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
-    exporter.FieldWidths = std::move(widths);
     SendWorkbook(ctx, kind_.exportPrefix, exporter);
   }
 

@@ -1,5 +1,4 @@
 // The attachment endpoints of ContractController.
-#include <cctype>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,7 @@
 #include "app/service/files/contract_attachment_upload.h"
 #include "app/service/files/contract_service.h"
 #include "common/utils/base64.h"
+#include "common/utils/trim_space.h"
 #include "framework/http/context.h"
 #include "framework/response/response.h"
 
@@ -46,9 +46,7 @@ static Status ReadJsonUpload(const http::Context& ctx, std::string& fileName, st
   }
   std::string_view text = content;
   if (auto comma = text.find(','); comma != std::string_view::npos) text.remove_prefix(comma + 1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  auto decoded = utils::DecodeBase64(text);
+  auto decoded = utils::DecodeBase64(utils::TrimSpace(text));
   if (!decoded) return Status::Error("上传失败：文件内容解码失败");
   content = std::move(*decoded);
   return Status::Ok();

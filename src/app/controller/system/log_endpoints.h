@@ -37,7 +37,6 @@ void SendLogWorkbook(http::Context& ctx, std::string_view prefix, std::vector<ut
   auto exporter = utils::NewExcelExporter();
   exporter.SetData(std::move(rows));
   exporter.SetOptions(utils::StandardExportOptions());
-  exporter.Options.ColumnWidths = {20};
   exporter.SetAutoHeadersFromStruct<R>();
   SendWorkbook(ctx, prefix, exporter);
 }

@@ -116,9 +116,7 @@ void RoleController::Export(http::Context& ctx) const {
   auto exporter = utils::NewExcelExporter();
   exporter.SetFileName(utils::ExportFileName("role"));
   exporter.SetData(std::move(rows));
-  auto options = utils::StandardExportOptions();
-  options.ColumnWidths = {20};
-  exporter.SetOptions(std::move(options));
+  exporter.SetOptions(utils::StandardExportOptions());
   exporter.SetAutoHeadersFromStruct<dto::system::RoleExportResponse>();
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }

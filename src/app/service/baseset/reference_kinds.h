@@ -56,14 +56,6 @@ struct NameListKind {
   double exportWidth;                                    // width of the name column
 };
 
-// The text without the blanks at both ends.
-inline std::string_view TrimBlanks(std::string_view s) {
-  const char* blanks = " \t\r\n\v\f";
-  size_t first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 // Whether the list keeps pinyin initials beside the name.
 template <class M>
 constexpr bool kHasInitials = requires(M m) {

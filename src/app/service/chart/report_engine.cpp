@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "app/service/chart/report.h"
 #include "app/service/scan_rows.h"
 #include "common/utils/format_export_value.h"
+#include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
+#include "framework/dal/day_of.h"
 #include "framework/dal/record_json_text.h"
 #include "framework/datetime/datetime.h"
 
@@ -32,12 +33,6 @@ std::string Clause(std::string_view keyword, std::string_view text) {
   return text.empty() ? std::string() : std::string(keyword) + std::string(text);
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
   std::vector<std::string_view> pieces;
   for (size_t comma; (comma = text.find(',')) != std::string_view::npos; text.remove_prefix(comma + 1))
@@ -56,7 +51,7 @@ void AddWindow(Conditions& where, std::string_view column, int64_t remindDays) {
   long lastDay = datetime::Date::FromYmd(9999, 12, 31)->DaysSinceEpoch();
   long days = long(std::clamp<int64_t>(remindDays > 0 ? remindDays : 7, 0, lastDay - today.DaysSinceEpoch()));
   auto last = datetime::Date::FromDaysSinceEpoch(today.DaysSinceEpoch() + days);
-  std::string day = "substr(" + std::string(column) + ", 1, 10)";
+  std::string day = dal::DayOf(column);
   where.Where(std::string(column) + " IS NOT NULL AND " + day + " >= ? AND " + day + " <= ?",
               {today.Format(), last.Format()});
 }
@@ -94,7 +89,7 @@ void AddSelection(Conditions& where, const Selection& selection, const ReportReq
       break;
     case Pick::kTrimmedTexts:
       for (auto piece : SplitAtCommas(r.Selections))
-        if (!Trim(piece).empty()) values.push_back(std::string(Trim(piece)));
+        if (!utils::TrimSpace(piece).empty()) values.push_back(std::string(utils::TrimSpace(piece)));
       break;
     case Pick::kTexts:
       for (auto piece : SplitAtCommas(r.Selections)) values.push_back(std::string(piece));

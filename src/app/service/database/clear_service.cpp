@@ -6,8 +6,10 @@
 
 #include "common/upload/build_upload_file_path.h"
 #include "common/utils/safe_path.h"
+#include "common/utils/trim_space.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
+#include "framework/dal/day_of.h"
 
 namespace cv::service::database {
 
@@ -23,7 +25,7 @@ namespace {
 template <class Request>
 struct Step {
   bool Request::*flag;
-  const char* sql;
+  std::string sql;
   const char* failure;
 };
 
@@ -71,25 +73,26 @@ const Step<ClearRequest> kSystemSteps[] = {
     {&ClearRequest::IsLoginLog, "DELETE FROM sys_logininfor", "清除登录日志失败: "},
 };
 
-// The records of a date range: the stored date's first 10 characters, so both bounds
-// include their own day whatever time and offset the date was stored with.
+// The records of a date range: the stored date's day, so both bounds include their own day
+// whatever time and offset the date was stored with.
+constexpr const char* kInRange = " BETWEEN ? AND ?";
 const Step<ClearByDateRequest> kDatedSteps[] = {
-    {&ClearByDateRequest::IsPaymentInfoByDate, "DELETE FROM payment_history WHERE substr(sfrq, 1, 10) BETWEEN ? AND ?",
+    {&ClearByDateRequest::IsPaymentInfoByDate, "DELETE FROM payment_history WHERE " + dal::DayOf("sfrq") + kInRange,
      "按时间段清除合同收付款数据失败: "},
     {&ClearByDateRequest::IsExecutionInfoByDate,
-     "DELETE FROM contract_execution WHERE substr(zxrq, 1, 10) BETWEEN ? AND ?", "按时间段清除合同执行情况数据失败: "},
+     "DELETE FROM contract_execution WHERE " + dal::DayOf("zxrq") + kInRange, "按时间段清除合同执行情况数据失败: "},
     {&ClearByDateRequest::IsAmendmentInfoByDate,
-     "DELETE FROM contract_amendment WHERE substr(bgrq, 1, 10) BETWEEN ? AND ?", "按时间段清除合同变更情况数据失败: "},
-    {&ClearByDateRequest::IsBreachInfoByDate, "DELETE FROM contract_breach WHERE substr(wyksrq, 1, 10) BETWEEN ? AND ?",
+     "DELETE FROM contract_amendment WHERE " + dal::DayOf("bgrq") + kInRange, "按时间段清除合同变更情况数据失败: "},
+    {&ClearByDateRequest::IsBreachInfoByDate, "DELETE FROM contract_breach WHERE " + dal::DayOf("wyksrq") + kInRange,
      "按时间段清除合同违约情况数据失败: "},
-    {&ClearByDateRequest::IsClaimInfoByDate, "DELETE FROM contract_claim WHERE substr(sprq, 1, 10) BETWEEN ? AND ?",
+    {&ClearByDateRequest::IsClaimInfoByDate, "DELETE FROM contract_claim WHERE " + dal::DayOf("sprq") + kInRange,
      "按时间段清除合同索赔情况数据失败: "},
 };
 
 // The contracts of a date range, as a subquery: no list of ids is ever bound.
-constexpr const char* kDatedContracts = "SELECT id FROM contract WHERE substr(htqdrq, 1, 10) BETWEEN ? AND ?";
+const std::string kDatedContracts = "SELECT id FROM contract WHERE " + dal::DayOf("htqdrq") + kInRange;
 
-Status exec(dal::Conn& c, const char* sql, const char* failure, const std::vector<dal::Value>& args = {}) {
+Status exec(dal::Conn& c, const std::string& sql, const char* failure, const std::vector<dal::Value>& args = {}) {
   auto r = c.Exec(sql, args);
   return r ? Status::Ok() : Status::Error(failure + r.error());
 }
@@ -119,9 +122,7 @@ void deleteFiles(const std::vector<std::string>& paths) {
 }  // namespace
 
 void deleteFile(const std::string& storedPath) {
-  std::string path = storedPath;
-  path.erase(0, path.find_first_not_of(" \t\r\n"));
-  path.erase(path.find_last_not_of(" \t\r\n") + 1);
+  std::string path(utils::TrimSpace(storedPath, " \t\r\n"));
   if (path.empty()) return;
   auto file = upload::BuildUploadFilePath(path);
   if (!file) return;
@@ -161,12 +162,12 @@ Status DataClearService::ClearDataByDate(const ClearByDateRequest& request) cons
   Status s = DB.Transaction([&](dal::Conn& c) -> Status {
     if (auto s = runSteps(c, kDatedSteps, request, range); !s) return s;
     if (!request.IsContractByDate) return Status::Ok();
-    const std::string ofContracts = std::string(" WHERE contract_id IN (") + kDatedContracts + ")";
+    const std::string ofContracts = " WHERE contract_id IN (" + kDatedContracts + ")";
     if (auto read = collect(c, "SELECT file_path FROM contract_attachments" + ofContracts, range, files); !read)
       return Status::Error("查询合同数据失败: " + read.message());
     if (auto r = c.Exec("DELETE FROM contract_attachments" + ofContracts, range); !r)
       return Status::Error("清除合同附件数据失败: " + r.error());
-    if (auto r = c.Exec("DELETE FROM contract WHERE substr(htqdrq, 1, 10) BETWEEN ? AND ?", range); !r)
+    if (auto r = c.Exec("DELETE FROM contract WHERE " + dal::DayOf("htqdrq") + kInRange, range); !r)
       return Status::Error("按时间段清除合同资料数据失败: " + r.error());
     return Status::Ok();
   });

@@ -9,6 +9,7 @@
 
 #include "app/service/files/contract_service.h"
 #include "framework/dal/database.h"
+#include "framework/dal/day_of.h"
 #include "framework/datetime/datetime.h"
 
 namespace cv::service::files {
@@ -157,10 +158,10 @@ struct EndingRead {
   const char* after;
   std::string where;
   std::vector<dal::Value> args;
-  const char* order;
+  std::string order;
 };
 
-const std::string kEndDay = "substr(end_date, 1, 10)";
+const std::string kEndDay = dal::DayOf("end_date");
 // The stored end day reads as a calendar date (the days of an item are counted from it);
 // any other text is 0 days from today. A modifier makes date() carry a day past the month's
 // end into the next, so only a real date reads back as itself; year 0 is no date here.
@@ -170,8 +171,8 @@ const std::string kExpiredWindow = kEndDay + " < ? AND COALESCE(htsfgd, 0) = 0";
 const std::string kSoonWindow = kEndDay + " >= ? AND " + kEndDay + " <= ?";
 // Whole days order as their end day, and within a day as the stored text: the same order as
 // end_date alone, but one an index on the day and the text gives without sorting.
-const char* kByDay = "substr(end_date, 1, 10), end_date, id";
-const char* kByStored = "end_date, id";
+const std::string kByDay = kEndDay + ", end_date, id";
+const std::string kByStored = "end_date, id";
 
 // The reads of the urgent contracts in the order sortUrgent gives the expiring ones (appended
 // first, by end date) and then the expired ones (by end date): the expired of a past date,
@@ -300,7 +301,7 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
     if (!sums) return sums.status();
     out.Totals = std::move(sums->totals);
     auto& risk = out.Risk;
-    const std::string startDay = "substr(start_date, 1, 10)";
+    const std::string startDay = dal::DayOf("start_date");
     auto soon = CountWhere(c, kSoonWindow, {today, limit});
     if (!soon) return soon.status();
     risk.ExpireSoon = *soon;

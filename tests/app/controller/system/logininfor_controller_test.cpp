@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "app/api_fixture.h"
+#include "app/controller/files/workbook_layout.h"
 #include "common/excel/workbook_reader.h"
 #include "framework/datetime/datetime.h"
 
@@ -147,6 +148,13 @@ TEST_F(LogininforControllerTest, ExportSendsThePageEveryMatchOrTheChosenRows) {
   EXPECT_EQ(chosen[2][0], "5");
 
   EXPECT_EQ(exported("userName=nobody").size(), 1u);  // the header row alone
+}
+
+TEST_F(LogininforControllerTest, ExportColumnsTakeTheWidthsOfTheirTags) {
+  auto reply = Call("POST", "/api/system/logininfor/export", "selections=all",
+                    {{"Content-Type", "application/x-www-form-urlencoded"}});
+  auto book = testing::WorkbookLayout(reply.body, dir_ / "widths.xlsx");
+  EXPECT_EQ(book["widths"], nlohmann::json({14, 14, 12, 15, 22}));
 }
 
 }  // namespace
