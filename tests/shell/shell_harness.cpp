@@ -356,7 +356,7 @@ int windowScenario() {
     Check(OnMain([] { return SaveScreen((work / "splash.png").string()); }), "a screenshot of the splash (splash.png)");
     return handler;
   };
-  return finishRun(RunDesktop(std::move(start)));
+  return finishRun(RunDesktop(start));
 }
 
 int closeScenario() {
@@ -384,7 +384,7 @@ int closeScenario() {
     }
     Js(view, "appShell.QuitApp(); return true;");
   });
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   Check(destroyed, "after QuitApp the window closes");
   return finishRun(rc);
 }
@@ -413,7 +413,7 @@ int secondCopyScenario() {
           "the first copy's window came forward");
     OnMain([] { gtk_window_close(mainWindow); });
   });
-  return finishRun(RunDesktop(std::move(start)));
+  return finishRun(RunDesktop(start));
 }
 
 int secondCopyChild() {
@@ -439,7 +439,7 @@ int secondCopyChild() {
     return cv::Status::Error("the second copy must not start up");
   };
   start.windowReady = [](GtkWindow*) { windowMade = true; };
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   Check(rc == 0, "second copy: RunDesktop returns 0");
   Check(seen->size() == 1 && (*seen)[0] == "提示|程序已经在运行中，请勿重复打开！",
         "second copy: the message shows once");
@@ -458,7 +458,7 @@ int prepareFailsScenario() {
   };
   start.windowReady = [](GtkWindow*) { windowMade = true; };
   start.shutdown = [] { shutdownCalled = true; };
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   Check(rc == 1, "a failed start-up returns 1");
   Check(splashUp, "the splash showed while start-up worked");
   Check(!windowMade && !shutdownCalled, "no window and no shutdown after a failed start-up");
@@ -498,7 +498,7 @@ int crashScenario() {
     // Killed outright: the page's engine handles SIGSEGV itself.
     for (pid_t pid : pids) kill(pid, SIGKILL);
   });
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   const std::string expected =
       "错误|WebView2 运行环境发生崩溃，程序即将退出。\n\n若反复出现，通常是 WebView2 "
       "运行时文件被损坏或被其它软件改动所致。\n"
