@@ -19,7 +19,7 @@ ListSpec<R> SumFilters(std::string R::*ywy) {
   if (ywy) f.push_back({"c.ywy", ywy, Match::kByMode});
 // GCC 12 at -O2 takes the inserted list's copy for an overflow of the vector's old storage.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"  // NOLINT(clang-diagnostic-unknown-warning-option): GCC's own
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   f.insert(f.end(), {{"c.ssxm", &R::Ssxm, Match::kByMode},
                      {"c.htzt", &R::Htzt, Match::kByMode},
                      {"c.money_type", &R::MoneyType, Match::kByMode},

@@ -29,7 +29,7 @@ Result<Decimal> SumSjje(dal::Conn& c, std::string_view htbh, int64_t leaveOut) {
     sql += " AND id <> ?";
 // GCC 12 at -O2 sees the string alternative of the moved value as read uninitialised.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // NOLINT(clang-diagnostic-unknown-warning-option): GCC's own
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     args.push_back(leaveOut);
 #pragma GCC diagnostic pop
   }
