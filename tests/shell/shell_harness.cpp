@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +69,7 @@ cv::Result<RequestHandler> quickPrepare(const StatusFn& status) {
 }
 
 // Remembers the window and starts `scenario` on a driver thread once the page has loaded.
-DesktopStart startWith(std::function<void()> scenario) {
+DesktopStart startWith(const std::function<void()>& scenario) {
   DesktopStart start;
   start.prepare = quickPrepare;
   start.shutdown = [] { shutdownCalled = true; };
@@ -169,7 +170,7 @@ void checkWindowAndAssets() {
           "window is 1280 x 800 (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     GdkRGBA bg;
     webkit_web_view_get_background_color(view, &bg);
-    Check(int(bg.red * 255 + .5) == 27 && int(bg.green * 255 + .5) == 38 && int(bg.blue * 255 + .5) == 54 &&
+    Check(std::lround(bg.red * 255) == 27 && std::lround(bg.green * 255) == 38 && std::lround(bg.blue * 255) == 54 &&
               bg.alpha == 1.0,
           "background 27, 38, 54, opaque");
   });
