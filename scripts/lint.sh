@@ -18,8 +18,10 @@ case "${1:-}" in
   tidy)
     build=${2:?"usage: lint.sh tidy BUILD_DIR"}
     jobs=${CV_LINT_JOBS:-$(nproc)}
-    # Headers are checked where our own files include them; system headers never.
-    run-clang-tidy -quiet -p "$build" -j "$jobs" -header-filter="^$top/(src|tests)/" "^$top/(src|tests)/" \
+    # Headers are checked where our own files include them; system headers never. The
+    # compiler is GCC: clang does not know the GCC warnings that a pragma silences.
+    run-clang-tidy -quiet -p "$build" -j "$jobs" -header-filter="^$top/(src|tests)/" \
+      -extra-arg=-Wno-unknown-warning-option "^$top/(src|tests)/" \
       > "$build/lint_tidy.log" 2>&1 || { grep -E 'warning:|error:' -A3 "$build/lint_tidy.log"; exit 1; }
     ;;
   eslint)

@@ -58,11 +58,10 @@ int RunDesktop() {
       cv::shell::ShowErrorDialog("错误", s.message());
       return s;
     }
-    return cv::shell::RequestHandler(
-        [&app](cv::http::Request request) { return app.engine().Handle(std::move(request)); });
+    return cv::shell::RequestHandler([&app](const cv::http::Request& request) { return app.engine().Handle(request); });
   };
   start.shutdown = [&app] { app.Stop(); };
-  return cv::shell::RunDesktop(std::move(start));
+  return cv::shell::RunDesktop(start);
 }
 
 }  // namespace

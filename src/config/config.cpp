@@ -48,8 +48,8 @@ Config defaultConfig() { return Config{}; }
 const Config& AppConfig() { return appConfig; }
 
 std::string resolveBaseDir() {
-  const std::string exeDir = executableDir();
-  const std::string cwd = workingDir();
+  std::string exeDir = executableDir();
+  std::string cwd = workingDir();
   if (!exeDir.empty() && fileExists(fs::path(exeDir) / "cvcontract.db")) return exeDir;
   if (!cwd.empty() && fileExists(fs::path(cwd) / "cvcontract.db")) return cwd;
   if (!exeDir.empty()) return exeDir;

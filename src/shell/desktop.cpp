@@ -57,7 +57,7 @@ void drain(WorkerPool& methods, WorkerPool& requests) {
 
 }  // namespace
 
-int RunDesktop(DesktopStart start) {
+int RunDesktop(const DesktopStart& start) {
   if (!HasDisplay()) {
     std::cerr << "Error: no display to open the window on" << std::endl;
     return 1;

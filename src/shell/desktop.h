@@ -7,7 +7,7 @@
 //     status("正在连接数据库…");  ...  return handler;   // or cv::Status::Error(text)
 //   };
 //   start.shutdown = [] { /* close the database */ };
-//   return cv::shell::RunDesktop(std::move(start));
+//   return cv::shell::RunDesktop(start);
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +44,6 @@ struct DesktopStart {
 // returns the process's exit status: 0 after the user quit, 0 when another copy runs
 // (that copy's window comes forward and a message says so; nothing else starts),
 // 1 when `prepare` failed or there is no display.
-int RunDesktop(DesktopStart start);
+int RunDesktop(const DesktopStart& start);
 
 }  // namespace cv::shell

@@ -6,7 +6,7 @@
 
 #include "shell/app.h"
 
-typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own tag
 
 namespace cv::shell {
 

@@ -6,7 +6,7 @@
 
 #include "framework/http/message.h"
 
-typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebContext WebKitWebContext;  // NOLINT(bugprone-reserved-identifier): WebKit's own tag
 
 namespace cv::shell {
 

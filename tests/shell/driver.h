@@ -10,7 +10,7 @@
 
 #include "shell/main_thread.h"
 
-typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWindow GtkWindow;  // NOLINT(bugprone-reserved-identifier): GTK's own tag
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace cv::shell::test {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +69,7 @@ cv::Result<RequestHandler> quickPrepare(const StatusFn& status) {
 }
 
 // Remembers the window and starts `scenario` on a driver thread once the page has loaded.
-DesktopStart startWith(std::function<void()> scenario) {
+DesktopStart startWith(const std::function<void()>& scenario) {
   DesktopStart start;
   start.prepare = quickPrepare;
   start.shutdown = [] { shutdownCalled = true; };
@@ -169,7 +170,7 @@ void checkWindowAndAssets() {
           "window is 1280 x 800 (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     GdkRGBA bg;
     webkit_web_view_get_background_color(view, &bg);
-    Check(int(bg.red * 255 + .5) == 27 && int(bg.green * 255 + .5) == 38 && int(bg.blue * 255 + .5) == 54 &&
+    Check(std::lround(bg.red * 255) == 27 && std::lround(bg.green * 255) == 38 && std::lround(bg.blue * 255) == 54 &&
               bg.alpha == 1.0,
           "background 27, 38, 54, opaque");
   });
@@ -356,7 +357,7 @@ int windowScenario() {
     Check(OnMain([] { return SaveScreen((work / "splash.png").string()); }), "a screenshot of the splash (splash.png)");
     return handler;
   };
-  return finishRun(RunDesktop(std::move(start)));
+  return finishRun(RunDesktop(start));
 }
 
 int closeScenario() {
@@ -384,7 +385,7 @@ int closeScenario() {
     }
     Js(view, "appShell.QuitApp(); return true;");
   });
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   Check(destroyed, "after QuitApp the window closes");
   return finishRun(rc);
 }
@@ -413,7 +414,7 @@ int secondCopyScenario() {
           "the first copy's window came forward");
     OnMain([] { gtk_window_close(mainWindow); });
   });
-  return finishRun(RunDesktop(std::move(start)));
+  return finishRun(RunDesktop(start));
 }
 
 int secondCopyChild() {
@@ -439,7 +440,7 @@ int secondCopyChild() {
     return cv::Status::Error("the second copy must not start up");
   };
   start.windowReady = [](GtkWindow*) { windowMade = true; };
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   Check(rc == 0, "second copy: RunDesktop returns 0");
   Check(seen->size() == 1 && (*seen)[0] == "提示|程序已经在运行中，请勿重复打开！",
         "second copy: the message shows once");
@@ -458,7 +459,7 @@ int prepareFailsScenario() {
   };
   start.windowReady = [](GtkWindow*) { windowMade = true; };
   start.shutdown = [] { shutdownCalled = true; };
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   Check(rc == 1, "a failed start-up returns 1");
   Check(splashUp, "the splash showed while start-up worked");
   Check(!windowMade && !shutdownCalled, "no window and no shutdown after a failed start-up");
@@ -498,7 +499,7 @@ int crashScenario() {
     // Killed outright: the page's engine handles SIGSEGV itself.
     for (pid_t pid : pids) kill(pid, SIGKILL);
   });
-  const int rc = RunDesktop(std::move(start));
+  const int rc = RunDesktop(start);
   const std::string expected =
       "错误|WebView2 运行环境发生崩溃，程序即将退出。\n\n若反复出现，通常是 WebView2 "
       "运行时文件被损坏或被其它软件改动所致。\n"

@@ -57,6 +57,8 @@ json Report(const service::chart::ReportDef& def) {
 
 }  // namespace
 
+// A throw (out of memory) ends the tool with the runtime's message, and the test that runs it fails.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: describe_tiers <database>\n");

@@ -10,7 +10,7 @@ namespace {
 
 // GET "/chart/<key>/list", unguarded, and POST "/chart/<key>/export", guarded by
 // "chart:<key>:export".
-void AddReport(std::vector<ApiRoute>& routes, const std::string& key, ReportOf of) {
+void AddReport(std::vector<ApiRoute>& routes, const std::string& key, const ReportOf& of) {
   routes.push_back(
       {"GET", "/chart/" + key + "/list", {}, {}, [of](http::Context& ctx) { controller::chart::ReportList(ctx, of); }});
   routes.push_back({"POST", "/chart/" + key + "/export", {"chart:" + key + ":export"}, {}, [of](http::Context& ctx) {

@@ -10,7 +10,7 @@ using namespace controller::files;
 // proposal), the writes and the export behind files:<perm>:add, :edit, :export and :delete.
 template <class C>
 static void AddKindRoutes(std::vector<ApiRoute>& routes,
-                          std::vector<std::pair<std::string, http::HandlerFunc>> extraReads = {}) {
+                          const std::vector<std::pair<std::string, http::HandlerFunc>>& extraReads = {}) {
   using R = typename C::Record;
   const auto& kind = service::files::KindOf<R>();
   const std::string base = "/files/" + std::string(kind.route) + "/";
@@ -18,7 +18,7 @@ static void AddKindRoutes(std::vector<ApiRoute>& routes,
   routes.push_back({"GET", base + "list", {}, {}, Handler(&C::List)});
   if (!kind.proposalRoute.empty())
     routes.push_back({"GET", base + std::string(kind.proposalRoute), {}, {}, Handler(&C::GetNumberAutoSet)});
-  for (auto& [path, handler] : extraReads) routes.push_back({"GET", base + path, {}, {}, std::move(handler)});
+  for (const auto& [path, handler] : extraReads) routes.push_back({"GET", base + path, {}, {}, handler});
   routes.push_back({"GET", base + ":id", {}, {}, Handler(&C::Detail)});
   routes.push_back({"POST", base + "add" + name, {perm + "add"}, {}, Handler(&C::Create)});
   routes.push_back({"POST", base + "update" + name, {perm + "edit"}, {}, Handler(&C::Update)});

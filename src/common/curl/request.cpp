@@ -72,7 +72,8 @@ Result<std::string> BuildUrl(const RequestOptions& options, bool isGet) {
 }
 
 bool IsTokenChar(unsigned char c) {
-  return c > 0x20 && c < 0x7f && std::string_view("\"(),/:;<=>?@[\\]{}").find(c) == std::string_view::npos;
+  return c > 0x20 && c < 0x7f &&
+         std::string_view("\"(),/:;<=>?@[\\]{}").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
 // "user-agent" as "User-Agent".

@@ -225,7 +225,6 @@ std::string Emit(const FormatSection& s, const std::vector<std::string>& integer
         out += k.text;
         break;
       case TokenKind::kGeneral:
-        break;
       default:
         break;
     }
@@ -310,8 +309,8 @@ void Approximate(double x, std::int64_t max_denominator, std::int64_t& num, std:
   // The last convergent may be beaten by a semiconvergent within the limit.
   std::int64_t k = q1 ? (max_denominator - q0) / q1 : 0;
   std::int64_t ps = p0 + k * p1, qs = q0 + k * q1;
-  if (q1 == 0 ||
-      (qs > 0 && std::fabs(x - static_cast<double>(ps) / qs) < std::fabs(x - static_cast<double>(p1) / q1))) {
+  if (q1 == 0 || (qs > 0 && std::fabs(x - static_cast<double>(ps) / static_cast<double>(qs)) <
+                                std::fabs(x - static_cast<double>(p1) / static_cast<double>(q1)))) {
     p1 = ps, q1 = qs;
   }
   num = p1, den = q1;

@@ -175,6 +175,8 @@ class SheetHandler : public XmlHandler {
 }  // namespace
 
 std::uint64_t HeldBytes(const std::vector<std::string>& cells) {
+  // The vector's own bytes, then its elements': sizeof on the container is meant.
+  // NOLINTNEXTLINE(bugprone-sizeof-container)
   std::uint64_t bytes = sizeof(cells) + cells.size() * sizeof(std::string);
   for (const std::string& text : cells) bytes += text.size();
   return bytes;

@@ -76,7 +76,7 @@ size_t Engine::BodyCapFor(std::string_view contentType) const {
   return std::min(maxPlainBodyBytes_, maxBodyBytes_);
 }
 
-void Engine::AddRoute(std::string_view method, std::string path, HandlersChain chain) {
+void Engine::AddRoute(std::string_view method, std::string_view path, HandlersChain chain) {
   CheckNotServing();
   trees_[std::string(method)].Add(path, Route{std::move(chain), {}});
 }
@@ -121,7 +121,7 @@ static void Recover(Response& response, const Request& request, const Context& c
   }
 }
 
-Response Engine::Handle(Request request) {
+Response Engine::Handle(const Request& request) {
   serving_ = true;
   if (request.body.size() > BodyCapFor(request.HeaderValue("Content-Type")))
     return PlainReply(413, "413 request body too large");

@@ -136,11 +136,11 @@ class Engine : public RouterGroup {
 
   // Answers one request (see the top of this file). Never throws.
   using RouterGroup::Handle;
-  Response Handle(Request request);
+  Response Handle(const Request& request);
 
  private:
   friend class RouterGroup;
-  void AddRoute(std::string_view method, std::string path, HandlersChain chain);
+  void AddRoute(std::string_view method, std::string_view path, HandlersChain chain);
   void CheckNotServing() const;
 
   HandlersChain engineWide_;

@@ -194,9 +194,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (auto page = Embedded()) return Reply(std::move(*page));
     // The engine may take long (exports, backups): a worker runs it, the event thread
     // goes on serving every other connection.
-    asio::post(*shared_.workers, [self = shared_from_this(), request = TakeRequest()]() mutable {
+    asio::post(*shared_.workers, [self = shared_from_this(), request = TakeRequest()]() {
       try {
-        Response response = self->shared_.engine.Handle(std::move(request));
+        Response response = self->shared_.engine.Handle(request);
         asio::post(self->stream_.get_executor(),
                    [self, response = std::move(response)]() mutable { self->Reply(std::move(response)); });
       } catch (const std::exception&) {  // out of memory: the connection is given up, the worker lives on

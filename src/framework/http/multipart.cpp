@@ -77,7 +77,7 @@ class Parser {
       std::string_view name = TrimBlanks(line.substr(0, colon));
       std::string value(TrimBlanks(line.substr(colon + 1)));
       if (EqualsIgnoreCase(name, "Content-Disposition")) disposition = std::move(value);
-      if (EqualsIgnoreCase(name, "Content-Type")) contentType = std::move(value);
+      else if (EqualsIgnoreCase(name, "Content-Type")) contentType = std::move(value);
     }
     MediaType parsed = ParseMediaType(disposition);
     auto fieldName = parsed.params.find("name");

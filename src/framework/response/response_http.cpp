@@ -31,7 +31,7 @@ std::string BodyText(const Response& r) {
   for (auto it = r.Data.begin(); it != r.Data.end(); ++it) members.push_back({it.key(), &it.value(), nullptr});
   for (const auto& [key, text] : r.DataText) members.push_back({key, nullptr, &text});
   for (auto [key, value] : {std::pair{"code", &code}, std::pair{"msg", &msg}})
-    if (std::none_of(members.begin(), members.end(), [&](const Member& m) { return m.key == key; }))
+    if (std::none_of(members.begin(), members.end(), [key = key](const Member& m) { return m.key == key; }))
       members.push_back({key, value, nullptr});
   std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
   std::string text = "{";

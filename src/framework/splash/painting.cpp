@@ -49,7 +49,8 @@ void drawText(cairo_t* cr, const std::string& text, Rect r, int pixelHeight, boo
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
   setColour(cr, rgb);
-  cairo_move_to(cr, r.x, r.y + (r.h - height) / 2);
+  const int top = r.y + (r.h - height) / 2;  // on a whole pixel, so the text stays sharp
+  cairo_move_to(cr, r.x, top);
   pango_cairo_show_layout(cr, layout);
   pango_font_description_free(font);
   g_object_unref(layout);

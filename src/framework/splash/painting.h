@@ -3,7 +3,7 @@
 // lines of text, at `scale` times its base size of 520 x 300.
 #include <string>
 
-typedef struct _cairo cairo_t;
+typedef struct _cairo cairo_t;  // NOLINT(bugprone-reserved-identifier): cairo's own tag
 
 namespace cv::splash {
 

@@ -46,7 +46,7 @@ class TextCapsTest : public testing::ApiTest {
                        "\r\n--XyZ--\r\n";
     return CallJson("POST", path, body, {http::testing::kMultipartType});
   }
-  static json Contract(json extra) {
+  static json Contract(const json& extra) {
     json body = {{"htbh", "HT-N"}, {"htmc", "合同"}, {"sfklx", "收款"}, {"htje", "1"}};
     body.update(extra);
     return body;
@@ -60,7 +60,7 @@ class TextCapsTest : public testing::ApiTest {
 };
 
 TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
-  auto update = [this](json extra) {
+  auto update = [this](const json& extra) {
     json body = Contract(
         {{"id", Number("SELECT id FROM contract WHERE htbh = 'HT-A'")}, {"htbh", "HT-A"}, {"oldHtbh", "HT-A"}});
     body.update(extra);

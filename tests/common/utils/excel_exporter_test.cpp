@@ -387,7 +387,7 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
   e.SetHeadersAndFields({"编号", "账号", "工资", "入职日期", "无此列"},
                         {"person_id", "userName", "salary", "hired", "missing"});
   e.SetRecordSource<Person>(
-      [n](const std::function<Status(const Person&)>& onRecord) {
+      [](const std::function<Status(const Person&)>& onRecord) {
         for (int64_t i = 1; i <= n; ++i) {
           Person p;
           p.PersonId = i;
@@ -590,7 +590,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
 }
 
 // An export handler as the routes have them: the download, or the envelope with the error.
-http::HandlerFunc ExportHandler(std::vector<ExportMapRow> rows, std::string fileName) {
+http::HandlerFunc ExportHandler(const std::vector<ExportMapRow>& rows, const std::string& fileName) {
   return [rows, fileName](http::Context& ctx) {
     ExcelExporter e = NewExcelExporter();
     e.SetFileName(fileName);

@@ -21,7 +21,6 @@ struct Sample {
   datetime::Date Day;
   datetime::Datetime At;
 
-  static constexpr const char* kTable = "sample";
   static const Fields<Sample>& fields() {
     static const Fields<Sample> f{
         {"text", "text", &Sample::Text},    {"id", "id", &Sample::Id, kKey}, {"small", "Small", &Sample::Small},

@@ -18,11 +18,11 @@ using testing::MakeRequest;
 using testing::MultipartBody;
 
 // Runs `inspect` as the handler of POST /in/:id for one request.
-Response HandleWith(Request request, const std::function<void(Context&)>& inspect) {
+Response HandleWith(const Request& request, const std::function<void(Context&)>& inspect) {
   Engine engine;
   engine.POST("/in/:id", inspect);
   engine.GET("/in/:id", inspect);
-  return engine.Handle(std::move(request));
+  return engine.Handle(request);
 }
 
 TEST(ContextRequestTest, PathQueryHeadersAndClientAddress) {

@@ -20,7 +20,7 @@ namespace {
 using testing::MakeRequest;
 
 // A handler answering `name`, followed by ":" and the value of `param` when given.
-HandlerFunc Reply(std::string name, std::string param = "") {
+HandlerFunc Reply(const std::string& name, const std::string& param = "") {
   return [name, param](Context& ctx) {
     ctx.Data(200, "text/plain", param.empty() ? name : name + ":" + ctx.Param(param));
   };
@@ -91,7 +91,7 @@ TEST(EngineRoutingTest, ClashingRegistrationsAreProgrammingErrors) {
 }
 
 // Middleware that notes its name before and after the rest of the chain.
-HandlerFunc Around(std::string name, std::string& trace) {
+HandlerFunc Around(const std::string& name, std::string& trace) {
   return [name, &trace](Context& ctx) {
     trace += name + ">";
     ctx.Next();

@@ -1,6 +1,7 @@
 #include "app/service/files/contract_workbook.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 
@@ -180,7 +181,7 @@ Result<std::set<std::string>> TakenNumbers(dal::Conn& c, const std::vector<Impor
 size_t WriteRows(dal::Database& db, std::vector<ImportRow>& batch, size_t from) {
   auto toWrite = [](const ImportRow& row) { return row.message.empty(); };
   auto failed = [](ImportRow& row, const std::string& why) { row.message = "第 " + row.n + " 行导入失败：" + why; };
-  if (std::none_of(batch.begin() + from, batch.end(), toWrite)) return batch.size();
+  if (std::none_of(batch.begin() + static_cast<std::ptrdiff_t>(from), batch.end(), toWrite)) return batch.size();
   size_t end = from;
   auto s = db.Transaction([&](dal::Conn& c) -> Status {
     auto taken = TakenNumbers(c, batch, from);

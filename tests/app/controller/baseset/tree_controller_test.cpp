@@ -132,7 +132,7 @@ TEST_F(TreeControllerTest, RenameKeepsSiblingNamesApartAndRecomputesTheInitials)
     int64_t a = Node(t, "甲", 0);
     Node(t, "乙", 0);
     int64_t under = Node(t, "乙", a);
-    auto rename = [&](json body) { return CallJson("PUT", t.prefix, body.dump()); };
+    auto rename = [&](const json& body) { return CallJson("PUT", t.prefix, body.dump()); };
     EXPECT_EQ(rename({{"id", 0}, {t.key, "x"}}), Fails("根节点不允许修改"));
     EXPECT_EQ(rename({{t.key, "x"}}), Fails("根节点不允许修改"));
     EXPECT_EQ(rename({{"id", 99999}, {t.key, "x"}}), Fails("修改失败，节点不存在"));

@@ -31,8 +31,9 @@ class ContractDashboardTest : public testing::ApiTest {
     LoginAsAdmin();
   }
 
-  static void AddContract(const std::string& htbh, const std::string& htmc, const char* htje, dal::Value htzt,
-                          dal::Value endDay, dal::Value archived = int64_t(0), dal::Value startDay = {}) {
+  static void AddContract(const std::string& htbh, const std::string& htmc, const char* htje, const dal::Value& htzt,
+                          const dal::Value& endDay, const dal::Value& archived = int64_t(0),
+                          const dal::Value& startDay = {}) {
     Exec("INSERT INTO contract (htbh, htmc, htje, htzt, end_date, htsfgd, start_date) VALUES (?, ?, ?, ?, ?, ?, ?)",
          {htbh, htmc, htje, htzt, endDay, archived, startDay});
   }

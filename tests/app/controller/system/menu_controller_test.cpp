@@ -14,7 +14,7 @@ class MenuControllerTest : public testing::ApiTest {
     LoginAsAdmin();
   }
 
-  static std::string Menu(const std::string& name, int64_t parent, json more = json::object()) {
+  static std::string Menu(const std::string& name, int64_t parent, const json& more = json::object()) {
     json body = {{"menuName", name}, {"parentId", parent}, {"orderNum", 1}, {"path", "p"}, {"menuType", "C"}};
     body.update(more);
     return body.dump();

@@ -34,7 +34,7 @@ int FreePort() {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   socklen_t len = sizeof addr;
   ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(s);
@@ -101,7 +101,7 @@ class Program {
 // Role names answered with success by a writer running beside the operation under test.
 class Writer {
  public:
-  Writer(const Program& program, std::string prefix)
+  Writer(const Program& program, const std::string& prefix)
       : thread_([this, &program, prefix] {
           for (int i = 0; !stop_; ++i) {
             std::string name = prefix + std::to_string(i);

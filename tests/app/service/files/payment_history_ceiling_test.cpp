@@ -143,7 +143,7 @@ struct ContractSideCase {
 };
 
 TEST_F(ContractRecordTest, NoContractWriteLeavesTheAmountBelowWhatIsPaid) {
-  auto contract = [](json extra) {
+  auto contract = [](const json& extra) {
     json body = {{"htmc", "合同"}, {"sfklx", "收款"}, {"htzt", "履行中"}, {"htjf", "甲"}, {"htyf", "乙"}};
     body.update(extra);
     return body;
