@@ -38,7 +38,7 @@ auto OnMain(F f) -> decltype(f()) {
 // Polls `condition` on the main thread every 20 ms until it holds; false after `timeout`.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
-struct JsResult {
+struct JsResult {  // NOLINT(bugprone-exception-escape): moving json never throws
   bool ok = false;
   json value;         // the function's result (null for undefined)
   std::string error;  // the exception's text when !ok

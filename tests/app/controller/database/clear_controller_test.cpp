@@ -17,6 +17,7 @@ class ClearControllerTest : public testing::ApiTest {
  protected:
   void SetUp() override {
     ApiTest::SetUp();
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the two long statements are each one literal split in two
     for (const char* sql : {
              "INSERT INTO status_set (status) VALUES ('执行中')",
              "INSERT INTO form_set (form) VALUES ('书面')",
@@ -32,6 +33,7 @@ class ClearControllerTest : public testing::ApiTest {
              "-1, 0)",
          })
       Exec(sql);
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     for (const char* tree :
          {"project_type_set", "contract_category_set", "liable_department_set", "partner_category_set"}) {
       Exec(std::string("UPDATE ") + tree + " SET haschild = 1 WHERE id = 0");
