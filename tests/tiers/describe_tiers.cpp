@@ -1,7 +1,6 @@
 // Prints, as one JSON object, the server's descriptions that the pages repeat: the reference
 // lists, the contract record kinds, the reports, the batch fields, the route table's
-// permission strings and
-// those of the database given as the one argument. tiers_agree.mjs compares the pages to it.
+// permission strings and those of the database given as the one argument. tiers_agree.mjs compares the pages to it.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
