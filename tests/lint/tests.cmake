@@ -1,10 +1,9 @@
 # The checks of the trade as tests: the layout, clang-tidy's findings and ESLint's, each clean.
 set(LINT ${CMAKE_SOURCE_DIR}/scripts/lint.sh)
 
-# The clang-tidy check waits for the fixes of its last findings; switch it on (and make it the
-# default) once they are in.
+# Both on by default; a build may switch one off while a change is laid out or mended.
 option(CV_LINT_FORMAT "Check the C++ layout with clang-format" ON)
-option(CV_LINT_TIDY "Check the C++ code with clang-tidy" OFF)
+option(CV_LINT_TIDY "Check the C++ code with clang-tidy" ON)
 
 add_test(NAME lint_format COMMAND ${LINT} format)
 set_tests_properties(lint_format PROPERTIES TIMEOUT 300)
