@@ -72,7 +72,9 @@ export default async function (t) {
   const toolbar = page.locator('.contract-page .toolbar').first()
   // Disabled, 复制新增 and 批量修改 are the faded form of their enabled look, as 修改 and 删除 are,
   // never the white of an enabled plain button such as 列设置.
-  const look = (name) => toolbar.getByRole('button', { name, exact: true }).evaluate((b) => {
+  // The look is read once the button's colour transition has run out.
+  const look = (name) => toolbar.getByRole('button', { name, exact: true }).evaluate(async (b) => {
+    await Promise.all(b.getAnimations().map((a) => a.finished))
     const s = getComputedStyle(b)
     return { disabled: b.disabled, color: s.color, ground: s.backgroundColor }
   })
