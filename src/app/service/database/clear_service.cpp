@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/service/system/logininfor_writes.h"
 #include "common/upload/build_upload_file_path.h"
 #include "common/utils/safe_path.h"
 #include "common/utils/trim_space.h"
@@ -133,6 +134,8 @@ void deleteFile(const std::string& storedPath) {
 }
 
 Status DataClearService::ClearData(const ClearRequest& request) const {
+  // A login made before the clear is written after its reply; it goes with the rest.
+  if (request.IsLoginLog) system::DrainLoginLogWrites();
   std::vector<std::string> files;
   Status s = DB.Transaction([&](dal::Conn& c) -> Status {
     if (auto s = runSteps(c, kListSteps, request); !s) return s;

@@ -1,6 +1,7 @@
 #include "app/service/system/logininfor_service.h"
 
 #include "app/service/system/log_removal.h"
+#include "app/service/system/logininfor_writes.h"
 #include "framework/dal/database.h"
 
 namespace cv::service::system {
@@ -26,6 +27,7 @@ Result<ListPage<LogininforListResponse>> LogininforService::GetLogininforList(
 }
 
 Status LogininforService::DeleteLogininfor(const std::vector<int64_t>& ids) {
+  if (ids.empty()) DrainLoginLogWrites();  // a login made before the clean is still on its way in
   return DeleteLogRows<LogininforListResponse>(DB, "info_id", ids);
 }
 

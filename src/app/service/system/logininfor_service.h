@@ -24,7 +24,8 @@ class LogininforService {
   Result<ListPage<dto::system::LogininforListResponse>> GetLogininforList(
       bool page, const dto::system::LogininforListRequest& request) const;
 
-  // Deletes the rows of those ids; an empty list deletes every row.
+  // Deletes the rows of those ids; an empty list deletes every row, the logins still being
+  // written included.
   Status DeleteLogininfor(const std::vector<int64_t>& ids);
 
   // In one transaction, deletes the rows stamped up to `cutoff` (to the second).

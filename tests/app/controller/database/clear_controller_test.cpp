@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/api_fixture.h"
+#include "app/service/system/logininfor_writes.h"
 
 namespace cv::controller::database {
 namespace {
@@ -69,6 +70,24 @@ class ClearControllerTest : public testing::ApiTest {
 };
 
 const json kCleared = json::parse(R"({"code":200,"msg":"数据清除成功"})");
+
+// The login row is written after the login's reply; emptying the log right after must not
+// leave it to arrive later.
+TEST_F(ClearControllerTest, ALoginJustBeforeEmptyingTheLoginLogGoesWithIt) {
+  const struct {
+    const char* method;
+    const char* target;
+    const char* body;
+  } empties[] = {{"POST", "/api/database/clear/clearData", R"({"isLoginLog":true})"},
+                 {"DELETE", "/api/system/logininfor/clean", ""}};
+  for (const auto& e : empties)
+    for (int i = 0; i < 10; ++i) {
+      LoginAsAdmin();
+      ASSERT_EQ(CallJson(e.method, e.target, e.body).value("code", 0), 200) << e.target;
+      service::system::DrainLoginLogWrites();
+      ASSERT_EQ(Rows("sys_logininfor"), 0) << e.target << " after login " << i;
+    }
+}
 
 TEST_F(ClearControllerTest, EachFlagEmptiesItsOwnTablesOnly) {
   const std::vector<std::string> tables = {
