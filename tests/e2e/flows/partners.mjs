@@ -34,7 +34,10 @@ export default async function (t) {
   await page.waitForFunction(() => [...document.querySelectorAll('.el-dialog input')].some((i) => i.value === '0001'))
   assertEqual(await number.inputValue(), '0001', 'first number proposed')
   await dlg.locator('input[placeholder="请输入单位名称"]').fill('华东钢材有限公司')
-  await dlg.locator('input[placeholder="请输入拼音简码"]').fill('hdgc')
+  // The proposed initials come in first; the user then writes their own over them.
+  const initials = dlg.locator('input[placeholder="请输入拼音简码"]')
+  await page.waitForFunction((el) => el.value !== '', await initials.elementHandle())
+  await initials.fill('hdgc')
   await dlg.locator('input[placeholder="请输入联系人"]').fill('王五')
   await dlg.locator('input[placeholder="请输入联系电话"]').fill('021-55550000')
   await dlg.locator('textarea[placeholder="请输入联系地址"]').fill('上海市浦东新区示例路 8 号')
