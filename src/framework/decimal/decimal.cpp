@@ -72,6 +72,7 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 }  // namespace
 
 Decimal Decimal::FromInt(int64_t v) { return Decimal(v, 0); }
+Decimal Decimal::FromCents(int64_t cents) { return Decimal(cents, 2); }
 
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
   Result<Decimal> r = FromText(text);
