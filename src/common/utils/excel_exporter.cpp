@@ -338,9 +338,15 @@ Status SetWidths(SheetWriter& sheet, int H, const ExportOptions& o) {
 
 }  // namespace
 
-void ExcelExporter::SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields) {
-  Headers = std::move(headers);
-  Fields = std::move(fields);
+void ExcelExporter::SetColumns(const std::vector<ExportColumn>& columns) {
+  Headers.clear();
+  Fields.clear();
+  Options.ColumnWidths.clear();
+  for (const auto& column : columns) {
+    Headers.push_back(column.title);
+    Fields.push_back(column.field);
+    Options.ColumnWidths.push_back(column.width);
+  }
 }
 
 void ExcelExporter::SetData(std::vector<ExportMapRow> rows) {

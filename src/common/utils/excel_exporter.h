@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/utils/export_column.h"
 #include "common/utils/export_options.h"
 #include "common/utils/export_tag.h"
 #include "common/utils/find_field_value.h"
@@ -66,8 +67,9 @@ class ExcelExporter {
   void SetFileName(std::string name) { FileName = std::move(name); }
   // Replaces the layout options.
   void SetOptions(ExportOptions options) { Options = std::move(options); }
-  // Sets Headers and Fields; the widths stay as they are.
-  void SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields);
+  // Sets Headers, Fields and Options.ColumnWidths from the columns, in order (so after
+  // SetOptions, which replaces the widths).
+  void SetColumns(const std::vector<ExportColumn>& columns);
 
   // Records as rows; a cell is the record's field of that name (FindFieldByName), written
   // as it is (0 stays 0); an unknown name gives an empty cell.
@@ -87,10 +89,10 @@ class ExcelExporter {
   template <class R>
   void SetRecordSource(RecordSource<R> source, PutCell<R> put);
 
-  // Rebuilds Headers, Fields and Options.ColumnWidths from R's export tags, in declaration order:
-  // a field is a column when its tag has a "name"; Fields get its member name
-  // (MemberName), left out when listed in Options.ExcludeFields (exact match); the width
-  // is the tag's, else Options.DefaultColumnWidth. Returns the exporter.
+  // SetColumns of R's export tags, in declaration order: a field is a column when its tag
+  // has a "name"; its cells come from its member name (MemberName), left out when listed in
+  // Options.ExcludeFields (exact match); the width is the tag's, else
+  // Options.DefaultColumnWidth. Returns the exporter.
   template <class R>
   ExcelExporter& SetAutoHeadersFromStruct();
 
@@ -172,8 +174,7 @@ void ExcelExporter::SetRecordSource(RecordSource<R> source, PutCell<R> put) {
 
 template <class R>
 ExcelExporter& ExcelExporter::SetAutoHeadersFromStruct() {
-  std::vector<std::string> headers, fields;
-  std::vector<double> widths;
+  std::vector<ExportColumn> columns;
   const auto& descriptors = R::fields();
   const auto& members = MemberNames<R>();
   for (size_t i = 0; i < descriptors.size(); ++i) {
@@ -183,13 +184,9 @@ ExcelExporter& ExcelExporter::SetAutoHeadersFromStruct() {
     bool excluded = false;
     for (const auto& name : Options.ExcludeFields) excluded = excluded || name == members[i];
     if (excluded) continue;
-    headers.push_back(std::move(title));
-    fields.push_back(members[i]);
-    widths.push_back(ExportTagWidth(tag, Options.DefaultColumnWidth));
+    columns.push_back({std::move(title), members[i], ExportTagWidth(tag, Options.DefaultColumnWidth)});
   }
-  Headers = std::move(headers);
-  Fields = std::move(fields);
-  Options.ColumnWidths = std::move(widths);
+  SetColumns(columns);
   return *this;
 }
 

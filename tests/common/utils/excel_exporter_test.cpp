@@ -250,19 +250,16 @@ TEST_F(ExcelExporterTest, TagColumnsLeaveOutExcludedMemberNames) {
 }
 
 TEST_F(ExcelExporterTest, MapRowsWith27ColumnsAndDefaultOptions) {
-  std::vector<std::string> headers, fields;
-  for (int k = 1; k <= 27; ++k) {
-    headers.push_back("列" + std::to_string(k));
-    fields.push_back("f" + std::to_string(k));
-  }
+  std::vector<ExportColumn> columns;
+  for (int k = 1; k <= 27; ++k)
+    columns.push_back({"列" + std::to_string(k), "f" + std::to_string(k), k == 1 ? 20.0 : 15.0});
   ExportMapRow full, sparse;
-  for (const auto& f : fields) full[f] = "v" + f.substr(1);
+  for (const auto& c : columns) full[c.field] = "v" + c.field.substr(1);
   sparse["f2"] = dal::Value();  // present but none; f1 missing
   sparse["f27"] = int64_t(27);
 
   ExcelExporter e;
-  e.Options.ColumnWidths = {20};
-  e.SetHeadersAndFields(headers, fields);
+  e.SetColumns(columns);
   e.SetData(std::vector<ExportMapRow>{full, sparse, full});
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
@@ -300,7 +297,7 @@ TEST_F(ExcelExporterTest, MapRowsWith27ColumnsAndDefaultOptions) {
 TEST_F(ExcelExporterTest, EmptyListGivesTheHeaderRowOnly) {
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"名称", "备注"}, {"name", "note"});
+  e.SetColumns({{"名称", "name"}, {"备注", "note"}});
   e.SetData(std::vector<ExportMapRow>{});
   json book = Export(e);
   EXPECT_EQ(book["maxRow"], 1);
@@ -314,7 +311,7 @@ TEST_F(ExcelExporterTest, TitleWatermarkRedTitlesAndMaskedCells) {
   e.Options.WatermarkText = "内部资料";
   e.Options.RedFontFields = {"name", "absent"};
   e.Options.MaskFields = {"name", "phone", "idcard", "note"};
-  e.SetHeadersAndFields({"姓名", "手机", "身份证", "备注"}, {"name", "phone", "idcard", "note"});
+  e.SetColumns({{"姓名", "name"}, {"手机", "phone"}, {"身份证", "idcard"}, {"备注", "note"}});
   e.SetData(std::vector<ExportMapRow>{
       {{"name", "王小明"}, {"phone", int64_t(12345)}, {"idcard", "11010519491231002X"}, {"note", ""}},
       {{"name", "张三"}, {"phone", "13812345678"}, {"idcard", dal::Value()}, {"note", "ab"}},
@@ -360,7 +357,7 @@ TEST_F(ExcelExporterTest, RowSourceStreamsRowsOfAQuery) {
 
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"编号", "名称", "比例", "备注", "无此列"}, {"id", "name", "ratio", "note", "missing"});
+  e.SetColumns({{"编号", "id"}, {"名称", "name"}, {"比例", "ratio"}, {"备注", "note"}, {"无此列", "missing"}});
   e.SetRowSource([&](const RowSink& sink) {
     return db.Run([&](dal::Conn& c) {
       return c.Each("SELECT * FROM t ORDER BY id", {},
@@ -384,8 +381,8 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
   const int64_t n = 1500;  // several batches of rows between reading and writing
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"编号", "账号", "工资", "入职日期", "无此列"},
-                        {"person_id", "userName", "salary", "hired", "missing"});
+  e.SetColumns(
+      {{"编号", "person_id"}, {"账号", "userName"}, {"工资", "salary"}, {"入职日期", "hired"}, {"无此列", "missing"}});
   e.SetRecordSource<Person>(
       [](const std::function<Status(const Person&)>& onRecord) {
         for (int64_t i = 1; i <= n; ++i) {
@@ -417,7 +414,7 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
 
 TEST_F(ExcelExporterTest, NonFiniteNumbersAreWrittenAsText) {
   ExcelExporter e;
-  e.SetHeadersAndFields({"a", "b", "c"}, {"a", "b", "c"});
+  e.SetColumns({{"a", "a"}, {"b", "b"}, {"c", "c"}});
   e.SetData(std::vector<ExportMapRow>{{{"a", std::nan("")}, {"b", HUGE_VAL}, {"c", 1.5}}});
   json book = Export(e);
   ASSERT_FALSE(book.is_null());  // a NaN written as a number would make the file unreadable
@@ -430,7 +427,7 @@ TEST_F(ExcelExporterTest, ATextOverTheCellLimitIsCutThereNotTheWholeExport) {
   std::string wide;  // 32,767 characters of three bytes, then more
   for (int i = 0; i < 32767; ++i) wide += "字";
   ExcelExporter e;
-  e.SetHeadersAndFields({"a", "b", "c"}, {"a", "b", "c"});
+  e.SetColumns({{"a", "a"}, {"b", "b"}, {"c", "c"}});
   e.SetData(std::vector<ExportMapRow>{{{"a", wide + "尾巴"}, {"b", std::string(1000000, 'x')}, {"c", wide}}});
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
@@ -461,7 +458,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   ScopedTmpDir scoped(tmp);
 
   auto withRows = [](ExcelExporter& e) {
-    e.SetHeadersAndFields({"名称"}, {"name"});
+    e.SetColumns({{"名称", "name"}});
     e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
   };
   struct Case {
@@ -470,7 +467,11 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
     std::string error;
   };
   const Case cases[] = {
-      {"no data", [](ExcelExporter& e) { e.SetHeadersAndFields({"名称"}, {"name"}); }, "数据不能为空"},
+      {"no data",
+       [](ExcelExporter& e) {
+         e.SetColumns({{"名称", "name"}});
+       },
+       "数据不能为空"},
       {"unset source",
        [&](ExcelExporter& e) {
          withRows(e);
@@ -509,7 +510,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
        "工作表名称无效：a/b"},
       {"source fails",
        [](ExcelExporter& e) {
-         e.SetHeadersAndFields({"名称"}, {"name"});
+         e.SetColumns({{"名称", "name"}});
          e.SetRowSource([](const RowSink& sink) -> Status {
            if (auto s = sink([](std::string_view) { return dal::Value("甲"); }); !s) return s;
            return Status::Error("读取数据失败");
@@ -534,7 +535,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   const Case records[] = {
       {"source ignores a failed row",
        [&](ExcelExporter& e) {
-         e.SetHeadersAndFields({"名称"}, {"name"});
+         e.SetColumns({{"名称", "name"}});
          e.SetRowSource([](const RowSink& sink) -> Status {
            for (int64_t i = 0; i <= kSheetRows; ++i) sink([](std::string_view) { return dal::Value("甲"); });
            sink([](std::string_view) { return dal::Value("乙"); });
@@ -544,13 +545,13 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
        kPastTheLastRow},
       {"record source fails",
        [&](ExcelExporter& e) {
-         e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
+         e.SetColumns({{"编号", "person_id"}, {"账号", "user_name"}});
          e.SetRecordSource<Person>(manyPeople(300, &handed), PutExportField<Person>);
        },
        "读取数据失败"},
       {"a record past the sheet's last row cannot be written",
        [&](ExcelExporter& e) {
-         e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
+         e.SetColumns({{"编号", "person_id"}, {"账号", "user_name"}});
          e.SetRecordSource<Person>(manyPeople(kSheetRows + 100000, &handed), PutExportField<Person>);
        },
        kPastTheLastRow},
@@ -595,7 +596,7 @@ http::HandlerFunc ExportHandler(const std::vector<ExportMapRow>& rows, const std
     ExcelExporter e = NewExcelExporter();
     e.SetFileName(fileName);
     e.SetOptions(StandardExportOptions());
-    e.SetHeadersAndFields({"名称"}, {"name"});
+    e.SetColumns({{"名称", "name"}});
     if (!rows.empty()) e.SetData(rows);
     if (auto s = e.ExportAndDownload(ctx.writer()); !s) response::NewError().SetMsg(s.message()).Json(ctx);
   };
@@ -635,7 +636,7 @@ TEST_F(ExcelExporterTest, DownloadThroughTheEngine) {
 TEST_F(ExcelExporterTest, DownloadStraightIntoAReply) {
   ExcelExporter e;
   e.SetFileName("合同数据");
-  e.SetHeadersAndFields({"名称"}, {"name"});
+  e.SetColumns({{"名称", "name"}});
   e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
   http::Response reply;
   reply.SetHeader("Content-Type", "application/json");

@@ -36,16 +36,13 @@ void ReportExport(http::Context& ctx, const ReportOf& report) {
   ReportRequest request;
   if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
   const auto& def = report(request);
-  std::vector<std::string> titles, keys;
+  std::vector<utils::ExportColumn> columns;
+  for (const auto& column : def.columns)
+    if (!column.title.empty()) columns.push_back({std::string(column.title), std::string(column.key), column.width});
   auto exporter = utils::NewExcelExporter();
   exporter.SetOptions(utils::StandardExportOptions());
-  for (const auto& column : def.columns) {
-    if (column.title.empty()) continue;
-    titles.emplace_back(column.title);
-    keys.emplace_back(column.key);
-    exporter.Options.ColumnWidths.push_back(column.width);
-  }
-  exporter.SetHeadersAndFields(titles, keys);
+  exporter.SetColumns(columns);
+  const auto& keys = exporter.Fields;
   exporter.SetRowSource([&](const utils::RowSink& sink) -> Status {
     auto rows = service::chart::EachExportRow(dal::AppDB(), def, request, request.IsCurrent,
                                               [&](const std::vector<dal::Value>& cells) {

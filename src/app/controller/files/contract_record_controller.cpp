@@ -105,22 +105,15 @@ void ContractRecordController<R>::Export(http::Context& ctx) const {
                                             : service.GetListByIds(service::parseIds(request.Selections));
   if (!records) return Fail(ctx, records.error());
   if (records->empty()) return Fail(ctx, std::string(kind.nothingToExport));
-  std::vector<std::string> titles, keys;
-  auto options = utils::StandardExportOptions();
-  for (const auto& column : kind.exportColumns) {
-    titles.emplace_back(column.title);
-    keys.emplace_back(column.key);
-    options.ColumnWidths.push_back(column.width);
-  }
   std::vector<utils::ExportMapRow> rows;
   for (const auto& record : *records) {
     utils::ExportMapRow row;
-    for (const auto& key : keys) row[key] = ExportCell(record, key);
+    for (const auto& column : kind.exportColumns) row[column.field] = ExportCell(record, column.field);
     rows.push_back(std::move(row));
   }
   auto exporter = utils::NewExcelExporter();
-  exporter.SetHeadersAndFields(std::move(titles), std::move(keys));
-  exporter.SetOptions(std::move(options));
+  exporter.SetOptions(utils::StandardExportOptions());
+  exporter.SetColumns(kind.exportColumns);
   exporter.SetData(std::move(rows));
   SendWorkbook(ctx, kind.route, exporter);
 }
