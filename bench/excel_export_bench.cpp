@@ -64,13 +64,17 @@ int64_t RunExporter(int64_t rows) {
   for (int j = 0; j < kColumns; ++j)
     columns.push_back({"列" + std::to_string(j + 1), "c" + std::to_string(j), j == 0 ? 20.0 : 15.0});
   e.SetColumns(columns);
-  e.SetRowSource([rows](const cv::utils::RowSink& sink) {
-    for (int64_t i = 0; i < rows; ++i) {
-      auto s = sink([i](std::string_view field) { return Cell(i, std::atoi(field.data() + 1)); });
-      if (!s) return s;
-    }
-    return cv::Status::Ok();
-  });
+  // A row is its number; a column's cells are made from it.
+  cv::utils::ColumnOf<int64_t> byColumn = [](const std::string& field) -> cv::utils::PutColumn<int64_t> {
+    return [j = std::atoi(field.c_str() + 1)](const int64_t& i, cv::dal::Value& cell) { cell = Cell(i, j); };
+  };
+  e.SetRows<int64_t>(
+      [rows](const std::function<cv::Status(const int64_t&)>& onRow) {
+        for (int64_t i = 0; i < rows; ++i)
+          if (auto s = onRow(i); !s) return s;
+        return cv::Status::Ok();
+      },
+      byColumn);
   cv::http::Response reply;
   if (auto s = e.ExportAndDownload(reply); !s) {
     std::fprintf(stderr, "export failed: %s\n", s.message().c_str());

@@ -63,19 +63,15 @@ int ExportAll(const std::string& path) {
   auto exporter = cv::utils::NewExcelExporter();
   exporter.SetOptions(cv::utils::StandardExportOptions());
   exporter.SetColumns(columns);
-  const auto& keys = exporter.Fields;
   int64_t rows = 0;
-  exporter.SetRowSource([&](const cv::utils::RowSink& sink) -> cv::Status {
-    auto n = cv::service::chart::EachExportRow(cv::dal::AppDB(), def, all, false, [&](const auto& cells) {
-      return sink([&](std::string_view field) {
-        auto at = size_t(std::find(keys.begin(), keys.end(), field) - keys.begin());
-        return at < cells.size() ? cells[at] : cv::dal::Value();
-      });
-    });
-    if (!n) return n.status();
-    rows = *n;
-    return cv::Status::Ok();
-  });
+  exporter.SetRows<cv::utils::ExportCells>(
+      [&](const std::function<cv::Status(const cv::utils::ExportCells&)>& onRow) -> cv::Status {
+        auto n = cv::service::chart::EachExportRow(cv::dal::AppDB(), def, all, false, onRow);
+        if (!n) return n.status();
+        rows = *n;
+        return cv::Status::Ok();
+      },
+      cv::utils::ByPosition(exporter.Fields));
   auto start = Clock::now();
   if (auto s = exporter.ExportToFile(path); !s) {
     std::fprintf(stderr, "%s\n", s.message().c_str());

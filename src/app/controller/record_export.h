@@ -18,7 +18,7 @@ using utils::ExportColumn;
 
 // Hands each record to the given function, in order, and answers the first failure.
 template <class R>
-using EachRecord = utils::RecordSource<R>;
+using EachRecord = utils::EachRow<R>;
 
 // Answers the records `each` gives as the workbook "<prefix>_<ms>.xlsx" with these columns
 // (their fields: the record's field names, FindFieldByName; none gives empty cells) and
@@ -30,7 +30,7 @@ void AnswerRecordExport(http::Context& ctx, std::string_view prefix, EachRecord<
   exporter.SetFileName(utils::ExportFileName(prefix));
   exporter.SetOptions(std::move(options));
   exporter.SetColumns(columns);
-  exporter.SetRecordSource<R>(std::move(each), utils::PutExportField<R>);
+  exporter.SetRows(std::move(each), utils::ByField<R>(utils::PutExportField<R>));
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 
@@ -38,12 +38,7 @@ void AnswerRecordExport(http::Context& ctx, std::string_view prefix, EachRecord<
 template <class R>
 void AnswerRecordExport(http::Context& ctx, std::string_view prefix, std::vector<R> rows,
                         const std::vector<ExportColumn>& columns, utils::ExportOptions options) {
-  EachRecord<R> each = [rows = std::move(rows)](const std::function<Status(const R&)>& onRow) {
-    for (const auto& record : rows)
-      if (auto s = onRow(record); !s) return s;
-    return Status::Ok();
-  };
-  AnswerRecordExport(ctx, prefix, std::move(each), columns, std::move(options));
+  AnswerRecordExport(ctx, prefix, utils::EachOf(std::move(rows)), columns, std::move(options));
 }
 
 }  // namespace cv::controller

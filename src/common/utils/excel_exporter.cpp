@@ -349,35 +349,6 @@ void ExcelExporter::SetColumns(const std::vector<ExportColumn>& columns) {
   }
 }
 
-void ExcelExporter::SetData(std::vector<ExportMapRow> rows) {
-  auto shared = std::make_shared<const std::vector<ExportMapRow>>(std::move(rows));
-  data_ = [shared](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
-    std::vector<dal::Value> cells(fields.size());
-    for (const auto& row : *shared) {
-      for (size_t k = 0; k < fields.size(); ++k) {
-        auto it = row.find(fields[k]);
-        cells[k] = it == row.end() ? dal::Value() : it->second;
-      }
-      if (auto s = sink(cells); !s) return s;
-    }
-    return Status::Ok();
-  };
-}
-
-void ExcelExporter::SetRowSource(RowSource source) {
-  if (!source) {
-    data_ = nullptr;
-    return;
-  }
-  data_ = [source = std::move(source)](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
-    std::vector<dal::Value> cells(fields.size());
-    return source([&](const RowLookup& row) {
-      for (size_t k = 0; k < fields.size(); ++k) cells[k] = row(fields[k]);
-      return sink(cells);
-    });
-  };
-}
-
 Status ExcelExporter::ExportToFile(const std::string& path) {
   if (!data_) return Status::Error("数据不能为空");
   if (Headers.empty() || Fields.empty()) return Status::Error("表头或字段名不能为空");

@@ -152,7 +152,7 @@ std::vector<Person> ThreePeople() {
 TEST_F(ExcelExporterTest, RecordsWithTagsAndStandardOptions) {
   ExcelExporter e = NewExcelExporter();
   e.SetFileName("用户数据");
-  e.SetData(ThreePeople());
+  e.SetRows(EachOf(ThreePeople()), ByField<Person>());
   ExportOptions o = StandardExportOptions();
   o.ColumnWidths = std::vector<double>(12, 20);  // the tag widths replace it, even a longer list
   e.SetOptions(o);
@@ -260,7 +260,7 @@ TEST_F(ExcelExporterTest, MapRowsWith27ColumnsAndDefaultOptions) {
 
   ExcelExporter e;
   e.SetColumns(columns);
-  e.SetData(std::vector<ExportMapRow>{full, sparse, full});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{full, sparse, full}), ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -298,7 +298,7 @@ TEST_F(ExcelExporterTest, EmptyListGivesTheHeaderRowOnly) {
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
   e.SetColumns({{"名称", "name"}, {"备注", "note"}});
-  e.SetData(std::vector<ExportMapRow>{});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{}), ByKey());
   json book = Export(e);
   EXPECT_EQ(book["maxRow"], 1);
   EXPECT_EQ(book["cells"]["B1"]["value"], "备注");
@@ -312,10 +312,11 @@ TEST_F(ExcelExporterTest, TitleWatermarkRedTitlesAndMaskedCells) {
   e.Options.RedFontFields = {"name", "absent"};
   e.Options.MaskFields = {"name", "phone", "idcard", "note"};
   e.SetColumns({{"姓名", "name"}, {"手机", "phone"}, {"身份证", "idcard"}, {"备注", "note"}});
-  e.SetData(std::vector<ExportMapRow>{
-      {{"name", "王小明"}, {"phone", int64_t(12345)}, {"idcard", "11010519491231002X"}, {"note", ""}},
-      {{"name", "张三"}, {"phone", "13812345678"}, {"idcard", dal::Value()}, {"note", "ab"}},
-  });
+  e.SetRows(EachOf(std::vector<ExportMapRow>{
+                {{"name", "王小明"}, {"phone", int64_t(12345)}, {"idcard", "11010519491231002X"}, {"note", ""}},
+                {{"name", "张三"}, {"phone", "13812345678"}, {"idcard", dal::Value()}, {"note", "ab"}},
+            }),
+            ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -358,12 +359,14 @@ TEST_F(ExcelExporterTest, RowSourceStreamsRowsOfAQuery) {
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
   e.SetColumns({{"编号", "id"}, {"名称", "name"}, {"比例", "ratio"}, {"备注", "note"}, {"无此列", "missing"}});
-  e.SetRowSource([&](const RowSink& sink) {
-    return db.Run([&](dal::Conn& c) {
-      return c.Each("SELECT * FROM t ORDER BY id", {},
-                    [&](const dal::Row& row) { return sink([&](std::string_view field) { return row.Get(field); }); });
-    });
-  });
+  ColumnOf<dal::Row> byName = [](const std::string& field) -> PutColumn<dal::Row> {
+    return [field](const dal::Row& row, dal::Value& cell) { cell = row.Get(field); };
+  };
+  e.SetRows<dal::Row>(
+      [&](const std::function<Status(const dal::Row&)>& onRow) {
+        return db.Run([&](dal::Conn& c) { return c.Each("SELECT * FROM t ORDER BY id", {}, onRow); });
+      },
+      byName);
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -383,7 +386,7 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
   e.SetOptions(StandardExportOptions());
   e.SetColumns(
       {{"编号", "person_id"}, {"账号", "userName"}, {"工资", "salary"}, {"入职日期", "hired"}, {"无此列", "missing"}});
-  e.SetRecordSource<Person>(
+  e.SetRows<Person>(
       [](const std::function<Status(const Person&)>& onRecord) {
         for (int64_t i = 1; i <= n; ++i) {
           Person p;
@@ -395,7 +398,7 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
         }
         return Status::Ok();
       },
-      PutExportField<Person>);
+      ByField<Person>(PutExportField<Person>));
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -415,7 +418,7 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
 TEST_F(ExcelExporterTest, NonFiniteNumbersAreWrittenAsText) {
   ExcelExporter e;
   e.SetColumns({{"a", "a"}, {"b", "b"}, {"c", "c"}});
-  e.SetData(std::vector<ExportMapRow>{{{"a", std::nan("")}, {"b", HUGE_VAL}, {"c", 1.5}}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{{{"a", std::nan("")}, {"b", HUGE_VAL}, {"c", 1.5}}}), ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());  // a NaN written as a number would make the file unreadable
   EXPECT_EQ(book["cells"]["A2"]["type"], "s");
@@ -428,7 +431,8 @@ TEST_F(ExcelExporterTest, ATextOverTheCellLimitIsCutThereNotTheWholeExport) {
   for (int i = 0; i < 32767; ++i) wide += "字";
   ExcelExporter e;
   e.SetColumns({{"a", "a"}, {"b", "b"}, {"c", "c"}});
-  e.SetData(std::vector<ExportMapRow>{{{"a", wide + "尾巴"}, {"b", std::string(1000000, 'x')}, {"c", wide}}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{{{"a", wide + "尾巴"}, {"b", std::string(1000000, 'x')}, {"c", wide}}}),
+            ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   EXPECT_EQ(book["cells"]["A2"]["value"], wide);
@@ -459,7 +463,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
 
   auto withRows = [](ExcelExporter& e) {
     e.SetColumns({{"名称", "name"}});
-    e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
+    e.SetRows(EachOf(std::vector<ExportMapRow>{{{"name", "甲"}}}), ByKey());
   };
   struct Case {
     const char* what;
@@ -475,7 +479,7 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
       {"unset source",
        [&](ExcelExporter& e) {
          withRows(e);
-         e.SetRowSource(nullptr);
+         e.SetRows<ExportMapRow>(nullptr, ByKey());
        },
        "数据不能为空"},
       {"no headers",
@@ -511,10 +515,12 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
       {"source fails",
        [](ExcelExporter& e) {
          e.SetColumns({{"名称", "name"}});
-         e.SetRowSource([](const RowSink& sink) -> Status {
-           if (auto s = sink([](std::string_view) { return dal::Value("甲"); }); !s) return s;
-           return Status::Error("读取数据失败");
-         });
+         e.SetRows<ExportCells>(
+             [](const std::function<Status(const ExportCells&)>& onRow) -> Status {
+               if (auto s = onRow({"甲"}); !s) return s;
+               return Status::Error("读取数据失败");
+             },
+             ByPosition({"name"}));
        },
        "读取数据失败"},
   };
@@ -536,23 +542,26 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
       {"source ignores a failed row",
        [&](ExcelExporter& e) {
          e.SetColumns({{"名称", "name"}});
-         e.SetRowSource([](const RowSink& sink) -> Status {
-           for (int64_t i = 0; i <= kSheetRows; ++i) sink([](std::string_view) { return dal::Value("甲"); });
-           sink([](std::string_view) { return dal::Value("乙"); });
-           return Status::Ok();
-         });
+         e.SetRows<ExportCells>(
+             [](const std::function<Status(const ExportCells&)>& onRow) -> Status {
+               const ExportCells first{"甲"}, last{"乙"};
+               for (int64_t i = 0; i <= kSheetRows; ++i) (void)onRow(first);
+               (void)onRow(last);
+               return Status::Ok();
+             },
+             ByPosition({"name"}));
        },
        kPastTheLastRow},
       {"record source fails",
        [&](ExcelExporter& e) {
          e.SetColumns({{"编号", "person_id"}, {"账号", "user_name"}});
-         e.SetRecordSource<Person>(manyPeople(300, &handed), PutExportField<Person>);
+         e.SetRows<Person>(manyPeople(300, &handed), ByField<Person>(PutExportField<Person>));
        },
        "读取数据失败"},
       {"a record past the sheet's last row cannot be written",
        [&](ExcelExporter& e) {
          e.SetColumns({{"编号", "person_id"}, {"账号", "user_name"}});
-         e.SetRecordSource<Person>(manyPeople(kSheetRows + 100000, &handed), PutExportField<Person>);
+         e.SetRows<Person>(manyPeople(kSheetRows + 100000, &handed), ByField<Person>(PutExportField<Person>));
        },
        kPastTheLastRow},
   };
@@ -597,7 +606,7 @@ http::HandlerFunc ExportHandler(const std::vector<ExportMapRow>& rows, const std
     e.SetFileName(fileName);
     e.SetOptions(StandardExportOptions());
     e.SetColumns({{"名称", "name"}});
-    if (!rows.empty()) e.SetData(rows);
+    if (!rows.empty()) e.SetRows(EachOf(rows), ByKey());
     if (auto s = e.ExportAndDownload(ctx.writer()); !s) response::NewError().SetMsg(s.message()).Json(ctx);
   };
 }
@@ -637,7 +646,7 @@ TEST_F(ExcelExporterTest, DownloadStraightIntoAReply) {
   ExcelExporter e;
   e.SetFileName("合同数据");
   e.SetColumns({{"名称", "name"}});
-  e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{{{"name", "甲"}}}), ByKey());
   http::Response reply;
   reply.SetHeader("Content-Type", "application/json");
   reply.body = "{}";

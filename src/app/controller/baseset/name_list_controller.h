@@ -83,7 +83,7 @@ class NameListController {
     auto page = Service().GetList(request, request.Selections != "all");
     if (!page) return Fail(ctx, page.error());
     auto exporter = utils::NewExcelExporter();
-    exporter.SetData(std::move(page->Rows));
+    exporter.SetRows(utils::EachOf(std::move(page->Rows)), utils::ByField<M>());
     std::vector<utils::ExportColumn> columns{{Noun(), std::string(NameKey()), kind_.exportWidth}};
     if constexpr (service::baseset::kHasInitials<M>) columns.push_back({"拼音简码", "pyjm"});
     exporter.SetOptions(utils::StandardExportOptions());

@@ -42,19 +42,13 @@ void ReportExport(http::Context& ctx, const ReportOf& report) {
   auto exporter = utils::NewExcelExporter();
   exporter.SetOptions(utils::StandardExportOptions());
   exporter.SetColumns(columns);
-  const auto& keys = exporter.Fields;
-  exporter.SetRowSource([&](const utils::RowSink& sink) -> Status {
-    auto rows = service::chart::EachExportRow(dal::AppDB(), def, request, request.IsCurrent,
-                                              [&](const std::vector<dal::Value>& cells) {
-                                                return sink([&](std::string_view field) {
-                                                  auto at = std::find(keys.begin(), keys.end(), field) - keys.begin();
-                                                  return size_t(at) < cells.size() ? cells[at] : dal::Value();
-                                                });
-                                              });
+  utils::EachRow<utils::ExportCells> each = [&](const std::function<Status(const utils::ExportCells&)>& onRow) {
+    auto rows = service::chart::EachExportRow(dal::AppDB(), def, request, request.IsCurrent, onRow);
     if (!rows) return rows.status();
     // An empty result is refused before a workbook goes out.
     return *rows ? Status::Ok() : Status::Error(std::string(def.emptyMessage));
-  });
+  };
+  exporter.SetRows(std::move(each), utils::ByPosition(exporter.Fields));
   SendWorkbook(ctx, def.key, exporter);
 }
 

@@ -114,7 +114,7 @@ void ContractRecordController<R>::Export(http::Context& ctx) const {
   auto exporter = utils::NewExcelExporter();
   exporter.SetOptions(utils::StandardExportOptions());
   exporter.SetColumns(kind.exportColumns);
-  exporter.SetData(std::move(rows));
+  exporter.SetRows(utils::EachOf(std::move(rows)), utils::ByKey());
   SendWorkbook(ctx, kind.route, exporter);
 }
 
