@@ -17,11 +17,11 @@
 #include "app/service/files/payment_history_ceiling.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
-#include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/decimal/decimal_json.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
+#include "framework/trim_space.h"
 
 namespace cv::controller::files {
 
@@ -119,7 +119,7 @@ void ContractRecordController<R>::Export(http::Context& ctx) const {
 }
 
 void GetSjjeSum(http::Context& ctx) {
-  std::string htbh(utils::TrimSpace(ctx.Query("htbh")));
+  std::string htbh(TrimSpace(ctx.Query("htbh")));
   if (htbh.empty()) return Fail(ctx, "合同编号不能为空");
   auto sum = service::files::GetSjjeSumByHtbh(dal::AppDB(), htbh);
   if (!sum) return Fail(ctx, sum.error());
