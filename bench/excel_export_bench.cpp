@@ -37,43 +37,44 @@ constexpr int kColumns = 40;
 // The cell of row i, column j: a text, an integer, an amount or a date, by column.
 cv::dal::Value Cell(int64_t i, int j) {
   switch (j % 4) {
-    case 0: return "合同名称-" + std::to_string(i) + "-" + std::to_string(j);
-    case 1: return i * kColumns + j;
+    case 0:
+      return "合同名称-" + std::to_string(i) + "-" + std::to_string(j);
+    case 1:
+      return i * kColumns + j;
     case 2: {
       auto d = cv::Decimal::Parse(std::to_string(i * 100 + j) + ".25");
       return *d;
     }
-    default: return cv::datetime::Date::FromDaysSinceEpoch(18000 + (i + j) % 3650);
+    default:
+      return cv::datetime::Date::FromDaysSinceEpoch(18000 + (i + j) % 3650);
   }
 }
 
-std::vector<std::string> FieldNames() {
-  std::vector<std::string> names;
-  for (int j = 0; j < kColumns; ++j) names.push_back("c" + std::to_string(j));
-  return names;
-}
-
 std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".xlsx")).string();
+  return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()) + ".xlsx"))
+      .string();
 }
 
 // Returns the size of the workbook written, or -1 on failure.
 int64_t RunExporter(int64_t rows) {
   cv::utils::ExcelExporter e = cv::utils::NewExcelExporter();
   e.SetFileName(cv::utils::ExportFileName("合同数据"));
-  cv::utils::ExportOptions o = cv::utils::StandardExportOptions();
-  o.ColumnWidths = {20};
-  e.SetOptions(o);
-  std::vector<std::string> headers;
-  for (int j = 0; j < kColumns; ++j) headers.push_back("列" + std::to_string(j + 1));
-  e.SetHeadersAndFields(headers, FieldNames());
-  e.SetRowSource([rows](const cv::utils::RowSink& sink) {
-    for (int64_t i = 0; i < rows; ++i) {
-      auto s = sink([i](std::string_view field) { return Cell(i, std::atoi(field.data() + 1)); });
-      if (!s) return s;
-    }
-    return cv::Status::Ok();
-  });
+  e.SetOptions(cv::utils::StandardExportOptions());
+  std::vector<cv::utils::ExportColumn> columns;
+  for (int j = 0; j < kColumns; ++j)
+    columns.push_back({"列" + std::to_string(j + 1), "c" + std::to_string(j), j == 0 ? 20.0 : 15.0});
+  e.SetColumns(columns);
+  // A row is its number; a column's cells are made from it.
+  cv::utils::ColumnOf<int64_t> byColumn = [](const std::string& field) -> cv::utils::PutColumn<int64_t> {
+    return [j = std::atoi(field.c_str() + 1)](const int64_t& i, cv::dal::Value& cell) { cell = Cell(i, j); };
+  };
+  e.SetRows<int64_t>(
+      [rows](const std::function<cv::Status(const int64_t&)>& onRow) {
+        for (int64_t i = 0; i < rows; ++i)
+          if (auto s = onRow(i); !s) return s;
+        return cv::Status::Ok();
+      },
+      byColumn);
   cv::http::Response reply;
   if (auto s = e.ExportAndDownload(reply); !s) {
     std::fprintf(stderr, "export failed: %s\n", s.message().c_str());
@@ -244,8 +245,8 @@ int main(int argc, char** argv) {
     }
   }
   auto line = [](const char* what, const Run& r) {
-    std::printf("%-46s %6.2f s (cpu %6.2f s)  peak RSS %6.1f MB  file %5.1f MB\n", what, r.seconds,
-                r.cpuSeconds, r.maxRssKb / 1024.0, double(r.bytes) / (1024.0 * 1024.0));
+    std::printf("%-46s %6.2f s (cpu %6.2f s)  peak RSS %6.1f MB  file %5.1f MB\n", what, r.seconds, r.cpuSeconds,
+                r.maxRssKb / 1024.0, double(r.bytes) / (1024.0 * 1024.0));
   };
   std::printf("%lld rows x %d columns, best of %d runs\n", (long long)rows, kColumns, runs);
   line("ExcelExporter (standard options, row source)", exporter);

@@ -28,9 +28,7 @@ using cv::service::chart::ReportDef;
 using cv::service::chart::ReportRequest;
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
 int CaptureStatement(unsigned, void* out, void* stmt, void*) {
   char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
@@ -59,27 +57,21 @@ double RunAlone(sqlite3* db, const std::vector<std::string>& statements) {
 int ExportAll(const std::string& path) {
   const auto& def = cv::service::chart::PaymentInfoReport();
   ReportRequest all;
-  std::vector<std::string> titles, keys;
-  for (const auto& column : def.columns) {
-    if (column.title.empty()) continue;
-    titles.emplace_back(column.title);
-    keys.emplace_back(column.key);
-  }
+  std::vector<cv::utils::ExportColumn> columns;
+  for (const auto& column : def.columns)
+    if (!column.title.empty()) columns.push_back({std::string(column.title), std::string(column.key)});
   auto exporter = cv::utils::NewExcelExporter();
   exporter.SetOptions(cv::utils::StandardExportOptions());
-  exporter.SetHeadersAndFields(titles, keys);
+  exporter.SetColumns(columns);
   int64_t rows = 0;
-  exporter.SetRowSource([&](const cv::utils::RowSink& sink) -> cv::Status {
-    auto n = cv::service::chart::EachExportRow(cv::dal::AppDB(), def, all, false, [&](const auto& cells) {
-      return sink([&](std::string_view field) {
-        auto at = size_t(std::find(keys.begin(), keys.end(), field) - keys.begin());
-        return at < cells.size() ? cells[at] : cv::dal::Value();
-      });
-    });
-    if (!n) return n.status();
-    rows = *n;
-    return cv::Status::Ok();
-  });
+  exporter.SetRows<cv::utils::ExportCells>(
+      [&](const std::function<cv::Status(const cv::utils::ExportCells&)>& onRow) -> cv::Status {
+        auto n = cv::service::chart::EachExportRow(cv::dal::AppDB(), def, all, false, onRow);
+        if (!n) return n.status();
+        rows = *n;
+        return cv::Status::Ok();
+      },
+      cv::utils::ByPosition(exporter.Fields));
   auto start = Clock::now();
   if (auto s = exporter.ExportToFile(path); !s) {
     std::fprintf(stderr, "%s\n", s.message().c_str());
@@ -136,7 +128,9 @@ int main(int argc, char** argv) {
   if (!printStatements) std::printf("%-24s %12s %12s %7s  %s\n", "report", "engine ms", "SQL ms", "ratio", "total");
   for (const auto& c : cases) {
     std::vector<std::string> statements;
-    db.Run([&](cv::dal::Conn& conn) { return sqlite3_trace_v2(conn.raw(), SQLITE_TRACE_STMT, CaptureStatement, &statements); });
+    db.Run([&](cv::dal::Conn& conn) {
+      return sqlite3_trace_v2(conn.raw(), SQLITE_TRACE_STMT, CaptureStatement, &statements);
+    });
     auto first = cv::service::chart::FindReport(db, c.def, c.request, true);
     db.Run([&](cv::dal::Conn& conn) { return sqlite3_trace_v2(conn.raw(), 0, nullptr, nullptr); });
     if (!first) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "config/settings_file.h"
+#include "framework/trim_space.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,7 @@ bool fileExists(const fs::path& p) {
 }
 
 void ensureDir(const std::string& path) {
-  auto trimmed = path;
-  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
-  if (trimmed.empty()) return;
+  if (TrimSpace(path, " \t\r\n").empty()) return;
   std::error_code ec;
   if (!fs::is_directory(path, ec)) fs::create_directories(path, ec);
 }

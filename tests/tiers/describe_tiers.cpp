@@ -39,7 +39,7 @@ template <class R>
 json Record() {
   const auto& kind = service::files::KindOf<R>();
   json columns = json::array();
-  for (const auto& c : kind.exportColumns) columns.push_back({{"key", Text(c.key)}, {"title", Text(c.title)}});
+  for (const auto& c : kind.exportColumns) columns.push_back({{"key", Text(c.field)}, {"title", Text(c.title)}});
   return {{"route", Text(kind.route)},
           {"perm", Text(kind.perm)},
           {"noun", Text(kind.noun)},

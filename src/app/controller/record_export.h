@@ -14,33 +14,23 @@
 
 namespace cv::controller {
 
-struct ExportColumn {
-  std::string field;  // a field name of the record (FindFieldByName); none: empty cells
-  std::string title;
-  double width = 15;
-};
+using utils::ExportColumn;
 
 // Hands each record to the given function, in order, and answers the first failure.
 template <class R>
-using EachRecord = utils::RecordSource<R>;
+using EachRecord = utils::EachRow<R>;
 
 // Answers the records `each` gives as the workbook "<prefix>_<ms>.xlsx" with these columns
-// and options (their widths set from the columns), one record held at a time; a failure to
-// read or write answers code 500 with its text.
+// (their fields: the record's field names, FindFieldByName; none gives empty cells) and
+// options, one record held at a time; a failure to read or write answers code 500 with its text.
 template <class R>
 void AnswerRecordExport(http::Context& ctx, std::string_view prefix, EachRecord<R> each,
                         const std::vector<ExportColumn>& columns, utils::ExportOptions options) {
-  std::vector<std::string> headers, fields;
-  for (const auto& column : columns) {
-    headers.push_back(column.title);
-    fields.push_back(column.field);
-    options.ColumnWidths.push_back(column.width);
-  }
   auto exporter = utils::NewExcelExporter();
   exporter.SetFileName(utils::ExportFileName(prefix));
   exporter.SetOptions(std::move(options));
-  exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
-  exporter.SetRecordSource<R>(std::move(each), utils::PutExportField<R>);
+  exporter.SetColumns(columns);
+  exporter.SetRows(std::move(each), utils::ByField<R>(utils::PutExportField<R>));
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());
 }
 
@@ -48,12 +38,7 @@ void AnswerRecordExport(http::Context& ctx, std::string_view prefix, EachRecord<
 template <class R>
 void AnswerRecordExport(http::Context& ctx, std::string_view prefix, std::vector<R> rows,
                         const std::vector<ExportColumn>& columns, utils::ExportOptions options) {
-  EachRecord<R> each = [rows = std::move(rows)](const std::function<Status(const R&)>& onRow) {
-    for (const auto& record : rows)
-      if (auto s = onRow(record); !s) return s;
-    return Status::Ok();
-  };
-  AnswerRecordExport(ctx, prefix, std::move(each), columns, std::move(options));
+  AnswerRecordExport(ctx, prefix, utils::EachOf(std::move(rows)), columns, std::move(options));
 }
 
 }  // namespace cv::controller

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/service/scan_rows.h"
-#include "common/utils/trim_space.h"
 #include "framework/dal/day_of.h"
+#include "framework/trim_space.h"
 
 namespace cv::service {
 
@@ -13,7 +13,7 @@ std::vector<int64_t> parseIds(std::string_view text) {
   std::vector<int64_t> ids;
   while (true) {
     size_t comma = text.find(',');
-    std::string_view item = utils::TrimSpace(text.substr(0, comma));
+    std::string_view item = TrimSpace(text.substr(0, comma));
     int64_t id = 0;
     auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), id);
     if (!item.empty() && ec == std::errc() && end == item.data() + item.size()) ids.push_back(id);

@@ -36,23 +36,24 @@ enum class Match {
   kByMode,      // kEquals or kContains, as the list's match mode decides
   kPathByMode,  // kByMode on a "/"-joined path, where exact takes the path and every path below
   kYesNo,       // "是": column = 1; "否": column = 0; any other text: nothing
-  kFrom,        // column >= text
-  kTo,          // column <= text
-  kBetween,     // both bounds given: column >= text AND column <= textEnd; else nothing
+  kDayFrom,     // column >= text, a bound of ten characters against the stored day (below)
+  kDayTo,       // column <= text, likewise
+  kDayBetween,  // both bounds given: column >= text AND column <= textEnd, likewise; else nothing
   kNumberFrom,  // column >= the text as a number (text that is none is bound as it is)
   kNumberTo,    // column <= likewise
   kFlag,        // a boolean word (as a form boolean binds it): column = 1 or 0; other text: nothing
 };
 
-// One filter: an empty text adds nothing, any other text is used untrimmed. A date bound
-// of yyyy-mm-dd alone (kFrom, kTo, kBetween) is compared with the stored value's first ten
-// characters, so it takes in its whole day whatever time and offset are stored.
+// One filter: an empty text adds nothing, any other text is used untrimmed. A day bound of
+// ten characters, yyyy-mm-dd (kDayFrom, kDayTo, kDayBetween), is compared with the stored
+// value's first ten, so it takes in its whole day whatever time and offset are stored; any
+// other bound is compared with the whole stored text.
 template <class Req>
 struct Filter {
   std::string_view column;  // a column of the listed table, or an expression written in code
   std::string Req::*text;
   Match match = Match::kContains;
-  std::string Req::*textEnd = nullptr;  // kBetween's upper bound
+  std::string Req::*textEnd = nullptr;  // kDayBetween's upper bound
 };
 
 // What the total says once the request selects rows ("all" or ids).
@@ -150,13 +151,13 @@ std::vector<Condition> ResolveFilters(const ListSpec<Req>& spec, const Req& requ
       case Match::kYesNo:
         if (text == "是" || text == "否") one(f.column, Op::kEq, int64_t(text == "是"));
         break;
-      case Match::kFrom:
+      case Match::kDayFrom:
         bound(f.column, Op::kGe, text);
         break;
-      case Match::kTo:
+      case Match::kDayTo:
         bound(f.column, Op::kLe, text);
         break;
-      case Match::kBetween:
+      case Match::kDayBetween:
         if (const std::string& end = request.*f.textEnd; !end.empty()) {
           bound(f.column, Op::kGe, text);
           bound(f.column, Op::kLe, end);

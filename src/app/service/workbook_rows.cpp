@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "common/utils/trim_space.h"
+#include "framework/trim_space.h"
 
 namespace cv::service {
 
-std::string Trimmed(std::string_view text) { return std::string(utils::TrimSpace(text)); }
+std::string Trimmed(std::string_view text) { return std::string(TrimSpace(text)); }
 
 bool IsBlankRow(const std::vector<std::string>& row) {
   return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });

@@ -3,11 +3,9 @@
 #include <map>
 #include <string>
 
-#include "common/utils/trim_space.h"
+#include "framework/trim_space.h"
 
 namespace cv::ipaddress {
-
-using utils::TrimSpace;
 
 std::optional<IPLocationData> MergeResults(const std::vector<IPLocationData>& results) {
   if (results.empty()) return std::nullopt;

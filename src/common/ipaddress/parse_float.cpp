@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "framework/trim_space.h"
+
 namespace cv::ipaddress {
 
 double parseFloat(std::string_view s) {
-  while (!s.empty() && std::string_view(" \t\r\n").find(s.front()) != std::string_view::npos) s.remove_prefix(1);
+  s = TrimSpace(s, " \t\r\n");
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   // from_chars would also read "inf" and "nan": only digits or a point may start here.
   size_t digitAt = !s.empty() && s.front() == '-' ? 1 : 0;

@@ -338,38 +338,15 @@ Status SetWidths(SheetWriter& sheet, int H, const ExportOptions& o) {
 
 }  // namespace
 
-void ExcelExporter::SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields) {
-  Headers = std::move(headers);
-  Fields = std::move(fields);
-}
-
-void ExcelExporter::SetData(std::vector<ExportMapRow> rows) {
-  auto shared = std::make_shared<const std::vector<ExportMapRow>>(std::move(rows));
-  data_ = [shared](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
-    std::vector<dal::Value> cells(fields.size());
-    for (const auto& row : *shared) {
-      for (size_t k = 0; k < fields.size(); ++k) {
-        auto it = row.find(fields[k]);
-        cells[k] = it == row.end() ? dal::Value() : it->second;
-      }
-      if (auto s = sink(cells); !s) return s;
-    }
-    return Status::Ok();
-  };
-}
-
-void ExcelExporter::SetRowSource(RowSource source) {
-  if (!source) {
-    data_ = nullptr;
-    return;
+void ExcelExporter::SetColumns(const std::vector<ExportColumn>& columns) {
+  Headers.clear();
+  Fields.clear();
+  Options.ColumnWidths.clear();
+  for (const auto& column : columns) {
+    Headers.push_back(column.title);
+    Fields.push_back(column.field);
+    Options.ColumnWidths.push_back(column.width);
   }
-  data_ = [source = std::move(source)](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
-    std::vector<dal::Value> cells(fields.size());
-    return source([&](const RowLookup& row) {
-      for (size_t k = 0; k < fields.size(); ++k) cells[k] = row(fields[k]);
-      return sink(cells);
-    });
-  };
 }
 
 Status ExcelExporter::ExportToFile(const std::string& path) {

@@ -5,19 +5,19 @@
 //
 //   ExcelExporter e = NewExcelExporter();
 //   e.SetFileName(ExportFileName("用户数据"));
-//   e.SetData(std::move(users));
+//   e.SetRows(EachOf(std::move(users)), ByField<SysUser>());
 //   e.SetOptions(StandardExportOptions());
 //   e.SetAutoHeadersFromStruct<SysUser>();
 //   if (auto s = e.ExportAndDownload(reply); !s) { /* envelope 500 with s.message() */ }
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/utils/export_column.h"
 #include "common/utils/export_options.h"
+#include "common/utils/export_rows.h"
 #include "common/utils/export_tag.h"
 #include "common/utils/find_field_value.h"
 #include "common/utils/member_name.h"
@@ -33,27 +33,6 @@ class Writer;
 
 namespace cv::utils {
 
-// One row as the exporter reads it: the value under a field name; none when the row has
-// no such field (the cell stays empty).
-using RowLookup = std::function<dal::Value(std::string_view field)>;
-// Takes one row; a failure means the export ends and the source should return it.
-using RowSink = std::function<Status(const RowLookup& row)>;
-// Hands every row to the sink, in order, and returns the first failure (the sink's or its
-// own). Lets a handler stream rows straight from a query.
-using RowSource = std::function<Status(const RowSink& sink)>;
-
-// Hands every record to onRecord, in order, and returns the first failure (onRecord's or
-// its own). Lets a handler stream records straight from a query.
-template <class R>
-using RecordSource = std::function<Status(const std::function<Status(const R& record)>& onRecord)>;
-// Puts the cell of one field of a record into `cell` (which holds the column's previous
-// cell, so a text buffer can be reused).
-template <class R>
-using PutCell = void (*)(const R& record, const dal::Field<R>& field, dal::Value& cell);
-
-// A map row of the exports that build their cells themselves (sub-records, reports, ...).
-using ExportMapRow = std::map<std::string, dal::Value>;
-
 class ExcelExporter {
  public:
   std::string SheetName;             // "" means "Sheet1"
@@ -66,31 +45,21 @@ class ExcelExporter {
   void SetFileName(std::string name) { FileName = std::move(name); }
   // Replaces the layout options.
   void SetOptions(ExportOptions options) { Options = std::move(options); }
-  // Sets Headers and Fields; the widths stay as they are.
-  void SetHeadersAndFields(std::vector<std::string> headers, std::vector<std::string> fields);
+  // Sets Headers, Fields and Options.ColumnWidths from the columns, in order (so after
+  // SetOptions, which replaces the widths).
+  void SetColumns(const std::vector<ExportColumn>& columns);
 
-  // Records as rows; a cell is the record's field of that name (FindFieldByName), written
-  // as it is (0 stays 0); an unknown name gives an empty cell.
-  template <class R>
-  requires requires { R::fields(); }
-  void SetData(std::vector<R> rows);
-  // Maps as rows; a missing key or a none value gives an empty cell.
-  void SetData(std::vector<ExportMapRow> rows);
-  // Rows pulled from a source while the workbook is written; an empty function unsets the
-  // data.
-  void SetRowSource(RowSource source);
-  // Records pulled from a source while the workbook is written; a cell is `put` of the
-  // record's field of the column's name (FindFieldByName, resolved once per export); an
-  // unknown name gives an empty cell. An empty function unsets the data. The source runs on
-  // a thread of its own: the export must not be started while holding the database's lock,
-  // which the source takes to read.
-  template <class R>
-  void SetRecordSource(RecordSource<R> source, PutCell<R> put);
+  // The data: rows pulled from `rows` while the workbook is written, each column's cell read
+  // by `column` of its field (resolved once per export). An empty source unsets the data.
+  // The source runs on a thread of its own: the export must not be started while holding
+  // the database's lock, which a source may take to read.
+  template <class Row>
+  void SetRows(EachRow<Row> rows, ColumnOf<Row> column);
 
-  // Rebuilds Headers, Fields and Options.ColumnWidths from R's export tags, in declaration order:
-  // a field is a column when its tag has a "name"; Fields get its member name
-  // (MemberName), left out when listed in Options.ExcludeFields (exact match); the width
-  // is the tag's, else Options.DefaultColumnWidth. Returns the exporter.
+  // SetColumns of R's export tags, in declaration order: a field is a column when its tag
+  // has a "name"; its cells come from its member name (MemberName), left out when listed in
+  // Options.ExcludeFields (exact match); the width is the tag's, else
+  // Options.DefaultColumnWidth. Returns the exporter.
   template <class R>
   ExcelExporter& SetAutoHeadersFromStruct();
 
@@ -128,41 +97,22 @@ ExcelExporter NewExcelExporter();
 // ("用户数据_1700000000000"); the download adds ".xlsx".
 std::string ExportFileName(std::string_view prefix);
 
-template <class R>
-requires requires { R::fields(); }
-void ExcelExporter::SetData(std::vector<R> rows) {
-  auto shared = std::make_shared<const std::vector<R>>(std::move(rows));
-  RecordSource<R> source = [shared](const std::function<Status(const R&)>& onRecord) {
-    for (const R& r : *shared)
-      if (auto s = onRecord(r); !s) return s;
-    return Status::Ok();
-  };
-  SetRecordSource<R>(std::move(source),
-                     [](const R& r, const dal::Field<R>& f, dal::Value& cell) { cell = dal::GetValue(r, f); });
-}
-
-template <class R>
-void ExcelExporter::SetRecordSource(RecordSource<R> source, PutCell<R> put) {
-  if (!source) {
+template <class Row>
+void ExcelExporter::SetRows(EachRow<Row> rows, ColumnOf<Row> column) {
+  if (!rows) {
     data_ = nullptr;
     return;
   }
-  data_ = [source = std::move(source), put](const std::vector<std::string>& fields, const CellSink& sink) -> Status {
-    // Names are resolved once per export, not once per cell.
-    std::vector<const dal::Field<R>*> columns;
-    for (const auto& name : fields) columns.push_back(FindFieldByName<R>(name));
-    // The records are read and their cells made while the rows before them are written.
+  data_ = [rows = std::move(rows), column = std::move(column)](const std::vector<std::string>& fields,
+                                                               const CellSink& sink) -> Status {
+    std::vector<PutColumn<Row>> columns;
+    for (const auto& field : fields) columns.push_back(column(field));
+    // The rows are read and their cells made while the rows before them are written.
     auto make = [&](RowPipe& pipe) {
-      return source([&](const R& r) {
+      return rows([&](const Row& row) {
         std::vector<dal::Value>* cells = pipe.Next();
         if (!cells) return Status::Error("导出已停止");
-        for (size_t k = 0; k < columns.size(); ++k) {
-          if (columns[k]) {
-            put(r, *columns[k], (*cells)[k]);
-          } else {
-            (*cells)[k] = dal::Value();
-          }
-        }
+        for (size_t k = 0; k < columns.size(); ++k) columns[k](row, (*cells)[k]);
         return Status::Ok();
       });
     };
@@ -172,8 +122,7 @@ void ExcelExporter::SetRecordSource(RecordSource<R> source, PutCell<R> put) {
 
 template <class R>
 ExcelExporter& ExcelExporter::SetAutoHeadersFromStruct() {
-  std::vector<std::string> headers, fields;
-  std::vector<double> widths;
+  std::vector<ExportColumn> columns;
   const auto& descriptors = R::fields();
   const auto& members = MemberNames<R>();
   for (size_t i = 0; i < descriptors.size(); ++i) {
@@ -183,13 +132,9 @@ ExcelExporter& ExcelExporter::SetAutoHeadersFromStruct() {
     bool excluded = false;
     for (const auto& name : Options.ExcludeFields) excluded = excluded || name == members[i];
     if (excluded) continue;
-    headers.push_back(std::move(title));
-    fields.push_back(members[i]);
-    widths.push_back(ExportTagWidth(tag, Options.DefaultColumnWidth));
+    columns.push_back({std::move(title), members[i], ExportTagWidth(tag, Options.DefaultColumnWidth)});
   }
-  Headers = std::move(headers);
-  Fields = std::move(fields);
-  Options.ColumnWidths = std::move(widths);
+  SetColumns(columns);
   return *this;
 }
 

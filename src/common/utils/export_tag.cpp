@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/utils/trim_space.h"
+#include "framework/trim_space.h"
 
 namespace cv::utils {
 

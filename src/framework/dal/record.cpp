@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/decimal/decimal_json.h"
+#include "framework/trim_space.h"
 
 namespace cv::dal::detail {
 
@@ -13,16 +14,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 Status BadNumber(std::string_view text) { return Status::Error("无效的数字：" + std::string(text)); }
 
 Status ParseInt(std::string_view text, int64_t& out) {
-  text = Trim(text);
+  text = TrimSpace(text);
   if (text.empty()) {
     out = 0;
     return Status::Ok();
@@ -34,7 +29,7 @@ Status ParseInt(std::string_view text, int64_t& out) {
 }
 
 Status ParseDouble(std::string_view text, double& out) {
-  text = Trim(text);
+  text = TrimSpace(text);
   if (text.empty()) {
     out = 0;
     return Status::Ok();
@@ -100,7 +95,7 @@ Status Convert(const Value& v, double& out) {
 Status Convert(const Value& v, bool& out) {
   if (auto i = std::get_if<int64_t>(&v)) return out = *i != 0, Status::Ok();
   if (auto b = std::get_if<bool>(&v)) return out = *b, Status::Ok();
-  if (auto s = std::get_if<std::string>(&v)) return out = TruthText(Trim(*s)), Status::Ok();
+  if (auto s = std::get_if<std::string>(&v)) return out = TruthText(TrimSpace(*s)), Status::Ok();
   out = false;
   return Status::Ok();
 }
@@ -114,7 +109,7 @@ Status Convert(const Value& v, Decimal& out) {
   if (auto d = std::get_if<Decimal>(&v)) return out = *d, Status::Ok();
   if (IsNull(v)) return out = Decimal(), Status::Ok();
   std::string text = ToText(v);
-  if (Trim(text).empty()) return out = Decimal(), Status::Ok();
+  if (TrimSpace(text).empty()) return out = Decimal(), Status::Ok();
   auto d = Decimal::Parse(text);
   if (!d) return BadNumber(text);
   out = *d;
@@ -151,7 +146,7 @@ Status FromText(const std::string& text, int& out) { return Convert(Value(text),
 Status FromText(const std::string& text, double& out) { return ParseDouble(text, out); }
 // The words of a boolean; an empty text is false, any other text an error.
 Status FromText(const std::string& text, bool& out) {
-  std::string_view word = Trim(text);
+  std::string_view word = TrimSpace(text);
   if (TruthText(word)) return out = true, Status::Ok();
   for (std::string_view no : {"", "0", "f", "F", "FALSE", "false", "False"})
     if (word == no) return out = false, Status::Ok();
@@ -161,14 +156,14 @@ Status FromText(const std::string& text, std::string& out) { return out = text, 
 Status FromText(const std::string& text, Decimal& out) { return Convert(Value(text), out); }
 
 Status FromText(const std::string& text, Date& out) {
-  auto r = Date::parse(Trim(text));
+  auto r = Date::parse(TrimSpace(text));
   if (!r) return r.status();
   out = *r;
   return Status::Ok();
 }
 
 Status FromText(const std::string& text, Datetime& out) {
-  auto r = Datetime::parse(Trim(text));
+  auto r = Datetime::parse(TrimSpace(text));
   if (!r) return r.status();
   out = *r;
   return Status::Ok();

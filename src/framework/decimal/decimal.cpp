@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "framework/trim_space.h"
+
 namespace cv {
 namespace {
 
@@ -59,19 +61,12 @@ std::optional<__int128> Rescale(__int128 c, int k) {
   return c * __int128(Pow10(k));
 }
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
 Decimal Decimal::FromInt(int64_t v) { return Decimal(v, 0); }
+Decimal Decimal::FromCents(int64_t cents) { return Decimal(cents, 2); }
 
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
   Result<Decimal> r = FromText(text);
@@ -85,7 +80,7 @@ Result<Decimal> Decimal::FromText(std::string_view text) {
     if (!why.empty()) message += ": " + std::string(why);
     return Status::Error(std::move(message));
   };
-  std::string_view s = TrimBlanks(text);
+  std::string_view s = TrimSpace(text);
   size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';

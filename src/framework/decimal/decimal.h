@@ -18,6 +18,8 @@ class Decimal {
 
   Decimal() = default;  // zero at scale 0
   static Decimal FromInt(int64_t v);
+  // `cents` hundredths, at scale 2 (-5 gives -0.05).
+  static Decimal FromCents(int64_t cents);
 
   // Reads "-12.50", "+3", ".5", "1.", "1e3", "1.2E-2", surrounding blanks allowed.
   // Nothing for empty text, other characters, more than 38 significant digits,

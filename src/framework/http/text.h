@@ -4,14 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "framework/trim_space.h"
+
 namespace cv::http {
 
-// `s` without leading and trailing blanks and tabs.
-inline std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// `s` without leading and trailing blanks and tabs, the white space around header values.
+inline std::string_view TrimBlanks(std::string_view s) { return TrimSpace(s, " \t"); }
 
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -152,7 +152,7 @@ std::vector<Person> ThreePeople() {
 TEST_F(ExcelExporterTest, RecordsWithTagsAndStandardOptions) {
   ExcelExporter e = NewExcelExporter();
   e.SetFileName("用户数据");
-  e.SetData(ThreePeople());
+  e.SetRows(EachOf(ThreePeople()), ByField<Person>());
   ExportOptions o = StandardExportOptions();
   o.ColumnWidths = std::vector<double>(12, 20);  // the tag widths replace it, even a longer list
   e.SetOptions(o);
@@ -250,20 +250,17 @@ TEST_F(ExcelExporterTest, TagColumnsLeaveOutExcludedMemberNames) {
 }
 
 TEST_F(ExcelExporterTest, MapRowsWith27ColumnsAndDefaultOptions) {
-  std::vector<std::string> headers, fields;
-  for (int k = 1; k <= 27; ++k) {
-    headers.push_back("列" + std::to_string(k));
-    fields.push_back("f" + std::to_string(k));
-  }
+  std::vector<ExportColumn> columns;
+  for (int k = 1; k <= 27; ++k)
+    columns.push_back({"列" + std::to_string(k), "f" + std::to_string(k), k == 1 ? 20.0 : 15.0});
   ExportMapRow full, sparse;
-  for (const auto& f : fields) full[f] = "v" + f.substr(1);
+  for (const auto& c : columns) full[c.field] = "v" + c.field.substr(1);
   sparse["f2"] = dal::Value();  // present but none; f1 missing
   sparse["f27"] = int64_t(27);
 
   ExcelExporter e;
-  e.Options.ColumnWidths = {20};
-  e.SetHeadersAndFields(headers, fields);
-  e.SetData(std::vector<ExportMapRow>{full, sparse, full});
+  e.SetColumns(columns);
+  e.SetRows(EachOf(std::vector<ExportMapRow>{full, sparse, full}), ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -300,8 +297,8 @@ TEST_F(ExcelExporterTest, MapRowsWith27ColumnsAndDefaultOptions) {
 TEST_F(ExcelExporterTest, EmptyListGivesTheHeaderRowOnly) {
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"名称", "备注"}, {"name", "note"});
-  e.SetData(std::vector<ExportMapRow>{});
+  e.SetColumns({{"名称", "name"}, {"备注", "note"}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{}), ByKey());
   json book = Export(e);
   EXPECT_EQ(book["maxRow"], 1);
   EXPECT_EQ(book["cells"]["B1"]["value"], "备注");
@@ -314,11 +311,12 @@ TEST_F(ExcelExporterTest, TitleWatermarkRedTitlesAndMaskedCells) {
   e.Options.WatermarkText = "内部资料";
   e.Options.RedFontFields = {"name", "absent"};
   e.Options.MaskFields = {"name", "phone", "idcard", "note"};
-  e.SetHeadersAndFields({"姓名", "手机", "身份证", "备注"}, {"name", "phone", "idcard", "note"});
-  e.SetData(std::vector<ExportMapRow>{
-      {{"name", "王小明"}, {"phone", int64_t(12345)}, {"idcard", "11010519491231002X"}, {"note", ""}},
-      {{"name", "张三"}, {"phone", "13812345678"}, {"idcard", dal::Value()}, {"note", "ab"}},
-  });
+  e.SetColumns({{"姓名", "name"}, {"手机", "phone"}, {"身份证", "idcard"}, {"备注", "note"}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{
+                {{"name", "王小明"}, {"phone", int64_t(12345)}, {"idcard", "11010519491231002X"}, {"note", ""}},
+                {{"name", "张三"}, {"phone", "13812345678"}, {"idcard", dal::Value()}, {"note", "ab"}},
+            }),
+            ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -360,13 +358,15 @@ TEST_F(ExcelExporterTest, RowSourceStreamsRowsOfAQuery) {
 
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"编号", "名称", "比例", "备注", "无此列"}, {"id", "name", "ratio", "note", "missing"});
-  e.SetRowSource([&](const RowSink& sink) {
-    return db.Run([&](dal::Conn& c) {
-      return c.Each("SELECT * FROM t ORDER BY id", {},
-                    [&](const dal::Row& row) { return sink([&](std::string_view field) { return row.Get(field); }); });
-    });
-  });
+  e.SetColumns({{"编号", "id"}, {"名称", "name"}, {"比例", "ratio"}, {"备注", "note"}, {"无此列", "missing"}});
+  ColumnOf<dal::Row> byName = [](const std::string& field) -> PutColumn<dal::Row> {
+    return [field](const dal::Row& row, dal::Value& cell) { cell = row.Get(field); };
+  };
+  e.SetRows<dal::Row>(
+      [&](const std::function<Status(const dal::Row&)>& onRow) {
+        return db.Run([&](dal::Conn& c) { return c.Each("SELECT * FROM t ORDER BY id", {}, onRow); });
+      },
+      byName);
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -384,9 +384,9 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
   const int64_t n = 1500;  // several batches of rows between reading and writing
   ExcelExporter e;
   e.SetOptions(StandardExportOptions());
-  e.SetHeadersAndFields({"编号", "账号", "工资", "入职日期", "无此列"},
-                        {"person_id", "userName", "salary", "hired", "missing"});
-  e.SetRecordSource<Person>(
+  e.SetColumns(
+      {{"编号", "person_id"}, {"账号", "userName"}, {"工资", "salary"}, {"入职日期", "hired"}, {"无此列", "missing"}});
+  e.SetRows<Person>(
       [](const std::function<Status(const Person&)>& onRecord) {
         for (int64_t i = 1; i <= n; ++i) {
           Person p;
@@ -398,7 +398,7 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
         }
         return Status::Ok();
       },
-      PutExportField<Person>);
+      ByField<Person>(PutExportField<Person>));
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   const json& cells = book["cells"];
@@ -417,8 +417,8 @@ TEST_F(ExcelExporterTest, RecordSourceKeepsTheOrderOverManyRows) {
 
 TEST_F(ExcelExporterTest, NonFiniteNumbersAreWrittenAsText) {
   ExcelExporter e;
-  e.SetHeadersAndFields({"a", "b", "c"}, {"a", "b", "c"});
-  e.SetData(std::vector<ExportMapRow>{{{"a", std::nan("")}, {"b", HUGE_VAL}, {"c", 1.5}}});
+  e.SetColumns({{"a", "a"}, {"b", "b"}, {"c", "c"}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{{{"a", std::nan("")}, {"b", HUGE_VAL}, {"c", 1.5}}}), ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());  // a NaN written as a number would make the file unreadable
   EXPECT_EQ(book["cells"]["A2"]["type"], "s");
@@ -430,8 +430,9 @@ TEST_F(ExcelExporterTest, ATextOverTheCellLimitIsCutThereNotTheWholeExport) {
   std::string wide;  // 32,767 characters of three bytes, then more
   for (int i = 0; i < 32767; ++i) wide += "字";
   ExcelExporter e;
-  e.SetHeadersAndFields({"a", "b", "c"}, {"a", "b", "c"});
-  e.SetData(std::vector<ExportMapRow>{{{"a", wide + "尾巴"}, {"b", std::string(1000000, 'x')}, {"c", wide}}});
+  e.SetColumns({{"a", "a"}, {"b", "b"}, {"c", "c"}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{{{"a", wide + "尾巴"}, {"b", std::string(1000000, 'x')}, {"c", wide}}}),
+            ByKey());
   json book = Export(e);
   ASSERT_FALSE(book.is_null());
   EXPECT_EQ(book["cells"]["A2"]["value"], wide);
@@ -461,8 +462,8 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   ScopedTmpDir scoped(tmp);
 
   auto withRows = [](ExcelExporter& e) {
-    e.SetHeadersAndFields({"名称"}, {"name"});
-    e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
+    e.SetColumns({{"名称", "name"}});
+    e.SetRows(EachOf(std::vector<ExportMapRow>{{{"name", "甲"}}}), ByKey());
   };
   struct Case {
     const char* what;
@@ -470,11 +471,15 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
     std::string error;
   };
   const Case cases[] = {
-      {"no data", [](ExcelExporter& e) { e.SetHeadersAndFields({"名称"}, {"name"}); }, "数据不能为空"},
+      {"no data",
+       [](ExcelExporter& e) {
+         e.SetColumns({{"名称", "name"}});
+       },
+       "数据不能为空"},
       {"unset source",
        [&](ExcelExporter& e) {
          withRows(e);
-         e.SetRowSource(nullptr);
+         e.SetRows<ExportMapRow>(nullptr, ByKey());
        },
        "数据不能为空"},
       {"no headers",
@@ -509,11 +514,13 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
        "工作表名称无效：a/b"},
       {"source fails",
        [](ExcelExporter& e) {
-         e.SetHeadersAndFields({"名称"}, {"name"});
-         e.SetRowSource([](const RowSink& sink) -> Status {
-           if (auto s = sink([](std::string_view) { return dal::Value("甲"); }); !s) return s;
-           return Status::Error("读取数据失败");
-         });
+         e.SetColumns({{"名称", "name"}});
+         e.SetRows<ExportCells>(
+             [](const std::function<Status(const ExportCells&)>& onRow) -> Status {
+               if (auto s = onRow({"甲"}); !s) return s;
+               return Status::Error("读取数据失败");
+             },
+             ByPosition({"name"}));
        },
        "读取数据失败"},
   };
@@ -534,24 +541,27 @@ TEST_F(ExcelExporterTest, ErrorsLeaveNoFileBehind) {
   const Case records[] = {
       {"source ignores a failed row",
        [&](ExcelExporter& e) {
-         e.SetHeadersAndFields({"名称"}, {"name"});
-         e.SetRowSource([](const RowSink& sink) -> Status {
-           for (int64_t i = 0; i <= kSheetRows; ++i) sink([](std::string_view) { return dal::Value("甲"); });
-           sink([](std::string_view) { return dal::Value("乙"); });
-           return Status::Ok();
-         });
+         e.SetColumns({{"名称", "name"}});
+         e.SetRows<ExportCells>(
+             [](const std::function<Status(const ExportCells&)>& onRow) -> Status {
+               const ExportCells first{"甲"}, last{"乙"};
+               for (int64_t i = 0; i <= kSheetRows; ++i) (void)onRow(first);
+               (void)onRow(last);
+               return Status::Ok();
+             },
+             ByPosition({"name"}));
        },
        kPastTheLastRow},
       {"record source fails",
        [&](ExcelExporter& e) {
-         e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
-         e.SetRecordSource<Person>(manyPeople(300, &handed), PutExportField<Person>);
+         e.SetColumns({{"编号", "person_id"}, {"账号", "user_name"}});
+         e.SetRows<Person>(manyPeople(300, &handed), ByField<Person>(PutExportField<Person>));
        },
        "读取数据失败"},
       {"a record past the sheet's last row cannot be written",
        [&](ExcelExporter& e) {
-         e.SetHeadersAndFields({"编号", "账号"}, {"person_id", "user_name"});
-         e.SetRecordSource<Person>(manyPeople(kSheetRows + 100000, &handed), PutExportField<Person>);
+         e.SetColumns({{"编号", "person_id"}, {"账号", "user_name"}});
+         e.SetRows<Person>(manyPeople(kSheetRows + 100000, &handed), ByField<Person>(PutExportField<Person>));
        },
        kPastTheLastRow},
   };
@@ -595,8 +605,8 @@ http::HandlerFunc ExportHandler(const std::vector<ExportMapRow>& rows, const std
     ExcelExporter e = NewExcelExporter();
     e.SetFileName(fileName);
     e.SetOptions(StandardExportOptions());
-    e.SetHeadersAndFields({"名称"}, {"name"});
-    if (!rows.empty()) e.SetData(rows);
+    e.SetColumns({{"名称", "name"}});
+    if (!rows.empty()) e.SetRows(EachOf(rows), ByKey());
     if (auto s = e.ExportAndDownload(ctx.writer()); !s) response::NewError().SetMsg(s.message()).Json(ctx);
   };
 }
@@ -635,8 +645,8 @@ TEST_F(ExcelExporterTest, DownloadThroughTheEngine) {
 TEST_F(ExcelExporterTest, DownloadStraightIntoAReply) {
   ExcelExporter e;
   e.SetFileName("合同数据");
-  e.SetHeadersAndFields({"名称"}, {"name"});
-  e.SetData(std::vector<ExportMapRow>{{{"name", "甲"}}});
+  e.SetColumns({{"名称", "name"}});
+  e.SetRows(EachOf(std::vector<ExportMapRow>{{{"name", "甲"}}}), ByKey());
   http::Response reply;
   reply.SetHeader("Content-Type", "application/json");
   reply.body = "{}";

@@ -103,6 +103,17 @@ TEST(DecimalTest, RoundLowersTheScaleOnly) {
   EXPECT_EQ(D("12.5").Round(4).Scale(), 1);
 }
 
+TEST(DecimalTest, CentsAreHundredthsWhateverTheSign) {
+  const struct {
+    int64_t cents;
+    const char* fixed;
+  } cases[] = {{0, "0.00"}, {5, "0.05"}, {-5, "-0.05"}, {-100, "-1.00"}, {123456, "1234.56"}, {-123456, "-1234.56"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decimal::FromCents(c.cents).ToFixed(2), c.fixed);
+    EXPECT_EQ(Decimal::FromCents(c.cents), D(c.fixed));
+  }
+}
+
 TEST(DecimalTest, SumsAreExact) {
   EXPECT_EQ(D("0.1") + D("0.2"), D("0.3"));
   EXPECT_EQ((D("0.1") + D("0.2")).ToString(), "0.3");

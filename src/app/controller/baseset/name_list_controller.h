@@ -83,17 +83,11 @@ class NameListController {
     auto page = Service().GetList(request, request.Selections != "all");
     if (!page) return Fail(ctx, page.error());
     auto exporter = utils::NewExcelExporter();
-    exporter.SetData(std::move(page->Rows));
-    auto options = utils::StandardExportOptions();
-    std::vector<std::string> headers{Noun()}, fields{std::string(NameKey())};
-    options.ColumnWidths = {kind_.exportWidth};
-    if constexpr (service::baseset::kHasInitials<M>) {
-      headers.push_back("拼音简码");
-      fields.push_back("pyjm");
-      options.ColumnWidths.push_back(15);
-    }
-    exporter.SetOptions(std::move(options));
-    exporter.SetHeadersAndFields(std::move(headers), std::move(fields));
+    exporter.SetRows(utils::EachOf(std::move(page->Rows)), utils::ByField<M>());
+    std::vector<utils::ExportColumn> columns{{Noun(), std::string(NameKey()), kind_.exportWidth}};
+    if constexpr (service::baseset::kHasInitials<M>) columns.push_back({"拼音简码", "pyjm"});
+    exporter.SetOptions(utils::StandardExportOptions());
+    exporter.SetColumns(columns);
     SendWorkbook(ctx, kind_.exportPrefix, exporter);
   }
 

@@ -36,28 +36,19 @@ void ReportExport(http::Context& ctx, const ReportOf& report) {
   ReportRequest request;
   if (auto s = BindReport(ctx, request); !s) return Fail(ctx, s.message());
   const auto& def = report(request);
-  std::vector<std::string> titles, keys;
+  std::vector<utils::ExportColumn> columns;
+  for (const auto& column : def.columns)
+    if (!column.title.empty()) columns.push_back({std::string(column.title), std::string(column.key), column.width});
   auto exporter = utils::NewExcelExporter();
   exporter.SetOptions(utils::StandardExportOptions());
-  for (const auto& column : def.columns) {
-    if (column.title.empty()) continue;
-    titles.emplace_back(column.title);
-    keys.emplace_back(column.key);
-    exporter.Options.ColumnWidths.push_back(column.width);
-  }
-  exporter.SetHeadersAndFields(titles, keys);
-  exporter.SetRowSource([&](const utils::RowSink& sink) -> Status {
-    auto rows = service::chart::EachExportRow(dal::AppDB(), def, request, request.IsCurrent,
-                                              [&](const std::vector<dal::Value>& cells) {
-                                                return sink([&](std::string_view field) {
-                                                  auto at = std::find(keys.begin(), keys.end(), field) - keys.begin();
-                                                  return size_t(at) < cells.size() ? cells[at] : dal::Value();
-                                                });
-                                              });
+  exporter.SetColumns(columns);
+  utils::EachRow<utils::ExportCells> each = [&](const std::function<Status(const utils::ExportCells&)>& onRow) {
+    auto rows = service::chart::EachExportRow(dal::AppDB(), def, request, request.IsCurrent, onRow);
     if (!rows) return rows.status();
     // An empty result is refused before a workbook goes out.
     return *rows ? Status::Ok() : Status::Error(std::string(def.emptyMessage));
-  });
+  };
+  exporter.SetRows(std::move(each), utils::ByPosition(exporter.Fields));
   SendWorkbook(ctx, def.key, exporter);
 }
 

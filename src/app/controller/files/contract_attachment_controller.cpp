@@ -9,9 +9,9 @@
 #include "app/service/files/contract_attachment_upload.h"
 #include "app/service/files/contract_service.h"
 #include "common/utils/base64.h"
-#include "common/utils/trim_space.h"
 #include "framework/http/context.h"
 #include "framework/response/response.h"
+#include "framework/trim_space.h"
 
 namespace cv::controller::files {
 
@@ -46,7 +46,7 @@ static Status ReadJsonUpload(const http::Context& ctx, std::string& fileName, st
   }
   std::string_view text = content;
   if (auto comma = text.find(','); comma != std::string_view::npos) text.remove_prefix(comma + 1);
-  auto decoded = utils::DecodeBase64(utils::TrimSpace(text));
+  auto decoded = utils::DecodeBase64(TrimSpace(text));
   if (!decoded) return Status::Error("上传失败：文件内容解码失败");
   content = std::move(*decoded);
   return Status::Ok();

@@ -17,11 +17,11 @@
 #include "app/service/files/payment_history_ceiling.h"
 #include "common/utils/excel_exporter.h"
 #include "common/utils/format_export_value.h"
-#include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/decimal/decimal_json.h"
 #include "framework/http/bind.h"
 #include "framework/response/response.h"
+#include "framework/trim_space.h"
 
 namespace cv::controller::files {
 
@@ -105,28 +105,21 @@ void ContractRecordController<R>::Export(http::Context& ctx) const {
                                             : service.GetListByIds(service::parseIds(request.Selections));
   if (!records) return Fail(ctx, records.error());
   if (records->empty()) return Fail(ctx, std::string(kind.nothingToExport));
-  std::vector<std::string> titles, keys;
-  auto options = utils::StandardExportOptions();
-  for (const auto& column : kind.exportColumns) {
-    titles.emplace_back(column.title);
-    keys.emplace_back(column.key);
-    options.ColumnWidths.push_back(column.width);
-  }
   std::vector<utils::ExportMapRow> rows;
   for (const auto& record : *records) {
     utils::ExportMapRow row;
-    for (const auto& key : keys) row[key] = ExportCell(record, key);
+    for (const auto& column : kind.exportColumns) row[column.field] = ExportCell(record, column.field);
     rows.push_back(std::move(row));
   }
   auto exporter = utils::NewExcelExporter();
-  exporter.SetHeadersAndFields(std::move(titles), std::move(keys));
-  exporter.SetOptions(std::move(options));
-  exporter.SetData(std::move(rows));
+  exporter.SetOptions(utils::StandardExportOptions());
+  exporter.SetColumns(kind.exportColumns);
+  exporter.SetRows(utils::EachOf(std::move(rows)), utils::ByKey());
   SendWorkbook(ctx, kind.route, exporter);
 }
 
 void GetSjjeSum(http::Context& ctx) {
-  std::string htbh(utils::TrimSpace(ctx.Query("htbh")));
+  std::string htbh(TrimSpace(ctx.Query("htbh")));
   if (htbh.empty()) return Fail(ctx, "合同编号不能为空");
   auto sum = service::files::GetSjjeSumByHtbh(dal::AppDB(), htbh);
   if (!sum) return Fail(ctx, sum.error());

@@ -65,7 +65,7 @@ void ContractController::Export(http::Context& ctx) const {
   auto options = utils::StandardExportOptions();
   std::vector<ExportColumn> shown;
   for (const auto& column : columns)
-    shown.push_back({column.FieldName, column.FName, service::files::ContractColumnWidth(column.FieldName)});
+    shown.push_back({column.FName, column.FieldName, service::files::ContractColumnWidth(column.FieldName)});
   if (request.IsTemplate) {
     options.RedFontFields = service::files::RequiredContractFields();
     return AnswerRecordExport(ctx, "contract", service::files::createContractTemplateData(), shown, std::move(options));

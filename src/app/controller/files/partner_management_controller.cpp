@@ -101,7 +101,7 @@ void PartnerManagementController::Export(http::Context& ctx) const {
   }
   std::vector<ExportColumn> columns;
   for (const auto& column : service::files::getPartnerExportFields(request.IsTemplate))
-    columns.push_back({column.FieldName, column.FName, service::files::PartnerColumnWidth(column.FieldName)});
+    columns.push_back({column.FName, column.FieldName, service::files::PartnerColumnWidth(column.FieldName)});
   AnswerRecordExport(ctx, "partnerManagement", std::move(rows), columns, std::move(options));
 }
 

@@ -35,7 +35,7 @@ std::string ExportTime(const datetime::Datetime& time);
 template <class R>
 void SendLogWorkbook(http::Context& ctx, std::string_view prefix, std::vector<utils::ExportMapRow> rows) {
   auto exporter = utils::NewExcelExporter();
-  exporter.SetData(std::move(rows));
+  exporter.SetRows(utils::EachOf(std::move(rows)), utils::ByKey());
   exporter.SetOptions(utils::StandardExportOptions());
   exporter.SetAutoHeadersFromStruct<R>();
   SendWorkbook(ctx, prefix, exporter);

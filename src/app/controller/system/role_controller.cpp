@@ -115,7 +115,7 @@ void RoleController::Export(http::Context& ctx) const {
   }
   auto exporter = utils::NewExcelExporter();
   exporter.SetFileName(utils::ExportFileName("role"));
-  exporter.SetData(std::move(rows));
+  exporter.SetRows(utils::EachOf(std::move(rows)), utils::ByField<dto::system::RoleExportResponse>());
   exporter.SetOptions(utils::StandardExportOptions());
   exporter.SetAutoHeadersFromStruct<dto::system::RoleExportResponse>();
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());

@@ -193,7 +193,7 @@ void UserController::Export(http::Context& ctx) const {
   }
   auto exporter = utils::NewExcelExporter();
   exporter.SetFileName(utils::ExportFileName("user"));
-  exporter.SetData(std::move(rows));
+  exporter.SetRows(utils::EachOf(std::move(rows)), utils::ByField<UserExportResponse>());
   exporter.SetOptions(std::move(options));
   exporter.SetAutoHeadersFromStruct<UserExportResponse>();
   if (auto s = exporter.ExportAndDownload(ctx.writer()); !s) Fail(ctx, s.message());

@@ -6,7 +6,7 @@
 #include "app/service/workbook_rows.h"
 #include "common/excel/import_excel.h"
 #include "common/excel/uploaded_workbook.h"
-#include "common/utils/trim_space.h"
+#include "framework/trim_space.h"
 
 namespace cv::service::baseset {
 namespace {
@@ -29,7 +29,7 @@ Result<std::vector<std::string>> ReadNameColumn(const std::string& bytes, std::s
   std::string sheet = sheets.empty() ? std::string() : sheets.front();
   auto header = workbook->Cell(sheet, "A1");
   if (!header) return Status::Error("读取Excel表头失败: " + header.error());
-  if (utils::TrimSpace(*header).empty()) return Status::Error("读取的Excel表头为空！请检查。");
+  if (TrimSpace(*header).empty()) return Status::Error("读取的Excel表头为空！请检查。");
   if (*header != noun) {
     return Status::Error("Excel表头不正确，期望第一列的表头名称为 " + std::string(noun) + "，而实际为 " + *header +
                          "，请修改成期望的名称。");
@@ -57,7 +57,7 @@ Result<std::vector<std::string>> CheckNames(const std::vector<std::string>& name
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     const std::string line = std::to_string(i + 2);
-    if (utils::TrimSpace(name).empty()) {
+    if (TrimSpace(name).empty()) {
       errors.push_back("第 " + line + " 行的 " + what + " 列数据为空！");
       continue;
     }

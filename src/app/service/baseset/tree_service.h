@@ -14,8 +14,8 @@
 #include "app/service/baseset/reference_kinds.h"
 #include "app/service/tree_links.h"
 #include "common/utils/pinyin.h"
-#include "common/utils/trim_space.h"
 #include "framework/dal/query.h"
+#include "framework/trim_space.h"
 
 namespace cv::service::baseset {
 
@@ -102,7 +102,7 @@ Result<M> TreeService<M>::GetNodeByNameAndPid(const std::string& name, int64_t p
 template <class M>
 Result<std::vector<TreeHit<M>>> TreeService<M>::SearchByKeyword(std::string_view keyword) const {
   std::vector<TreeHit<M>> hits;
-  std::string word(utils::TrimSpace(keyword));
+  std::string word(TrimSpace(keyword));
   if (word.empty()) return hits;
   std::string like = "%" + word + "%";
   auto found = DB.Run([&](dal::Conn& c) {

@@ -1,4 +1,5 @@
 #include "app/service/chart/report.h"
+#include "framework/dal/money_sum.h"
 
 // The contract reminders: contracts that start, end, or end with money still due within the
 // next days. Chosen contracts are listed whole, their number being the total.
@@ -31,29 +32,31 @@ ReportDef StartOrEnd(std::string_view dateColumn, std::string_view order) {
   };
 }
 
+// What the contract's payment records sum to, one subquery per contract of the window, so
+// that the window's index picks the contracts before anything is summed.
+const std::string kPaidSum =
+    "(SELECT " + dal::SumOrZero("p.sjje") + " FROM payment_history AS p WHERE p.htbh = c.htbh)";
+const std::string kPaid = dal::TwoPlaces(kPaidSum);
+const std::string kUnpaid = dal::TwoPlaces("c.htje - " + kPaidSum);
+
 const ReportDef& Expiring() {
   static const ReportDef def{
       .key = "contractRemind",
       .emptyMessage = "没有可导出的合同提醒数据！",
-      .columns =
-          {{"c.id", "id", Cell::kInteger},
-           {"c.htbh", "htbh", Cell::kText, "合同编号", 20},
-           {"c.htmc", "htmc", Cell::kText, "合同名称", 30},
-           {"NULL", "start_date", Cell::kDate},
-           {"c.end_date", "end_date", Cell::kDate, "合同结束日期", 14},
-           {"c.sfklx", "sfklx", Cell::kText, "收付类型", 12},
-           {"c.htje", "htje", Cell::kAmount, "合同金额", 16},
-           {"c.money_type", "money_type", Cell::kText, "货币类型", 12},
-           {"''", "jsfs"},
-           {"NULL", "htqdrq", Cell::kDate},
-           {"''", "htzt"},
-           // What the contract's payment records sum to, one subquery per contract of the window, so
-           // that the window's index picks the contracts before anything is summed.
-           {"ROUND(COALESCE((SELECT SUM(p.sjje) FROM payment_history AS p WHERE p.htbh = c.htbh), 0), 2)", "ysyfje",
-            Cell::kAmount, "已收(已付)金额", 16},
-           {"ROUND(c.htje - COALESCE((SELECT SUM(p.sjje) FROM payment_history AS p WHERE p.htbh = c.htbh), 0), 2)",
-            "wswfje", Cell::kAmount, "未收(未付)金额", 16},
-           {"c.htfl", "htfl", Cell::kText, "合同分类", 26}},
+      .columns = {{"c.id", "id", Cell::kInteger},
+                  {"c.htbh", "htbh", Cell::kText, "合同编号", 20},
+                  {"c.htmc", "htmc", Cell::kText, "合同名称", 30},
+                  {"NULL", "start_date", Cell::kDate},
+                  {"c.end_date", "end_date", Cell::kDate, "合同结束日期", 14},
+                  {"c.sfklx", "sfklx", Cell::kText, "收付类型", 12},
+                  {"c.htje", "htje", Cell::kAmount, "合同金额", 16},
+                  {"c.money_type", "money_type", Cell::kText, "货币类型", 12},
+                  {"''", "jsfs"},
+                  {"NULL", "htqdrq", Cell::kDate},
+                  {"''", "htzt"},
+                  {kPaid, "ysyfje", Cell::kAmount, "已收(已付)金额", 16},
+                  {kUnpaid, "wswfje", Cell::kAmount, "未收(未付)金额", 16},
+                  {"c.htfl", "htfl", Cell::kText, "合同分类", 26}},
       .from = "contract AS c",
       .window = "c.end_date",
       .selection = {Pick::kIds, "c.id"},

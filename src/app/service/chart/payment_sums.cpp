@@ -1,4 +1,5 @@
 #include "app/service/chart/report.h"
+#include "framework/dal/money_sum.h"
 
 // Receipts and payments summed per contract, and over those per-contract sums per pair of
 // parties and per salesperson (each contract's amount counting once in its group). Sums are
@@ -52,27 +53,28 @@ ListSpec<R> SumRanges(std::string_view fpje, std::string_view sjje, std::string_
 }
 
 // The per-contract rows that the pair and salesperson sums regroup as t.
-constexpr std::string_view kPerContract =
+const std::string kPerContract =
     "p.htbh AS htbh, MAX(c.htjf) AS htjf, MAX(c.htyf) AS htyf, MAX(c.ywy) AS ywy, MAX(c.htfl) AS htfl, "
-    "MAX(c.htje) AS htje, MAX(c.money_type) AS money_type, MAX(c.sfklx) AS sfklx, "
-    "COALESCE(SUM(p.sjje), 0) AS sjje, COALESCE(SUM(p.fpje), 0) AS fpje";
+    "MAX(c.htje) AS htje, MAX(c.money_type) AS money_type, MAX(c.sfklx) AS sfklx, " +
+    dal::SumOrZero("p.sjje") + " AS sjje, " + dal::SumOrZero("p.fpje") + " AS fpje";
 constexpr std::string_view kPaymentsWithContracts = "payment_history AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
 // The payments summed per contract number before they meet their contracts: one join per
 // number rather than per payment. A number held by k contracts still adds its sums k times.
-constexpr std::string_view kSummedPaymentsWithContracts =
-    "(SELECT p.htbh AS htbh, SUM(p.sjje) AS sjje, SUM(p.fpje) AS fpje FROM payment_history AS p{where} "
-    "GROUP BY p.htbh) AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
+const std::string kSummedPaymentsWithContracts = "(SELECT p.htbh AS htbh, " + dal::SumOrZero("p.sjje") + " AS sjje, " +
+                                                 dal::SumOrZero("p.fpje") +
+                                                 " AS fpje FROM payment_history AS p{where} "
+                                                 "GROUP BY p.htbh) AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
 
-constexpr std::string_view kContractSjje = "ROUND(COALESCE(SUM(p.sjje), 0), 2)";
-constexpr std::string_view kContractSqje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.sjje), 0), 2)";
-constexpr std::string_view kContractFpje = "ROUND(COALESCE(SUM(p.fpje), 0), 2)";
-constexpr std::string_view kContractWkpje = "ROUND(MAX(c.htje) - COALESCE(SUM(p.fpje), 0), 2)";
+const std::string kContractSjje = dal::TwoPlaces(dal::SumOrZero("p.sjje"));
+const std::string kContractSqje = dal::TwoPlaces("MAX(c.htje) - " + dal::SumOrZero("p.sjje"));
+const std::string kContractFpje = dal::TwoPlaces(dal::SumOrZero("p.fpje"));
+const std::string kContractWkpje = dal::TwoPlaces("MAX(c.htje) - " + dal::SumOrZero("p.fpje"));
 
-constexpr std::string_view kGroupHtje = "ROUND(COALESCE(SUM(t.htje), 0), 2)";
-constexpr std::string_view kGroupSjje = "ROUND(COALESCE(SUM(t.sjje), 0), 2)";
-constexpr std::string_view kGroupSqje = "ROUND(COALESCE(SUM(t.htje), 0) - COALESCE(SUM(t.sjje), 0), 2)";
-constexpr std::string_view kGroupFpje = "ROUND(COALESCE(SUM(t.fpje), 0), 2)";
-constexpr std::string_view kGroupWkpje = "ROUND(COALESCE(SUM(t.htje), 0) - COALESCE(SUM(t.fpje), 0), 2)";
+const std::string kGroupHtje = dal::TwoPlaces(dal::SumOrZero("t.htje"));
+const std::string kGroupSjje = dal::TwoPlaces(dal::SumOrZero("t.sjje"));
+const std::string kGroupSqje = dal::TwoPlaces(dal::SumOrZero("t.htje") + " - " + dal::SumOrZero("t.sjje"));
+const std::string kGroupFpje = dal::TwoPlaces(dal::SumOrZero("t.fpje"));
+const std::string kGroupWkpje = dal::TwoPlaces(dal::SumOrZero("t.htje") + " - " + dal::SumOrZero("t.fpje"));
 
 // The columns of a group after its key columns.
 std::vector<ReportColumn> GroupSums(std::vector<ReportColumn> keys) {

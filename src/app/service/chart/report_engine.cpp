@@ -4,11 +4,11 @@
 #include "app/service/chart/report.h"
 #include "app/service/scan_rows.h"
 #include "common/utils/format_export_value.h"
-#include "common/utils/trim_space.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
 #include "framework/dal/record_json_text.h"
 #include "framework/datetime/datetime.h"
+#include "framework/trim_space.h"
 
 namespace cv::service::chart {
 namespace {
@@ -89,7 +89,7 @@ void AddSelection(Conditions& where, const Selection& selection, const ReportReq
       break;
     case Pick::kTrimmedTexts:
       for (auto piece : SplitAtCommas(r.Selections))
-        if (!utils::TrimSpace(piece).empty()) values.push_back(std::string(utils::TrimSpace(piece)));
+        if (!TrimSpace(piece).empty()) values.push_back(std::string(TrimSpace(piece)));
       break;
     case Pick::kTexts:
       for (auto piece : SplitAtCommas(r.Selections)) values.push_back(std::string(piece));

@@ -7,10 +7,10 @@
 #include "app/service/system/logininfor_writes.h"
 #include "common/upload/build_upload_file_path.h"
 #include "common/utils/safe_path.h"
-#include "common/utils/trim_space.h"
 #include "config/config.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
+#include "framework/trim_space.h"
 
 namespace cv::service::database {
 
@@ -123,7 +123,7 @@ void deleteFiles(const std::vector<std::string>& paths) {
 }  // namespace
 
 void deleteFile(const std::string& storedPath) {
-  std::string path(utils::TrimSpace(storedPath, " \t\r\n"));
+  std::string path(TrimSpace(storedPath, " \t\r\n"));
   if (path.empty()) return;
   auto file = upload::BuildUploadFilePath(path);
   if (!file) return;

@@ -6,13 +6,12 @@
 #include "app/model/files/contract.h"
 #include "app/model/files/contract_amendment.h"
 #include "app/service/files/payment_history_ceiling.h"
-#include "common/utils/trim_space.h"
 #include "framework/dal/query.h"
+#include "framework/trim_space.h"
 
 namespace cv::service::files {
 
 using model::files::ContractAmendment;
-using utils::TrimSpace;
 
 // The items the page offers, by label, and the contract column each changes.
 static constexpr std::pair<std::string_view, std::string_view> kContractFieldColumns[] = {

@@ -1,7 +1,6 @@
 #include "app/service/files/contract_dashboard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -10,30 +9,17 @@
 #include "app/service/files/contract_service.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
+#include "framework/dal/money_sum.h"
 #include "framework/datetime/datetime.h"
 
 namespace cv::service::files {
 
 using dto::files::ContractListRequest;
 
-// The exact sum of an amount column: every amount rounded to cents, the cents summed as
-// integers, so no floating error builds up over many rows.
-static std::string CentsSum(std::string_view column) {
-  return "COALESCE(SUM(CAST(ROUND(" + std::string(column) + " * 100) AS INTEGER)), 0)";
-}
-
 static int64_t IntegerOf(const dal::Value& v) {
   if (auto n = std::get_if<int64_t>(&v)) return *n;
   if (auto d = std::get_if<double>(&v)) return int64_t(*d);
   return 0;
-}
-
-static Decimal FromCents(int64_t cents) {
-  std::string digits = std::to_string(cents < 0 ? -(cents / 100) : cents / 100);
-  int64_t rest = std::llabs(cents % 100);
-  char tail[8];
-  std::snprintf(tail, sizeof tail, ".%02lld", static_cast<long long>(rest));
-  return *Decimal::Parse((cents < 0 ? "-" : "") + digits + tail);
 }
 
 // A stored amount as a decimal: numbers by their shortest text, text as written.
@@ -53,9 +39,9 @@ Result<ContractStatistics> GetContractStatistics(const ContractService& contract
     if (!total) return total.status();
     out.Total = *total;
     auto sum = query;
-    auto cents = c.Scalar(sum.Columns(CentsSum("htje")).SelectSql(), sum.Args());
+    auto cents = c.Scalar(sum.Columns(dal::CentsSum("htje")).SelectSql(), sum.Args());
     if (!cents) return cents.status();
-    out.TotalAmount = FromCents(IntegerOf(*cents));
+    out.TotalAmount = Decimal::FromCents(IntegerOf(*cents));
     auto groups = query;
     groups.Columns("htzt, COUNT(*) AS count").GroupBy("htzt");
     // NULL and "" are one unset status: their counts add up
@@ -229,11 +215,11 @@ struct RecordGroups {
 
 // The number of numbers and the total of every record.
 Result<std::pair<int64_t, Decimal>> CountGroups(dal::Conn& c, const RecordGroups& g) {
-  auto rows = c.Query("SELECT COUNT(*), COALESCE(SUM(cents), 0) FROM (SELECT " + CentsSum(g.amount) +
+  auto rows = c.Query("SELECT COUNT(*), " + dal::SumOrZero("cents") + " FROM (SELECT " + dal::CentsSum(g.amount) +
                       " AS cents FROM " + g.table + " GROUP BY COALESCE(htbh, ''))");
   if (!rows) return rows.status();
   const auto& row = rows->front().values;
-  return std::pair{IntegerOf(row[0]), FromCents(IntegerOf(row[1]))};
+  return std::pair{IntegerOf(row[0]), Decimal::FromCents(IntegerOf(row[1]))};
 }
 
 // One urgent item per number, by number, its amounts summed; the name is that of the first
@@ -243,11 +229,11 @@ Status AddGroups(dal::Conn& c, const RecordGroups& g, UrgentList& urgent) {
   return c.Each(
       "SELECT r.htbh, COALESCE((SELECT htmc FROM contract WHERE contract.htbh = r.htbh ORDER BY id LIMIT 1), '') "
       "AS htmc, r.cents FROM (SELECT COALESCE(htbh, '') AS htbh, " +
-          CentsSum(g.amount) + " AS cents FROM " + g.table +
+          dal::CentsSum(g.amount) + " AS cents FROM " + g.table +
           " GROUP BY COALESCE(htbh, '') ORDER BY COALESCE(htbh, '') LIMIT ?) AS r ORDER BY r.htbh",
       {urgent.Room()}, [&](const dal::Row& row) {
         urgent.Add({g.type, "warning", dal::ToText(row.values[0]), dal::ToText(row.values[1]), g.desc,
-                    formatFloat(FromCents(IntegerOf(row.values[2]))), 0});
+                    formatFloat(Decimal::FromCents(IntegerOf(row.values[2]))), 0});
         return Status::Ok();
       });
 }
@@ -279,7 +265,7 @@ Result<RegisterSums> SumsOf(const ContractService& contracts, dal::Conn& c) {
   auto totals = GetContractStatistics(contracts, ContractListRequest{});
   if (!totals) return totals.status();
   sums.totals = std::move(*totals);
-  auto paid = c.Scalar("SELECT " + CentsSum("sjje") + " FROM payment_history");
+  auto paid = c.Scalar("SELECT " + dal::CentsSum("sjje") + " FROM payment_history");
   if (!paid) return paid.status();
   sums.paidCents = IntegerOf(*paid);
   std::lock_guard lock(keptSumsMu);
@@ -317,7 +303,7 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
     auto claims = CountGroups(c, kClaims);
     if (!claims) return claims.status();
     std::tie(risk.ClaimCount, risk.ClaimAmount) = *claims;
-    Decimal unpaid = out.Totals.TotalAmount - FromCents(sums->paidCents);
+    Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents(sums->paidCents);
     risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
 
     UrgentList urgent(out.Urgent, urgentLimit);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/utils/export_column.h"
 #include "framework/result.h"
 
 namespace cv::dal {
@@ -16,13 +17,6 @@ class Conn;
 namespace cv::service::files {
 
 enum class RecordWrite { kCreate, kUpdate };
-
-// One column of the kind's workbook.
-struct ExportColumn {
-  std::string_view title;
-  std::string_view key;  // the record field (JSON key)
-  double width;
-};
 
 // Texts with "%s" take one value (a number, a count).
 template <class R>
@@ -46,8 +40,8 @@ struct RecordKind {
   std::string_view nothingToExport;
   std::string_view deleteTitle;  // "%s": the count of ids read
 
-  std::vector<std::string_view> updateColumns;  // never the id nor who entered it and when
-  std::vector<ExportColumn> exportColumns;
+  std::vector<std::string_view> updateColumns;     // never the id nor who entered it and when
+  std::vector<utils::ExportColumn> exportColumns;  // fields: the record's JSON keys
 
   // The kind's own rules, run in the write's transaction after the number check:
   // `check` on the request alone, `guard` before the write, `followUp` after it.

@@ -15,7 +15,7 @@ static const ListSpec<LogininforListRequest>& LoginLogList() {
   using R = LogininforListRequest;
   static const ListSpec<R> spec{.filters = {{"user_name", &R::UserName},
                                             {"status", &R::Status, Match::kEquals},
-                                            {"login_time", &R::LoginTimeBegin, Match::kBetween, &R::LoginTimeEnd}},
+                                            {"login_time", &R::LoginTimeBegin, Match::kDayBetween, &R::LoginTimeEnd}},
                                 .idColumn = "info_id",
                                 .sortKey = "loginTime"};
   return spec;

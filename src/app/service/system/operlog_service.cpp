@@ -16,7 +16,7 @@ static const ListSpec<OperLogListRequest>& OperLogList() {
                                             {"oper_name", &R::OperName},
                                             {"business_type", &R::BusinessType, Match::kEquals},
                                             {"status", &R::Status, Match::kEquals},
-                                            {"oper_time", &R::OperTimeBegin, Match::kBetween, &R::OperTimeEnd}},
+                                            {"oper_time", &R::OperTimeBegin, Match::kDayBetween, &R::OperTimeEnd}},
                                 .idColumn = "oper_id",
                                 .sortKey = "operTime"};
   return spec;

@@ -37,12 +37,13 @@ RoleService NewRoleService() { return RoleService(dal::AppDB()); }
 
 static const ListSpec<dto::system::RoleListRequest>& RoleList() {
   using R = dto::system::RoleListRequest;
-  static const ListSpec<R> spec{.filters = {{"role_name", &R::RoleName},
-                                            {"status", &R::Status, Match::kEquals},
-                                            {"remark", &R::Remark},
-                                            {"create_time", &R::CreateTimeBegin, Match::kBetween, &R::CreateTimeEnd}},
-                                .idColumn = "role_id",
-                                .order = "role_sort, role_id"};
+  static const ListSpec<R> spec{
+      .filters = {{"role_name", &R::RoleName},
+                  {"status", &R::Status, Match::kEquals},
+                  {"remark", &R::Remark},
+                  {"create_time", &R::CreateTimeBegin, Match::kDayBetween, &R::CreateTimeEnd}},
+      .idColumn = "role_id",
+      .order = "role_sort, role_id"};
   return spec;
 }
 

@@ -66,7 +66,7 @@ static const ListSpec<dto::system::UserListRequest>& UserList() {
                                             {"phonenumber", &R::Phonenumber},
                                             {"sex", &R::Sex, Match::kEquals},
                                             {"status", &R::Status, Match::kEquals},
-                                            {"login_date", &R::LoginDateBegin, Match::kBetween, &R::LoginDateEnd}},
+                                            {"login_date", &R::LoginDateBegin, Match::kDayBetween, &R::LoginDateEnd}},
                                 .idColumn = "user_id",
                                 .order = "user_id"};
   return spec;

@@ -1,8 +1,8 @@
 #pragma once
-// Blanks around request texts.
+// Blanks around texts.
 #include <string_view>
 
-namespace cv::utils {
+namespace cv {
 
 // ASCII white space: blank, tab, line breaks, \v, \f.
 constexpr std::string_view kAsciiSpace = " \t\r\n\v\f";
@@ -14,4 +14,4 @@ inline std::string_view TrimSpace(std::string_view s, std::string_view blanks = 
   return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-}  // namespace cv::utils
+}  // namespace cv
