@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <string>
 
-#include "framework/dal/database.h"
+#include "framework/dal/kept_facts.h"
 
 namespace cv::service {
 
@@ -64,24 +63,27 @@ struct Column {
   bool OnlyNumbers() const { return !hasText && !hasOther; }
 };
 
+// A copy's columns are read as conditions first need them; one copy is only ever used under
+// the lock of the connection it was read from (its stamp names that opening).
 struct TableCopy {
-  dal::DataStamp stamp;
   std::vector<int64_t> ids;
   std::map<std::string, Column, std::less<>> columns;
 };
 
-std::mutex copiesMu;
-std::map<std::string, TableCopy, std::less<>> copies;
+dal::KeptFacts<std::string, TableCopy> copies(16);
 
-Status LoadIds(dal::Conn& c, std::string_view table, std::string_view idColumn, TableCopy& copy) {
-  return c.Each(
-      "SELECT " + std::string(idColumn) + " FROM " + std::string(table) + " ORDER BY " + std::string(idColumn), {},
-      [&](const dal::Row& row) {
-        auto id = std::get_if<int64_t>(&row.values.front());
-        if (!id) return Status::Error("id");
-        copy.ids.push_back(*id);
-        return Status::Ok();
-      });
+Result<TableCopy> LoadIds(dal::Conn& c, std::string_view table, std::string_view idColumn) {
+  TableCopy copy;
+  auto s =
+      c.Each("SELECT " + std::string(idColumn) + " FROM " + std::string(table) + " ORDER BY " + std::string(idColumn),
+             {}, [&](const dal::Row& row) {
+               auto id = std::get_if<int64_t>(&row.values.front());
+               if (!id) return Status::Error("id");
+               copy.ids.push_back(*id);
+               return Status::Ok();
+             });
+  if (!s) return s;
+  return copy;
 }
 
 Result<Affinity> DeclaredAffinity(dal::Conn& c, std::string_view table, std::string_view column) {
@@ -252,18 +254,9 @@ bool LikeMatch(std::string_view pattern, std::string_view text) {
 
 std::optional<CachedPage> FindCachedPage(dal::Conn& c, std::string_view table, std::string_view idColumn,
                                          const std::vector<Condition>& conditions, int64_t offset, int64_t limit) {
-  dal::DataStamp stamp = c.Stamp();
-  if (stamp.openId == 0) return std::nullopt;
-  std::lock_guard lock(copiesMu);
-  TableCopy& copy = copies[std::string(table)];
-  if (!(copy.stamp == stamp)) {
-    copy = TableCopy{};
-    if (!LoadIds(c, table, idColumn, copy)) {
-      copies.erase(std::string(table));
-      return std::nullopt;
-    }
-    copy.stamp = stamp;
-  }
+  auto kept = copies.Get(c, std::string(table), [&](dal::Conn& c) { return LoadIds(c, table, idColumn); });
+  if (!kept) return std::nullopt;
+  TableCopy& copy = **kept;
   std::vector<Test> tests;
   for (const auto& cond : conditions) {
     Test test;

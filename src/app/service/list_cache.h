@@ -3,8 +3,8 @@
 // of a filtered register is found without SQLite reading every row for the count.
 //
 // Invariant: a copy is used only under the connection lock and only while the data stamp of
-// the connection equals the stamp it was read under, so no write, restore or clear is ever
-// missed; each condition is answered exactly as SQLite answers it, or not at all (the caller
+// the connection equals the stamp it was read under (kept_facts.h), so no write, restore or
+// clear is ever missed; each condition is answered exactly as SQLite answers it, or not at all (the caller
 // then asks SQLite).
 #include <cstdint>
 #include <optional>

@@ -40,7 +40,21 @@ std::vector<dal::Value> ConditionArgs(const Condition& cond) {
   return args;
 }
 
-Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<Status(const dal::Row&)>& onRow) {
+std::string KeyOf(const ListPlan& plan) {
+  std::string key(plan.table);
+  key += plan.fromCopy ? "|copy " : "|sql ";
+  key += std::to_string(plan.offset) + " " + std::to_string(plan.limit);
+  key += plan.listed ? "|listed" : "";
+  key += plan.totalIsRead ? "|read" : "";
+  for (const auto& cond : plan.conditions) dal::AppendStatementKey(key, ConditionSql(cond), ConditionArgs(cond));
+  for (const auto& st : {plan.count, plan.rows}) {
+    key += st ? "|" : "|-";
+    if (st) dal::AppendStatementKey(key, st->sql, st->args);
+  }
+  return key;
+}
+
+Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<Status(dal::Row&)>& onRow) {
   if (plan.fromCopy) {
     if (auto found = FindCachedPage(c, plan.table, plan.idColumn, plan.conditions, plan.offset, plan.limit)) {
       if (found->Ids.empty()) return found->Total;
@@ -58,7 +72,7 @@ Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<
     dal::detail::Convert(*n, total);
   }
   if (plan.rows) {
-    auto s = c.Each(plan.rows->sql, plan.rows->args, [&](const dal::Row& row) {
+    auto s = c.Each(plan.rows->sql, plan.rows->args, [&](dal::Row& row) {
       ++read;
       return onRow(row);
     });

@@ -7,6 +7,7 @@
 // listed record's own columns, reach the SQL text; every request text is a bound argument.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "app/service/list_cache.h"
 #include "app/service/list_condition.h"
 #include "app/service/list_order.h"
+#include "framework/dal/kept_facts.h"
 #include "framework/dal/query.h"
 
 namespace cv::service {
@@ -234,7 +236,7 @@ struct ListPlan {
 // Carries out the plan on the connection: the copy's page when it answers (its rows read by
 // their ids), else the count and the rows. Each row read goes to onRow, whose failure stops
 // the read. Returns the total as the plan says. A failed count or read is an error.
-Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<Status(const dal::Row&)>& onRow);
+Result<int64_t> RunList(dal::Conn& c, const ListPlan& plan, const std::function<Status(dal::Row&)>& onRow);
 
 // Which parts of a list a plan reads.
 enum class ListReading {
@@ -295,23 +297,40 @@ Result<std::vector<Row>> ScanAll(const std::vector<dal::Row>& read) {
   return out;
 }
 
-// The list as its plan reads it. The connection is held while the statements run and their
-// cells are copied; the rows become records after it is let go, so that other requests
-// need not wait for that.
+// What tells one plan's answer from another's: its statements, values and flags.
+std::string KeyOf(const ListPlan& plan);
+
+// Pages of at most this many rows are kept while the data stamp holds (kept_facts.h): the
+// pages' own sizes. A larger read is read afresh each time.
+inline constexpr size_t kKeptPageRows = 50;
+inline constexpr size_t kKeptPages = 64;  // of each kind of row
+
+// The list as its plan reads it: the page kept under the data stamp when there is one, else
+// read. The connection is held while the statements run and their cells are moved out; the
+// rows become records after it is let go, so that other requests need not wait for that.
 template <class Row, class Req>
 Result<ListPage<Row>> FindList(dal::Database& db, const ListSpec<Req>& spec, const Req& request, bool paged) {
+  static dal::KeptFacts<std::string, ListPage<Row>> keptPages(kKeptPages);
   ListPlan plan = PlanList<Row>(spec, request, paged);
+  std::string key = KeyOf(plan);
+  dal::DataStamp stamp;
+  std::shared_ptr<ListPage<Row>> kept;
   std::vector<dal::Row> read;
-  auto total = db.Run([&](dal::Conn& c) {
-    return RunList(c, plan, [&](const dal::Row& row) {
-      read.push_back(row);
+  auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
+    stamp = c.Stamp();
+    if ((kept = keptPages.Find(stamp, key))) return kept->Total;
+    return RunList(c, plan, [&](dal::Row& row) {
+      read.push_back({row.columns, std::move(row.values)});
       return Status::Ok();
     });
   });
   if (!total) return total.status();
+  if (kept) return *kept;
   auto rows = ScanAll<Row>(read);
   if (!rows) return rows.status();
-  return ListPage<Row>{std::move(*rows), *total};
+  ListPage<Row> page{std::move(*rows), *total};
+  if (page.Rows.size() <= kKeptPageRows) keptPages.Keep(stamp, key, std::make_shared<ListPage<Row>>(page));
+  return page;
 }
 
 // The rows FindList answers, in its order, handed to onRow one at a time and never held

@@ -111,6 +111,8 @@ Result<PreparedStatement> Conn::Prepare(std::string_view sql, const std::vector<
     return st;
   }
   if (auto s = Bind(st->get(), params); !s) return s;
+  // Counted before it runs: a write that fails half-way still moves the stamp.
+  if (st->get() && !sqlite3_stmt_readonly(st->get())) ++writes_;
   return st;
 }
 
@@ -127,8 +129,7 @@ Result<int64_t> Conn::Exec(std::string_view sql, const std::vector<Value>& param
   return int64_t(sqlite3_changes(db_));
 }
 
-Status Conn::Each(std::string_view sql, const std::vector<Value>& params,
-                  const std::function<Status(const Row&)>& onRow) {
+Status Conn::Each(std::string_view sql, const std::vector<Value>& params, const std::function<Status(Row&)>& onRow) {
   auto st = Prepare(sql, params);
   if (!st) return st.status();
   int n = sqlite3_column_count(st->get());
@@ -139,6 +140,7 @@ Status Conn::Each(std::string_view sql, const std::vector<Value>& params,
   int rc;
   while ((rc = sqlite3_step(st->get())) == SQLITE_ROW) {
     row.values.clear();
+    row.values.reserve(size_t(n));
     for (int i = 0; i < n; ++i) row.values.push_back(Cell(st->get(), i));
     if (auto s = onRow(row); !s) return s;
   }
@@ -151,8 +153,8 @@ Status Conn::Each(std::string_view sql, const std::vector<Value>& params,
 
 Result<std::vector<Row>> Conn::Query(std::string_view sql, const std::vector<Value>& params) {
   std::vector<Row> rows;
-  auto s = Each(sql, params, [&](const Row& r) {
-    rows.push_back(r);
+  auto s = Each(sql, params, [&](Row& r) {
+    rows.push_back({r.columns, std::move(r.values)});
     return Status::Ok();
   });
   if (!s) return s;
@@ -172,11 +174,11 @@ Result<Value> Conn::Scalar(std::string_view sql, const std::vector<Value>& param
 int64_t Conn::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 DataStamp Conn::Stamp() {
-  if (!db_) return {};
-  DataStamp stamp{openId_, sqlite3_total_changes64(db_), 0};
-  if (auto v = Scalar("PRAGMA data_version"); v && std::holds_alternative<int64_t>(*v))
-    stamp.dataVersion = std::get<int64_t>(*v);
-  return stamp;
+  // Inside a transaction the rows read may yet be rolled back, which no count would show.
+  if (!db_ || !sqlite3_get_autocommit(db_)) return {};
+  auto st = Prepare("PRAGMA data_version", {});
+  if (!st || sqlite3_step(st->get()) != SQLITE_ROW) return {};
+  return {openId_, writes_, sqlite3_column_int64(st->get(), 0)};
 }
 
 // Enough for every statement text the program runs often.
@@ -206,7 +208,8 @@ Status Database::OpenLocked(const std::string& absPath) {
     return Status::Error(msg);
   }
   StatementCache once(0);  // the settings run once: nothing to keep
-  Conn conn(db, 0, once);
+  int64_t writes = 0;
+  Conn conn(db, 0, once, writes);
   Status s = Status::Ok();
   // WAL with synchronous NORMAL: a commit is written to the log before it returns, so a
   // crash of the process loses no committed row; only a power cut may lose the last ones.
@@ -292,7 +295,7 @@ std::string Database::Path() const {
 
 Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
   std::lock_guard lock(mu_);
-  Conn conn(db_, openId_, *statements_);
+  Conn conn(db_, openId_, *statements_, writes_);
   if (auto r = conn.Exec("BEGIN IMMEDIATE"); !r) return r.status();
   Status s = fn(conn);
   if (s) {
@@ -311,7 +314,7 @@ Status Database::Replace(const std::function<Status(Conn&)>& before,
   // Held until the new file is open: nobody sees the closed handle or a half-swapped file.
   std::lock_guard lock(mu_);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
-  Conn conn(db_, openId_, *statements_);
+  Conn conn(db_, openId_, *statements_, writes_);
   if (auto s = before(conn); !s) return s;
   // Every committed page goes into the file itself before the file is closed and its log
   // removed; a checkpoint that could not finish leaves everything as it was.

@@ -35,11 +35,11 @@ struct Row {
   const Value& Get(std::string_view column) const;
 };
 
-// What the data is at one moment: equal stamps of one database mean no row was written in
-// between, by this connection or another, and the file was not reopened.
+// What the data is at one moment: equal stamps of one database mean no row was written and
+// no table changed in between, by this connection or another, and the file was not reopened.
 struct DataStamp {
   uint64_t openId = 0;      // unique to each opening of a connection in the process
-  int64_t changes = 0;      // rows inserted, updated or deleted through this connection
+  int64_t writes = 0;       // statements run through this connection that may write (rows, tables)
   int64_t dataVersion = 0;  // moves when another connection commits to the file
 
   bool operator==(const DataStamp&) const = default;
@@ -52,23 +52,28 @@ class Conn {
   Result<int64_t> Exec(std::string_view sql, const std::vector<Value>& params = {});
   // Runs one query and returns all rows.
   Result<std::vector<Row>> Query(std::string_view sql, const std::vector<Value>& params = {});
-  // Runs one query and hands the rows over one at a time; a failing callback stops it.
-  Status Each(std::string_view sql, const std::vector<Value>& params, const std::function<Status(const Row&)>& onRow);
+  // Runs one query and hands the rows over one at a time; a failing callback stops it. The
+  // callback may move the row's values away (not its columns): each row is read afresh.
+  Status Each(std::string_view sql, const std::vector<Value>& params, const std::function<Status(Row&)>& onRow);
   // The first column of the first row, or none.
   Result<Value> Scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t LastInsertId() const;
-  // The stamp of the data now; a zero stamp when no connection is open.
+  // The stamp of the data now; a zero stamp when no connection is open, when the stamp
+  // cannot be read, or inside a transaction (its writes may yet be undone).
   DataStamp Stamp();
+  // Statements run on the handle directly do not move the stamp.
   sqlite3* raw() const { return db_; }
 
  private:
   friend class Database;
-  Conn(sqlite3* db, uint64_t openId, StatementCache& statements) : db_(db), openId_(openId), statements_(statements) {}
+  Conn(sqlite3* db, uint64_t openId, StatementCache& statements, int64_t& writes)
+      : db_(db), openId_(openId), statements_(statements), writes_(writes) {}
   // The statement of `sql` with `params` bound; "数据库未打开" without a connection.
   Result<PreparedStatement> Prepare(std::string_view sql, const std::vector<Value>& params);
   sqlite3* db_;
   uint64_t openId_;
   StatementCache& statements_;
+  int64_t& writes_;
 };
 
 class Database {
@@ -103,7 +108,7 @@ class Database {
   template <class F>
   auto Run(F&& fn) {
     std::lock_guard lock(mu_);
-    Conn conn(db_, openId_, *statements_);
+    Conn conn(db_, openId_, *statements_, writes_);
     return fn(conn);
   }
 
@@ -131,6 +136,7 @@ class Database {
   std::unique_ptr<StatementCache> statements_;
   sqlite3* db_ = nullptr;
   uint64_t openId_ = 0;
+  int64_t writes_ = 0;  // of the open connection: DataStamp::writes
   std::string path_;
 };
 

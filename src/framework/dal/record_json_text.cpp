@@ -50,46 +50,57 @@ void AppendJsonString(std::string& out, std::string_view text) {
   size_t mark = out.size();
   out += '"';
   for (size_t at = 0; at < text.size();) {
-    size_t n = Utf8Length(text, at);
-    if (n == 0) {  // the library's own replacement rules, exactly
+    // the run of characters that stand as they are, appended at once
+    size_t run = at;
+    while (run < text.size()) {
+      auto b = uint8_t(text[run]);
+      if (b >= 0x80) {
+        size_t n = Utf8Length(text, run);
+        if (n == 0) break;
+        run += n;
+      } else if (b < 0x20 || b == '"' || b == '\\') {
+        break;
+      } else {
+        ++run;
+      }
+    }
+    out.append(text.data() + at, run - at);
+    if (run == text.size()) break;
+    char c = text[run];
+    if (uint8_t(c) >= 0x80) {  // not UTF-8: the library's own replacement rules, exactly
       out.resize(mark);
       return AppendDump(out, std::string(text));
     }
-    char c = text[at];
-    if (n > 1 || (uint8_t(c) >= 0x20 && c != '"' && c != '\\')) {
-      out.append(text, at, n);
-    } else {
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        default: {
-          static const char* kHex = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[uint8_t(c) >> 4];
-          out += kHex[uint8_t(c) & 15];
-        }
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default: {
+        static const char* kHex = "0123456789abcdef";
+        out += "\\u00";
+        out += kHex[uint8_t(c) >> 4];
+        out += kHex[uint8_t(c) & 15];
       }
     }
-    at += n;
+    at = run + 1;
   }
   out += '"';
 }

@@ -1,6 +1,6 @@
-// The list replies are written straight to text and their rows converted after the connection
-// is let go; these hold them to the bytes of the plain way: the statements alone, the rows as a
-// JSON tree, the envelope dumped whole.
+// The list replies are written straight to text, their rows converted after the connection is
+// let go, and kept while nothing is written; these hold them to the bytes of the plain way: the
+// statements alone, the rows as a JSON tree, the envelope dumped whole.
 #include <gtest/gtest.h>
 
 #include "app/api_fixture.h"
@@ -72,10 +72,12 @@ TEST_F(ListReplyIdentityTest, ContractPagesAreTheBytesOfThePlainStatements) {
       {"selections=3,1,2", "SELECT * FROM contract WHERE id IN (1, 2, 3) ORDER BY id", {}, 3},
       {"selections=all&pageNum=1&pageSize=4", "SELECT * FROM contract ORDER BY id LIMIT 4", {}, 4},  // counted as read
   };
-  for (const auto& c : cases) {
-    auto reply = Call("GET", "/api/files/contract/list?" + c.query);
-    EXPECT_EQ(reply.body, Plain(c.sql, c.args, c.total)) << c.query;
-  }
+  // Read, then kept while nothing is written: the same bytes both times.
+  for (int kept = 0; kept < 2; ++kept)
+    for (const auto& c : cases) {
+      auto reply = Call("GET", "/api/files/contract/list?" + c.query);
+      EXPECT_EQ(reply.body, Plain(c.sql, c.args, c.total)) << c.query << (kept ? " (kept)" : "");
+    }
   // The copy in memory and the statements agree after a write too.
   Exec("UPDATE contract SET htmc = '采购\"改\"' WHERE id = 3");
   EXPECT_EQ(Call("GET", "/api/files/contract/list?pageNum=1&pageSize=7&htmc=%E9%87%87%E8%B4%AD").body,
@@ -94,6 +96,7 @@ TEST_F(ListReplyIdentityTest, ReportPagesAreTheBytesTheirTreeDumps) {
     EXPECT_EQ(tree["code"], 200) << path << reply.body;
     EXPECT_FALSE(tree["rows"].empty()) << path;
     EXPECT_EQ(reply.body, Dumped(tree)) << path;
+    EXPECT_EQ(Call("GET", path).body, reply.body) << path << " (kept)";
   }
 }
 

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "app/service/chart/report.h"
 #include "app/service/scan_rows.h"
 #include "common/utils/format_export_value.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
+#include "framework/dal/kept_facts.h"
 #include "framework/dal/record_json_text.h"
 #include "framework/datetime/datetime.h"
 #include "framework/trim_space.h"
@@ -224,21 +227,31 @@ Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest
 }  // namespace
 
 Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged) {
+  // First pages are kept while the data stamp holds (kept_facts.h); whole readings are not.
+  static dal::KeptFacts<std::pair<const ReportDef*, std::string>, ReportPage> keptPages(kKeptPages);
   Reading reading = ReadingOf(def, request, paged);
   // A regrouped report sums every contract for any page, so its page carries the total
   // rather than summing twice. Rows grouped once come in the order of the payments' index:
   // their page stops after its last group and a narrow count does the rest.
   bool countAlong = !reading.whole && !reading.none && !def.perContract.empty();
   auto st = Build(def, request, countAlong ? Selecting::kColumnsAndTotal : Selecting::kColumns);
-  // The statements run and their cells are copied under the connection's lock; the rows are
-  // made JSON after it is let go.
+  std::string sql = reading.none ? st.sql : Ordered(st, def, request, reading);
+  bool keeps = !reading.whole && request.PageSize <= int64_t(kKeptPageRows);
+  std::pair<const ReportDef*, std::string> key{&def, reading.none ? "none" : "page"};
+  dal::AppendStatementKey(key.second, sql, st.args);
+  // The statements run and their cells are moved out under the connection's lock; the rows
+  // are made JSON after it is let go.
+  dal::DataStamp stamp;
+  std::shared_ptr<ReportPage> kept;
   std::vector<dal::Row> read;
   auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
+    stamp = keeps ? c.Stamp() : dal::DataStamp{};
+    if ((kept = keptPages.Find(stamp, key))) return kept->Total;
     int64_t along = 0;
     if (!reading.none) {
-      auto s = c.Each(Ordered(st, def, request, reading), st.args, [&](const dal::Row& row) -> Status {
-        read.push_back(row);
+      auto s = c.Each(sql, st.args, [&](dal::Row& row) -> Status {
         if (countAlong && !row.values.empty()) dal::detail::Convert(row.values.back(), along);
+        read.push_back({row.columns, std::move(row.values)});
         return Status::Ok();
       });
       if (!s) return s;
@@ -248,9 +261,12 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
     return CountAll(c, def, request);
   });
   if (!total) return total.status();
+  if (kept) return *kept;
   auto rows = RowsJson(def, read);
   if (!rows) return rows.status();
-  return ReportPage{std::move(*rows), *total};
+  ReportPage page{std::move(*rows), *total};
+  if (keeps) keptPages.Keep(stamp, key, std::make_shared<ReportPage>(page));
+  return page;
 }
 
 Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged,

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/service/files/contract_service.h"
 #include "framework/dal/database.h"
 #include "framework/dal/day_of.h"
+#include "framework/dal/kept_facts.h"
 #include "framework/dal/money_sum.h"
 #include "framework/datetime/datetime.h"
 
@@ -242,35 +243,25 @@ const RecordGroups kBreaches{"contract_breach", "wyje", "breach", "存在违约�
 const RecordGroups kClaims{"contract_claim", "spje", "claim", "存在索赔记录，请跟进处理"};
 
 // The sums over every contract and every payment, which no index shortens (each reads all
-// rows), kept with the data stamp they were read under.
-//
-// Invariant: kept sums are used only while the connection's stamp equals theirs, so no
-// write, restore or clear is missed; they are read and kept under the connection lock.
+// rows), kept while the data stamp holds (kept_facts.h).
 struct RegisterSums {
-  dal::DataStamp stamp;
   ContractStatistics totals;
   int64_t paidCents = 0;
 };
 
-std::mutex keptSumsMu;  // guards keptSums (one slot for the process, whichever database)
-std::optional<RegisterSums> keptSums;
+dal::KeptFacts<int, RegisterSums> keptSums(1);
 
-Result<RegisterSums> SumsOf(const ContractService& contracts, dal::Conn& c) {
-  RegisterSums sums;
-  sums.stamp = c.Stamp();
-  {
-    std::lock_guard lock(keptSumsMu);
-    if (keptSums && sums.stamp.openId != 0 && keptSums->stamp == sums.stamp) return *keptSums;
-  }
-  auto totals = GetContractStatistics(contracts, ContractListRequest{});
-  if (!totals) return totals.status();
-  sums.totals = std::move(*totals);
-  auto paid = c.Scalar("SELECT " + dal::CentsSum("sjje") + " FROM payment_history");
-  if (!paid) return paid.status();
-  sums.paidCents = IntegerOf(*paid);
-  std::lock_guard lock(keptSumsMu);
-  keptSums = sums;
-  return sums;
+Result<std::shared_ptr<RegisterSums>> SumsOf(const ContractService& contracts, dal::Conn& c) {
+  return keptSums.Get(c, 0, [&](dal::Conn& c) -> Result<RegisterSums> {
+    RegisterSums sums;
+    auto totals = GetContractStatistics(contracts, ContractListRequest{});
+    if (!totals) return totals.status();
+    sums.totals = std::move(*totals);
+    auto paid = c.Scalar("SELECT " + dal::CentsSum("sjje") + " FROM payment_history");
+    if (!paid) return paid.status();
+    sums.paidCents = IntegerOf(*paid);
+    return sums;
+  });
 }
 
 }  // namespace
@@ -285,7 +276,7 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
   auto s = contracts.DB.Run([&](dal::Conn& c) -> Status {
     auto sums = SumsOf(contracts, c);
     if (!sums) return sums.status();
-    out.Totals = std::move(sums->totals);
+    out.Totals = (*sums)->totals;
     auto& risk = out.Risk;
     const std::string startDay = dal::DayOf("start_date");
     auto soon = CountWhere(c, kSoonWindow, {today, limit});
@@ -303,7 +294,7 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
     auto claims = CountGroups(c, kClaims);
     if (!claims) return claims.status();
     std::tie(risk.ClaimCount, risk.ClaimAmount) = *claims;
-    Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents(sums->paidCents);
+    Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents((*sums)->paidCents);
     risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
 
     UrgentList urgent(out.Urgent, urgentLimit);

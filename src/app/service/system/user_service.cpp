@@ -12,6 +12,7 @@
 #include "common/password/password.h"
 #include "common/utils/slices.h"
 #include "framework/dal/database.h"
+#include "framework/dal/kept_facts.h"
 #include "framework/dal/query.h"
 
 namespace cv::service::system {
@@ -303,10 +304,17 @@ Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
 }
 
 Result<std::string> UserService::GetUserStatus(int64_t userId) const {
-  auto status =
-      DB.Run([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
+  // Every request asks: the answer is kept while the data stamp holds (kept_facts.h).
+  static dal::KeptFacts<int64_t, std::string> kept(64);
+  auto status = DB.Run([&](dal::Conn& c) {
+    return kept.Get(c, userId, [&](dal::Conn& c) -> Result<std::string> {
+      auto stored = c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId});
+      if (!stored) return stored.status();
+      return dal::ToText(*stored);
+    });
+  });
   if (!status) return status.status();
-  return dal::ToText(*status);
+  return **status;
 }
 
 UserTokenResponse UserService::GetUserByUsername(const std::string& userName) const {

@@ -31,7 +31,7 @@ class UserService {
   // taken for a missing user.
   Result<dto::system::UserDetailResponse> GetUserByUserId(int64_t userId) const;
   // The stored status of the user of that id ("0" enabled); empty text when there is none.
-  // One indexed cell: the login check reads it before every request.
+  // The login check asks before every request: the answer is kept while the data stamp holds.
   Result<std::string> GetUserStatus(int64_t userId) const;
 
   // Id, name, nick name, password hash and status of the user of exactly that name (the
