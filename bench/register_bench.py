@@ -5,6 +5,7 @@ times move between runs, ratios much less).
 
     python3 bench/register_bench.py [--runs 40] [--seed 1] [--db PATH]
     python3 bench/register_bench.py --wrk [--repeat 3]   # throughput with wrk (Debian's wrk)
+    python3 bench/register_bench.py --fresh              # each request the first read after a write
 
 Generates build/bench/register-<seed>.db with gen_register when it is missing, starts the headless
 program on a copy of it in a temporary folder, and prints one table.
@@ -207,13 +208,19 @@ def time_listener(program, case, runs, clients):
         return [ms for part in pool.map(client, range(clients)) for ms in part]
 
 
-def time_beside_floor(program, case, db, runs):
+def time_beside_floor(program, case, db, runs, fresh=False):
     """Latencies in ms of one client's requests and of the case's statements alone, taken in
-    turn (a request, then its statements), so that both see the same load of a shared machine."""
+    turn (a request, then its statements), so that both see the same load of a shared machine.
+    When `fresh`, another connection writes to the program's file before each request (not
+    timed), so that nothing the program keeps while the data stamp holds can answer it."""
     conn = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
     alone = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
+    writer = sqlite3.connect(os.path.join(program.dir, "cvcontract.db")) if fresh else None
     one, floor = [], []
     for _ in range(runs):
+        if writer:
+            writer.execute("INSERT INTO sys_oper_log (title) VALUES ('bench')")
+            writer.commit()
         t = time.perf_counter()
         status, body = program.request("GET", case["path"], conn=conn)
         one.append((time.perf_counter() - t) * 1000)
@@ -226,6 +233,8 @@ def time_beside_floor(program, case, db, runs):
             floor.append((time.perf_counter() - t) * 1000)
     conn.close()
     alone.close()
+    if writer:
+        writer.close()
     return one, floor
 
 
@@ -377,6 +386,9 @@ def main():
     )
     parser.add_argument("--wrk", action="store_true", help="the throughput table with wrk instead")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument(
+        "--fresh", action="store_true", help="each one-client request follows another connection's write"
+    )
     parser.add_argument("--program", default=os.path.join(BUILD, "app", "cvcontract"), help="the program to time")
     args = parser.parse_args()
 
@@ -403,13 +415,13 @@ def main():
             if status != 200 or json.loads(body).get("code") != 200:
                 print(f"| {case['name']} | not served | | | |", flush=True)
                 continue
-            one, floor = time_beside_floor(program, case, db, args.runs)
-            eight = time_listener(program, case, max(1, args.runs // 4), 8)
+            one, floor = time_beside_floor(program, case, db, args.runs, args.fresh)
+            eight = [] if args.fresh else time_listener(program, case, max(1, args.runs // 4), 8)
             p50 = statistics.median(one)
             cells = (
                 case["name"],
                 f"{p50:.2f} / {percentile(one, 95):.2f}",
-                f"{statistics.median(eight):.2f} / {percentile(eight, 95):.2f}",
+                f"{statistics.median(eight):.2f} / {percentile(eight, 95):.2f}" if eight else "",
                 f"{statistics.median(floor):.2f}" if floor else "",
                 f"{p50 / statistics.median(floor):.2f}×" if floor else "",
             )
