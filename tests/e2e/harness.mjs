@@ -186,6 +186,8 @@ function makeContext(page, base, prog, browser) {
       return JSON.parse(String(out))
     },
     tempDir: prog.dir,
+    // Where the pictures go, for a flow that keeps more than screenshots (pages of a PDF).
+    shotsDir: env.shots,
   }
   return ctx
 }

@@ -5,12 +5,13 @@ import request from '@/utils/request'
 //   key, label      the tab and the permission strings ("files:<key>:add", …); title the dialog's noun
 //   route           the route prefix under "/files", also the export file name's start
 //   number          the record's own number field, and proposal its numbering route
-//   columns         the table: prop, label, width, kind (a cell kind of utils/cells.js)
+//   columns         the table: prop, label, kind (a cell kind of utils/cells.js; 'code' a number),
+//                   width (the least width of a text column, utils/columnWidth.js)
 //   fields          the dialog: key, label, kind ('text', 'textarea', 'date', 'money', 'pick',
 //                   'item', 'before', 'after'), required, options (a pick list's route and key)
 const entry = [
   { prop: 'lrr', label: '录入人', width: 80 },
-  { prop: 'lrrq', label: '录入日期', width: 100, kind: 'date' },
+  { prop: 'lrrq', label: '录入日期', kind: 'date' },
 ]
 
 const KINDS = [
@@ -22,11 +23,11 @@ const KINDS = [
     number: 'sfbh',
     proposal: 'getSfbhAutoSet',
     columns: [
-      { prop: 'sfbh', label: '收付编号', width: 150 },
+      { prop: 'sfbh', label: '收付编号', kind: 'code' },
       { prop: 'jsfs', label: '结算方式', width: 96 },
-      { prop: 'sfrq', label: '收付日期', width: 100, kind: 'date' },
-      { prop: 'fpje', label: '发票金额', width: 105, kind: 'amount' },
-      { prop: 'sjje', label: '实际金额', width: 105, kind: 'amount' },
+      { prop: 'sfrq', label: '收付日期', kind: 'date' },
+      { prop: 'fpje', label: '发票金额', kind: 'amount' },
+      { prop: 'sjje', label: '实际金额', kind: 'amount' },
       { prop: 'remarks', label: '备注' },
       ...entry,
     ],
@@ -45,7 +46,7 @@ const KINDS = [
     title: '执行情况',
     route: 'contractExecution',
     columns: [
-      { prop: 'zxrq', label: '执行日期', width: 100, kind: 'date' },
+      { prop: 'zxrq', label: '执行日期', kind: 'date' },
       { prop: 'htzxqksm', label: '执行情况说明' },
       { prop: 'zxjd', label: '执行进度', width: 140 },
       { prop: 'zrr', label: '执行责任人', width: 110 },
@@ -66,12 +67,12 @@ const KINDS = [
     number: 'bgbh',
     proposal: 'getBgbhAutoSet',
     columns: [
-      { prop: 'bgbh', label: '变更编号', width: 150 },
+      { prop: 'bgbh', label: '变更编号', kind: 'code' },
       { prop: 'bgxm', label: '变更项目', width: 110 },
       { prop: 'bgq', label: '变更前', width: 130, kind: 'amended' },
       { prop: 'bgh', label: '变更后', width: 130, kind: 'amended' },
       { prop: 'bgsm', label: '变更说明' },
-      { prop: 'bgrq', label: '变更日期', width: 100, kind: 'date' },
+      { prop: 'bgrq', label: '变更日期', kind: 'date' },
       { prop: 'sqr', label: '申请人', width: 90 },
       { prop: 'pzr', label: '批准人', width: 90 },
       ...entry,
@@ -98,14 +99,14 @@ const KINDS = [
     number: 'wybh',
     proposal: 'getWybhAutoSet',
     columns: [
-      { prop: 'wybh', label: '违约编号', width: 150 },
+      { prop: 'wybh', label: '违约编号', kind: 'code' },
       { prop: 'dfdsr', label: '对方当事人', width: 130 },
       { prop: 'htjd', label: '合同阶段', width: 100 },
-      { prop: 'wyje', label: '违约金额', width: 110, kind: 'amount' },
+      { prop: 'wyje', label: '违约金额', kind: 'amount' },
       { prop: 'wyyy', label: '违约原因' },
       { prop: 'cljg', label: '处理结果' },
-      { prop: 'wyksrq', label: '违约开始时间', width: 112, kind: 'date' },
-      { prop: 'wyjsrq', label: '违约结束时间', width: 112, kind: 'date' },
+      { prop: 'wyksrq', label: '违约开始时间', kind: 'date' },
+      { prop: 'wyjsrq', label: '违约结束时间', kind: 'date' },
       ...entry,
     ],
     fields: [
@@ -129,10 +130,10 @@ const KINDS = [
     number: 'spbh',
     proposal: 'getSpbhAutoSet',
     columns: [
-      { prop: 'spbh', label: '索赔编号', width: 150 },
-      { prop: 'sprq', label: '索赔日期', width: 100, kind: 'date' },
+      { prop: 'spbh', label: '索赔编号', kind: 'code' },
+      { prop: 'sprq', label: '索赔日期', kind: 'date' },
       { prop: 'spfs', label: '索赔方式', width: 110 },
-      { prop: 'spje', label: '索赔金额', width: 110, kind: 'amount' },
+      { prop: 'spje', label: '索赔金额', kind: 'amount' },
       { prop: 'spyj', label: '索赔依据' },
       { prop: 'spyy', label: '索赔原因' },
       ...entry,
