@@ -41,7 +41,10 @@ async function contractImports(t) {
   await stats.getByText('合同 2 份').waitFor()
   await stats.getByText('金额合计 1,000,100.50').waitFor()
   assertEqual(await contractRow(page, 'HT-IM-2').count(), 0, 'the refused row is not listed')
-  await t.shot('contract-list-after-partial-import')
+  for (const [w, h] of [[1400, 900], [1280, 720]]) {
+    await page.setViewportSize({ width: w, height: h })
+    await t.shot(`contract-list-after-partial-import-${w}x${h}`)
+  }
 
   // A clean file: its rows are listed and counted too.
   const clean = t.makeWorkbook(path.join(t.tempDir, 'contracts-clean.xlsx'), [contractHeaders, contractLine('HT-IM-3', '0.5')])
