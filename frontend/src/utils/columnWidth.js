@@ -22,12 +22,12 @@ function wholeWidth(kind, label, shown) {
 }
 
 // The el-table-column width props of a column { label, kind, width } showing the texts `shown`
-// (its cells and its total): amounts and dates a fixed width, wider still for a larger value
-// shown; numbers at least their proposed form; a cell that may hold an amount (an amendment's
-// before and after values) at least an amount; text at least its own `width`.
+// (its cells and its total): amounts, dates and numbers a fixed width, wider still for a longer
+// value shown; a cell that may hold an amount (an amendment's before and after values) at
+// least an amount; text at least its own `width`, and whatever room is left.
 export function columnWidths(column, shown = []) {
   const { kind, label } = column
-  if (kind === 'amount' || kind === 'date') return { width: wholeWidth(kind, label, shown) }
-  const least = kind === 'code' ? wholeWidth('code', label, []) : kind === 'amended' ? wholeWidth('amount', label, []) : 0
+  if (kind in WIDEST) return { width: wholeWidth(kind, label, shown) }
+  const least = kind === 'amended' ? wholeWidth('amount', label, []) : 0
   return { minWidth: Math.max(least, column.width || TEXT_MIN_WIDTH) }
 }

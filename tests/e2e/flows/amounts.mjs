@@ -22,27 +22,35 @@ const big = [
 // with whether its text is cut; and the text cells that are.
 function amountCells(scope) {
   return scope.evaluate((root) => {
+    // Cut: an ellipsis, or hidden under the fixed 操作 column or beyond the table's edge.
+    const table = root.querySelector('.el-table')
+    const actions = root.querySelector('.el-table__body-wrapper td.el-table-fixed-column--right')
+    const edge = actions ? actions.getBoundingClientRect().left : table.getBoundingClientRect().right
     const cut = (cell) => cell.scrollWidth > cell.clientWidth + 1
+    const hidden = (cell) => cell.getBoundingClientRect().right > edge + 1 || cell.getBoundingClientRect().left < table.getBoundingClientRect().left
     const cells = [...root.querySelectorAll('.el-table__body-wrapper td .cell, .el-table__footer-wrapper td .cell')]
     return {
-      amounts: cells.filter((c) => /^-?[\d,]+\.\d\d$/.test(c.textContent.trim())).map((c) => [c.textContent.trim(), cut(c)]),
+      amounts: cells.filter((c) => /^-?[\d,]+\.\d\d$/.test(c.textContent.trim())).map((c) => [c.textContent.trim(), cut(c), hidden(c)]),
       headers: [...root.querySelectorAll('.el-table__header-wrapper th.is-right .cell')].map((c) => [c.textContent.trim(), cut(c)]),
       cutTexts: cells.filter(cut).map((c) => c.textContent.trim()),
     }
   })
 }
 
-async function expectWhole(scope, what, amounts) {
+// `inView`: the amounts are in view too, not only reached by scrolling.
+async function expectWhole(scope, what, amounts, inView) {
   const shown = await amountCells(scope)
   for (const a of amounts) assert(shown.amounts.some(([text]) => text === a), `${what}: ${a} listed in ${JSON.stringify(shown.amounts)}`)
   for (const [text, cut] of [...shown.amounts, ...shown.headers]) assert(!cut, `${what}: ${text} shown whole`)
+  if (inView) for (const [text, , hidden] of shown.amounts) assert(!hidden, `${what}: ${text} in view`)
   return shown
 }
 
 // The pane of each kind at both sizes: its amounts whole, its long text given way.
 async function recordPanes(t) {
   const { page } = t
-  await contractRow(page, 'HT-AM-9').click()
+  // On its number: a click mid-row would scroll the list sideways.
+  await contractRow(page, 'HT-AM-9').locator('td').nth(1).click()
   const panes = [
     ['收付款', 'payment', ['1,000,000.50', '999,999,999.99']],
     ['执行情况', 'execution', []],
@@ -56,7 +64,7 @@ async function recordPanes(t) {
       await page.locator('[data-test=records] .el-tabs__item', { hasText: new RegExp('^' + tab + '$') }).click()
       const pane = page.locator(`[data-test=records-${key}]`)
       await pane.locator('.el-table__body-wrapper tr.el-table__row').first().waitFor()
-      const shown = await expectWhole(pane, `${tab} at ${w}×${h}`, amounts)
+      const shown = await expectWhole(pane, `${tab} at ${w}×${h}`, amounts, true)
       assert(shown.cutTexts.includes(LONG), `${tab} at ${w}×${h}: the long text gives way`)
       if (key === 'payment') {
         await pane.locator('.el-table__body-wrapper').scrollIntoViewIfNeeded()
