@@ -29,6 +29,10 @@ std::string reasonOf(const std::string& error) {
   return error;
 }
 
+Status notShipped(const std::string& table, const Status& s) {
+  return Status::Error("备份文件中表 " + table + " 的数据不符合本系统的数据库结构，不能恢复：" + reasonOf(s.message()));
+}
+
 Status copyTable(dal::Conn& c, const std::string& table) {
   auto columns = c.Query("SELECT name FROM pragma_table_info(?, 'main') ORDER BY cid", {table});
   if (!columns) return failed(columns.status());
@@ -36,9 +40,7 @@ Status copyTable(dal::Conn& c, const std::string& table) {
   for (const auto& r : *columns) list += (list.empty() ? "" : ", ") + quoted(dal::ToText(r.values[0]));
   auto copied = c.Exec("INSERT INTO main." + quoted(table) + " (" + list + ") SELECT " + list + " FROM candidate." +
                        quoted(table));
-  if (copied) return Status::Ok();
-  return Status::Error("备份文件中表 " + table + " 的数据不符合本系统的数据库结构，不能恢复：" +
-                       reasonOf(copied.status().message()));
+  return copied ? Status::Ok() : notShipped(table, copied.status());
 }
 
 // After the rows: each counter is the higher of the backup's and the highest id copied.
@@ -52,13 +54,24 @@ constexpr const char* kCarryCounters[] = {
           WHERE c.name = main.sqlite_sequence.name COLLATE NOCASE AND typeof(c.seq) = 'integer'), 0)))",
 };
 
+// The shipped indexes are made again once the rows are in: filling a table and then
+// indexing it is several times faster than keeping its indexes up row by row.
 Status copyRows(dal::Conn& c) {
+  auto indexes = c.Query(
+      "SELECT name, tbl_name, sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid");
+  if (!indexes) return failed(indexes.status());
+  for (const auto& r : *indexes)
+    if (auto dropped = c.Exec("DROP INDEX main." + quoted(dal::ToText(r.values[0]))); !dropped)
+      return failed(dropped.status());
+
   auto tables = c.Query(
       "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
       "ORDER BY rowid");
   if (!tables) return failed(tables.status());
   for (const auto& r : *tables)
     if (auto s = copyTable(c, dal::ToText(r.values[0])); !s) return s;
+  for (const auto& r : *indexes)
+    if (auto made = c.Exec(dal::ToText(r.values[2])); !made) return notShipped(dal::ToText(r.values[1]), made.status());
 
   auto counters = c.Scalar("SELECT count(*) FROM candidate.sqlite_master WHERE name = 'sqlite_sequence'");
   if (!counters) return failed(counters.status());

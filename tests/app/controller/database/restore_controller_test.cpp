@@ -148,6 +148,7 @@ TEST_F(RestoreControllerTest, RefusalsLeaveTheLiveDatabaseAsItWas) {
   EXPECT_TRUE(dal::AppDB().IsOpen());
   EXPECT_FALSE(dal::IsMaintenance());
   EXPECT_FALSE(fs::exists(dal::DBPath() + ".restoring"));
+  EXPECT_FALSE(fs::exists(dal::DBPath() + ".candidate"));
 }
 
 TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRestored) {
@@ -196,6 +197,7 @@ TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRest
   EXPECT_EQ(dal::AppDB().Path(), live);
   EXPECT_FALSE(dal::IsMaintenance());
   EXPECT_FALSE(fs::exists(live + ".restoring"));
+  EXPECT_FALSE(fs::exists(live + ".candidate"));
   EXPECT_EQ(Number("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"), 0);
   token_.clear();
   EXPECT_EQ(LoginAs("admin", "admin123")["code"], 200);
