@@ -1,6 +1,7 @@
 // A backup's life on the maintenance pages: made, listed, saved, scheduled, restored (what
 // was written after it is gone, the safety backup is listed), deleted; and a file that brings
-// code of its own refused.
+// code of its own and one of another program refused in plain words, with no step of the
+// restore marked done that did not happen.
 import fs from 'node:fs'
 import path from 'node:path'
 import { execFileSync } from 'node:child_process'
@@ -24,6 +25,24 @@ export async function apiOk(t, token, pathname, options = {}) {
     : await (await fetch(t.base + '/api' + pathname, { headers: { Authorization: 'Bearer ' + token } })).json()
   assertEqual(res.code ?? 200, 200, `${options.method || 'GET'} ${pathname}: ${res.msg}`)
   return res
+}
+
+// Whether the restore page's step of that title is marked done.
+const stepDone = async (page, title) =>
+  (await page.locator('.el-step', { hasText: title }).locator('.el-step__title').getAttribute('class')).includes('is-success')
+
+// Picks a file of the backup folder on the restore page and confirms the restore.
+async function restoreFrom(t, picker, name) {
+  const { page } = t
+  await page.getByRole('button', { name: '选择备份文件' }).click()
+  await fileRow(picker, name).click()
+  await picker.getByRole('button', { name: '确 定' }).click()
+  await picker.waitFor({ state: 'hidden' })
+  await page.locator('.chosen-name', { hasText: name }).waitFor()
+  await page.getByRole('button', { name: '开始恢复' }).click()
+  const confirm = t.messageBox('恢复确认')
+  await confirm.waitFor()
+  return confirm
 }
 
 const userNames = async (t, token) => (await apiOk(t, token, '/system/user/list?pageNum=1&pageSize=50')).rows.map((u) => u.userName)
@@ -141,6 +160,7 @@ export default async function (t) {
   const done = t.messageBox('数据库恢复成功。')
   await done.waitFor()
   assert((await done.textContent()).includes(safety), 'the result names the safety backup')
+  assert(await stepDone(page, '备份当前数据'), 'the current data backed up, as the reply says')
   // The session is read afresh.
   await Promise.all([page.waitForResponse((r) => r.url().includes('/api/getInfo')), t.confirmBox('数据库恢复成功。')])
   await page.waitForURL((u) => u.pathname === '/database/datarestore')
@@ -170,13 +190,7 @@ export default async function (t) {
   execFileSync('/usr/bin/python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = \'x\' WHERE user_id = 1; END"); c.commit()', path.join(backupDir, foreign)])
   await t.openMenu('数据维护', '数据恢复')
   await page.waitForURL((u) => u.pathname === '/database/datarestore')
-  await page.getByRole('button', { name: '选择备份文件' }).click()
-  await fileRow(picker, foreign).click()
-  await picker.getByRole('button', { name: '确 定' }).click()
-  await picker.waitFor({ state: 'hidden' })
-  await page.locator('.chosen-name', { hasText: foreign }).waitFor()
-  await page.getByRole('button', { name: '开始恢复' }).click()
-  await confirm.waitFor()
+  await restoreFrom(t, picker, foreign)
   const paragraphs = (await confirm.locator('.restore-confirm p').allTextContents()).map((p) => p.trim())
   assertEqual(JSON.stringify(paragraphs), JSON.stringify([
     `确定用备份文件“${foreign}”（备份于 2020-01-02 03:04:05）恢复数据吗？`,
@@ -192,9 +206,27 @@ export default async function (t) {
   await t.toast(refusal)
   assertEqual((await page.locator('.el-message__content', { hasText: refusal }).first().textContent()).trim(), refusal, 'the refusal toast, word for word')
   assertEqual((await page.locator('.operation-progress .progress-text').textContent()).trim(), '恢复失败：' + refusal, 'the progress, word for word')
+  assert(!(await stepDone(page, '备份当前数据')), 'a refused file backs nothing up, and the page does not say it did')
   await t.shot('database-restore-refused')
   const after = (await apiOk(t, seen.token, '/database/backup/getBackFiles')).data.map((f) => f.filename).sort()
   assertEqual(JSON.stringify(after), JSON.stringify([foreign, safety].sort()), 'no safety backup for a refused file')
   const still = await userNames(t, seen.token)
   assert(still.includes('before') && !still.includes('after'), 'the live data are as they were')
+
+  // A database of another program: said first in plain words, then a few of what it lacks.
+  const other = '2020-01-03_030405.sql'
+  execFileSync('/usr/bin/python3', ['-c', 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"); c.commit()', path.join(backupDir, other)])
+  await t.closeToasts()
+  const otherConfirm = await restoreFrom(t, picker, other)
+  const [plain] = await Promise.all([
+    page.waitForResponse((r) => r.url().includes('/api/database/restore/databaseRestore')),
+    otherConfirm.getByRole('button', { name: '确定恢复' }).click(),
+  ])
+  const words = (await plain.json()).msg
+  assert(/^所选文件不是本系统的备份文件：缺少表 sys_user、sys_role、sys_menu 等 \d+ 项$/.test(words), 'the refusal in plain words: ' + words)
+  await t.toast(words)
+  assertEqual((await page.locator('.operation-progress .progress-text').textContent()).trim(), '恢复失败：' + words, 'the progress says it')
+  assert(!(await stepDone(page, '备份当前数据')), 'nothing backed up for a file of another program')
+  const still2 = await userNames(t, seen.token)
+  assert(still2.includes('before') && !still2.includes('after'), 'the live data are still as they were')
 }

@@ -88,15 +88,10 @@ Result<std::string> DatabaseBackupService::CreateBackupAs(const std::string& pre
     return r ? Status::Ok() : r.status();
   });
   if (copied) copied = syncFile(part);
+  // Never replaced: a backup may be the only place left of data cleared or restored over
+  // since, even one made a moment ago.
   std::string named = name;
-  if (copied && prefix.empty()) {
-    // A later plain backup of the same second replaces the earlier: it holds all that one held.
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) copied = Status::Error("rename " + path + ": " + ec.message());
-    else syncFolderOf(path);
-  } else if (copied) {
-    // A safety copy may be the only place left of the data before a restore: never replaced.
+  if (copied) {
     auto linked = linkUnderFreeName(part, dir, name);
     if (linked) named = *linked;
     else copied = linked.status();

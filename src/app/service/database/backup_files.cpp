@@ -128,6 +128,7 @@ void RemoveUnfinishedCopies() {
   }
   const std::string live = dal::DBPath();
   if (live.empty()) return;
+  removeDatabaseFile(live + kRestoreCandidateSuffix);
   removeDatabaseFile(live + kRestoreCopySuffix);
 }
 
@@ -164,6 +165,13 @@ Status CheckSqliteFile(const std::string& path) {
   if (got < sizeof buf) return Status::Error("备份文件不是有效的 SQLite 数据库文件（文件过小）");
   if (std::string_view(buf, kSqliteMagic.size()) != kSqliteMagic)
     return Status::Error("备份文件不是有效的 SQLite 数据库文件");
+  // A copy taken from a database in use may hold its latest rows only in the log beside it.
+  const fs::path log = path + "-wal";
+  std::error_code ec;
+  const auto logSize = fs::file_size(log, ec);
+  if (!ec && logSize > 0)
+    return Status::Error("备份文件不完整：旁边的日志文件 " + log.filename().string() +
+                         " 中还有未写入的数据，不能作为备份使用");
   return Status::Ok();
 }
 

@@ -5,8 +5,7 @@
 //
 // Invariant: a file under a backup's name in the backup folder is always a complete
 // database. Every copy is written under a temporary name, synced and then renamed into
-// place; an import or a safety backup never replaces a file, and a plain backup replaces
-// only one of its own name (made in the same second).
+// place under a name that no file has: no backup or import ever replaces a file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,7 +43,9 @@ struct BackupPathInfo {
 };
 
 inline constexpr const char* kPreRestorePrefix = "恢复前自动备份_";
-// The restore's checked copy lies beside the live file under its name and this suffix.
+// The restore's copy of the backup and the file it builds from it lie beside the live file
+// under its name and these suffixes.
+inline constexpr const char* kRestoreCandidateSuffix = ".candidate";
 inline constexpr const char* kRestoreCopySuffix = ".restoring";
 
 class DatabaseBackupService {
@@ -52,11 +53,11 @@ class DatabaseBackupService {
   explicit DatabaseBackupService(dal::Database& db) : DB(db) {}
 
   // Copies the live database into the backup folder (made when missing) as prefix +
-  // yyyy-mm-dd_hhmmss + ".sql" and returns the name it got. With the empty prefix a backup
-  // of the same name made earlier is replaced, and the last backup time becomes the start of
-  // the copy once the file is in place (so the copy holds the time before it; a failed copy
-  // leaves the time as it was). With a prefix nothing is replaced: the name is the first
-  // free of name, name_1 ... name_999, and the time is not touched. A copy that succeeded
+  // yyyy-mm-dd_hhmmss + ".sql", or the first free of its numbered forms (stem_1.sql ...
+  // stem_999.sql) when that is taken, and returns the name it got; nothing is replaced. With
+  // the empty prefix the last backup time becomes the start of the copy once the file is in
+  // place (so the copy holds the time before it; a failed copy leaves the time as it was);
+  // with a prefix the time is not touched. A copy that succeeded
   // while the time mark failed returns "备份成功，但更新备份时间失败：%v". Errors:
   // "创建备份目录失败：%v", "执行备份失败：%v".
   Result<std::string> CreateBackupAs(const std::string& prefix) const;
@@ -112,7 +113,7 @@ std::string BackupDir();
 
 // Removes what copies cut off halfway (the program killed) left behind: the unfinished
 // files ending in ".part" (and their "-journal") in the backup folder, and the restore's
-// copy beside the database. Call at start-up, before any backup or restore can run.
+// two files beside the database. Call at start-up, before any backup or restore can run.
 void RemoveUnfinishedCopies();
 
 // The one checked join for backup names: `name` is not empty, ".", ".." and holds no "/",
@@ -120,9 +121,11 @@ void RemoveUnfinishedCopies();
 // the folder joined with the name. Error: "备份文件名不合法".
 Result<std::string> BackupFilePath(const std::string& name);
 
-// Whether the file at `path` holds at least 16 bytes starting with "SQLite format 3".
-// Errors: "打开备份文件失败", "备份文件不是有效的 SQLite 数据库文件（文件过小）", "备份文件不是有效的
-// SQLite 数据库文件".
+// Whether the file at `path` holds at least 16 bytes starting with "SQLite format 3" and
+// has no log beside it that holds data (a "-wal" file that is not empty: the file alone is
+// then not the whole database). Errors: "打开备份文件失败", "备份文件不是有效的 SQLite 数据库文件
+// （文件过小）", "备份文件不是有效的 SQLite 数据库文件", "备份文件不完整：旁边的日志文件 %s 中还有
+// 未写入的数据，不能作为备份使用" (the log's file name).
 Status CheckSqliteFile(const std::string& path);
 
 // "%d B" below 1024, else "%.2f" in KB, MB, GB or TB.

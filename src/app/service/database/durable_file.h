@@ -18,10 +18,6 @@ Status copyInto(const std::string& source, const std::string& target);
 // time; it ends in ".part", so the next start removes it when the program was killed.
 std::string partPath(const std::string& path);
 
-// A temporary name beside `path` that no other copy of this process writes at the same
-// time; it ends in ".part", so the next start removes it when the program was killed.
-std::string partPath(const std::string& path);
-
 // Removes a database file that nothing has open, with its -journal, -wal and -shm files.
 void removeDatabaseFile(const std::string& path);
 

@@ -1,17 +1,15 @@
 #include "app/service/database/restore_candidate.h"
 
-#include <sqlite3.h>
-
 #include <vector>
 
-#include "app/service/database/shipped_schema.h"
 #include "framework/dal/database.h"
 
 namespace cv::service::database {
 
 namespace {
 
-constexpr const char* kNotOurs = "不是本系统的数据库：";
+constexpr const char* kNotOurs = "所选文件不是本系统的备份文件：";
+constexpr size_t kNamesShown = 3;
 
 // A file whose schema cannot even be read is no whole database.
 Status damaged(const Status& s) { return Status::Error("备份文件已损坏，无法恢复：" + s.message()); }
@@ -25,9 +23,10 @@ Result<std::vector<std::string>> texts(dal::Conn& c, std::string_view sql) {
   return out;
 }
 
-std::string joined(const std::vector<std::string>& items) {
+std::string joined(const std::vector<std::string>& items, size_t shown) {
   std::string out;
-  for (const auto& item : items) out += (out.empty() ? "" : "、") + item;
+  for (size_t i = 0; i < items.size() && i < shown; ++i) out += (out.empty() ? "" : "、") + items[i];
+  if (items.size() > shown) out += " 等 " + std::to_string(items.size() - shown) + " 项";
   return out;
 }
 
@@ -47,7 +46,7 @@ constexpr const char* kMissingTables = R"(
   ORDER BY s.rowid)";
 
 constexpr const char* kMissingColumns = R"(
-  SELECT s.name, p.name FROM main.sqlite_master s JOIN pragma_table_info(s.name, 'main') p
+  SELECT s.name || '.' || p.name FROM main.sqlite_master s JOIN pragma_table_info(s.name, 'main') p
   WHERE s.type = 'table' AND s.name NOT LIKE 'sqlite\_%' ESCAPE '\'
     AND NOT EXISTS (SELECT 1 FROM pragma_table_info(s.name, 'candidate') q WHERE q.name = p.name COLLATE NOCASE)
   ORDER BY s.rowid, p.cid)";
@@ -58,60 +57,40 @@ constexpr const char* kAdministratorHash = R"(
   WHERE user_id = 1 AND typeof(password) = 'text' AND length(password) = 60
     AND substr(password, 1, 4) IN ('$2a$', '$2b$', '$2y$'))";
 
-Status checkSchema(dal::Conn& c) {
-  auto users = c.Scalar("SELECT count(*) FROM candidate.sqlite_master WHERE type = 'table' AND name = 'sys_user'");
-  if (!users) return damaged(users.status());
-  if (dal::ToText(*users) != "1") return Status::Error("备份文件中没有用户表（sys_user），不是本系统的数据库");
+// The login turns away a user whose status is not "0"; no program of ours disables user 1.
+constexpr const char* kAdministratorEnabled =
+    "SELECT count(*) FROM candidate.sys_user WHERE user_id = 1 AND CAST(status AS TEXT) = '0'";
 
-  const std::string shipped(ShippedSchemaSql());
-  char* error = nullptr;
-  if (sqlite3_exec(c.raw(), shipped.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    Status s = Status::Error(std::string("shipped schema: ") + (error ? error : ""));
-    sqlite3_free(error);
-    return s;
-  }
+Status refusedIfAny(Result<std::vector<std::string>> found, const std::string& what) {
+  if (!found) return damaged(found.status());
+  if (found->empty()) return Status::Ok();
+  return Status::Error(kNotOurs + what + joined(*found, kNamesShown));
+}
 
-  auto code = texts(c, kForeignCode);
-  if (!code) return damaged(code.status());
-  if (!code->empty())
-    return Status::Error("备份文件中有本系统数据库没有的触发器、视图或虚拟表，不能恢复：" + joined(*code));
-
-  auto tables = texts(c, kMissingTables);
-  if (!tables) return damaged(tables.status());
-  if (!tables->empty()) return Status::Error(kNotOurs + std::string("缺少表 ") + joined(*tables));
-
-  auto columns = c.Query(kMissingColumns);
-  if (!columns) return damaged(columns.status());
-  if (!columns->empty()) {
-    std::string text, table;
-    for (const auto& r : *columns) {  // ordered by table
-      const std::string name = dal::ToText(r.values[0]), column = dal::ToText(r.values[1]);
-      if (name == table) {
-        text += "、" + column;
-        continue;
-      }
-      text += (text.empty() ? "表 " : "；表 ") + name + " 缺少列 " + column;
-      table = name;
-    }
-    return Status::Error(kNotOurs + text);
-  }
-
-  auto admin = c.Scalar(kAdministratorHash);
-  if (!admin) return damaged(admin.status());
-  if (dal::ToText(*admin) != "1") return Status::Error(kNotOurs + std::string("没有管理员用户（用户 1）或其密码"));
-  return Status::Ok();
+Status countIsOne(dal::Conn& c, std::string_view sql, const std::string& refusal) {
+  auto n = c.Scalar(sql);
+  if (!n) return damaged(n.status());
+  return dal::ToText(*n) == "1" ? Status::Ok() : Status::Error(refusal);
 }
 
 }  // namespace
 
-Status CheckRestoreCandidate(const std::string& path) {
-  dal::Database check;
-  if (auto s = check.OpenInMemory(); !s) return damaged(s);
-  if (auto s = check.AttachReadOnly(path, "candidate"); !s) return damaged(s);
-  auto quick = check.Run([](dal::Conn& c) { return c.Scalar("PRAGMA candidate.quick_check"); });
+Status CheckRestoreCandidate(dal::Conn& c) {
+  auto quick = c.Scalar("PRAGMA candidate.quick_check");
   if (!quick) return damaged(quick.status());
   if (dal::ToText(*quick) != "ok") return damaged(Status::Error(dal::ToText(*quick)));
-  return check.Run([](dal::Conn& c) { return checkSchema(c); });
+
+  auto code = texts(c, kForeignCode);
+  if (!code) return damaged(code.status());
+  if (!code->empty())
+    return Status::Error("备份文件中有本系统数据库没有的触发器、视图或虚拟表，不能恢复：" +
+                         joined(*code, code->size()));
+
+  if (auto s = refusedIfAny(texts(c, kMissingTables), "缺少表 "); !s) return s;
+  if (auto s = refusedIfAny(texts(c, kMissingColumns), "缺少列 "); !s) return s;
+  if (auto s = countIsOne(c, kAdministratorHash, kNotOurs + std::string("没有管理员用户（用户 1）或其密码")); !s)
+    return s;
+  return countIsOne(c, kAdministratorEnabled, "备份中的超级管理员账号已停用，恢复后将无法登录，已取消恢复");
 }
 
 }  // namespace cv::service::database

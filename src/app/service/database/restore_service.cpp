@@ -9,7 +9,7 @@
 
 #include "app/service/database/backup_service.h"
 #include "app/service/database/durable_file.h"
-#include "app/service/database/restore_candidate.h"
+#include "app/service/database/restored_file.h"
 #include "app/service/system/logininfor_writes.h"
 #include "framework/dal/database.h"
 
@@ -19,11 +19,11 @@ namespace cv::service::database {
 
 namespace {
 
-// Opens the checked copy as the live file will be opened, and closes it again: a file this
+// Opens the built file as the live file will be opened, and closes it again: a file this
 // program cannot open for writing would leave no database open, now and at every start.
 Status opensAsLive(const std::string& path) {
   dal::Database trial;
-  if (auto s = trial.Open(path); !s) return Status::Error("备份文件已损坏，无法恢复：" + s.message());
+  if (auto s = trial.Open(path); !s) return Status::Error("恢复数据库失败: " + s.message());
   if (auto s = trial.Close(); !s) return Status::Error("恢复数据库失败: " + s.message());
   return syncFile(path);  // the open may have changed its header
 }
@@ -36,7 +36,7 @@ struct MaintenanceScope {
 
 }  // namespace
 
-Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& name) const {
+Result<RestoreOutcome> DatabaseRestoreService::RestoreDatabase(const std::string& name) const {
   if (name.empty()) return Status::Error("备份文件名不能为空");
   // One restore at a time: a second one, itself a request in flight, would wait for the
   // first while the first waits for it.
@@ -51,18 +51,18 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
 
   const std::string live = dal::DBPath();
   if (live.empty()) return Status::Error("重新连接数据库失败: 数据库尚未初始化");
-  // The copy lies beside the live file, so that the rename below is atomic.
+  // Both lie beside the live file, so that the rename below is atomic; the backup is read
+  // from a private copy, which nobody changes while it is read.
+  const std::string candidate = live + kRestoreCandidateSuffix;
   const std::string copy = live + kRestoreCopySuffix;
-  removeDatabaseFile(copy);
-  if (auto s = copyFile(*backup, copy); !s) {
-    removeDatabaseFile(copy);
+  removeDatabaseFile(candidate);
+  if (auto s = copyFile(*backup, candidate); !s) {
+    removeDatabaseFile(candidate);
     return Status::Error("恢复数据库失败: " + s.message());
   }
-  // Checked read-only: nothing of a foreign file runs before it is known to be ours.
-  if (auto s = CheckRestoreCandidate(copy); !s) {
-    removeDatabaseFile(copy);
-    return s;
-  }
+  auto built = BuildRestoredFile(candidate, copy);
+  removeDatabaseFile(candidate);
+  if (!built) return built.status();
   if (auto s = opensAsLive(copy); !s) {
     removeDatabaseFile(copy);
     return s;
@@ -100,7 +100,7 @@ Result<std::string> DatabaseRestoreService::RestoreDatabase(const std::string& n
     if (db.IsOpen()) return Status::Error("关闭数据库连接失败: " + result.message());
     return Status::Error("重新连接数据库失败: " + result.message());
   }
-  return safety;
+  return RestoreOutcome{safety, std::move(built->MenusPutBack)};
 }
 
 }  // namespace cv::service::database

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 
 #include "app/api_fixture.h"
 #include "app/service/database/backup_service.h"
@@ -69,6 +74,53 @@ TEST_F(BackupControllerTest, ABackupIsTheWholeDatabaseAndBecomesTheLastBackup) {
   EXPECT_EQ(info["backupDir"], Backups().string());
   EXPECT_GT(info["dbSize"].get<int64_t>(), 0);
   for (auto& e : fs::directory_iterator(Backups())) EXPECT_EQ(e.path().extension(), ".sql") << e.path();
+}
+
+// A clear or a restore may run between two backups of one second: the first may then be the
+// only place left of the data, and must stay.
+TEST_F(BackupControllerTest, ABackupNeverReplacesAFileNotEvenOneOfTheSameSecond) {
+  Exec("INSERT INTO contract (htbh, htmc) VALUES ('HT-1', '备份时就有')");
+  const std::string first = CallJson("POST", "/api/database/backup/startBackup")["data"]["fileName"];
+  ASSERT_EQ(CallJson("POST", "/api/database/clear/clearData", R"({"isContract":true})")["code"], 200);
+  const std::string second = CallJson("POST", "/api/database/backup/startBackup")["data"]["fileName"];
+  ASSERT_NE(first, second);
+  for (const auto& [name, contracts] : {std::pair{first, "1"}, {second, "0"}}) {
+    dal::Database copy;
+    ASSERT_TRUE(copy.Open((Backups() / name).string())) << name;
+    auto n = copy.Run([](dal::Conn& c) { return c.Scalar("SELECT count(*) FROM contract"); });
+    EXPECT_EQ(dal::ToText(*n), contracts) << name;
+  }
+
+  // Files under the plain names of this second and the next two: each backup takes a
+  // numbered name of its own, as the listing reads it back.
+  std::set<std::string> taken;
+  const auto now = std::chrono::system_clock::now();
+  for (int s = 0; s < 3; ++s) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S.sql", &tm);
+    dir_.Write("upFiles/backup/" + std::string(stamp), "an earlier file");
+    taken.insert(stamp);
+  }
+  auto reply = CallJson("POST", "/api/database/backup/startBackup");
+  ASSERT_EQ(reply["code"], 200) << reply;
+  const std::string numbered = reply["data"]["fileName"];
+  EXPECT_TRUE(std::regex_match(numbered, std::regex(R"(\d{4}-\d\d-\d\d_\d{6}_\d+\.sql)"))) << numbered;
+  for (const auto& name : taken) {
+    std::ifstream in(Backups() / name, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "an earlier file") << name;
+  }
+  const std::string last = CallJson("GET", "/api/database/backup/getLastBackupDateTime")["data"]["lastBackDate"];
+  bool listed = false;
+  const json files = CallJson("GET", "/api/database/backup/getBackFiles")["data"];
+  for (const auto& f : files) {
+    if (f["filename"] != numbered) continue;
+    listed = true;
+    EXPECT_EQ(f["time"], last);
+  }
+  EXPECT_TRUE(listed) << files;
 }
 
 TEST_F(BackupControllerTest, AFailedBackupLeavesTheLastTimeAsItWas) {

@@ -25,6 +25,10 @@ class RestoreControllerTest : public testing::ApiTest {
   json Restore(const std::string& name) {
     return CallJson("PUT", "/api/database/restore/databaseRestore", json({{"filename", name}}).dump());
   }
+  // The tables of a database of this system.
+  static int64_t Tables() {
+    return Number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+  }
   static int64_t Roles(const std::string& name) {
     return Number("SELECT count(*) FROM sys_role WHERE role_name = ?", {name});
   }
@@ -126,7 +130,8 @@ TEST_F(RestoreControllerTest, RefusalsLeaveTheLiveDatabaseAsItWas) {
       {{{"filename", "missing.sql"}}, "备份文件不存在: missing.sql"},
       {{{"filename", "notes.txt"}}, "备份文件不是有效的 SQLite 数据库文件"},
       {{{"filename", "tiny.sql"}}, "备份文件不是有效的 SQLite 数据库文件（文件过小）"},
-      {{{"filename", "other.sql"}}, "备份文件中没有用户表（sys_user），不是本系统的数据库"},
+      {{{"filename", "other.sql"}},
+       "所选文件不是本系统的备份文件：缺少表 sys_user、sys_role、sys_menu 等 " + std::to_string(Tables() - 3) + " 项"},
   };
   for (const auto& c : cases) {
     auto reply = CallJson("PUT", "/api/database/restore/databaseRestore", c.body.dump());
@@ -143,6 +148,7 @@ TEST_F(RestoreControllerTest, RefusalsLeaveTheLiveDatabaseAsItWas) {
   EXPECT_TRUE(dal::AppDB().IsOpen());
   EXPECT_FALSE(dal::IsMaintenance());
   EXPECT_FALSE(fs::exists(dal::DBPath() + ".restoring"));
+  EXPECT_FALSE(fs::exists(dal::DBPath() + ".candidate"));
 }
 
 TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRestored) {
@@ -151,13 +157,13 @@ TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRest
     std::string name, sql, msg;
   } cases[] = {
       {"tables.sql", "DROP TABLE contract_execution; DROP TABLE payment_history;",
-       "不是本系统的数据库：缺少表 contract_execution、payment_history"},
+       "所选文件不是本系统的备份文件：缺少表 contract_execution、payment_history"},
       {"columns.sql", "ALTER TABLE contract DROP COLUMN htmc; ALTER TABLE sys_user DROP COLUMN avatar;",
-       "不是本系统的数据库：表 sys_user 缺少列 avatar；表 contract 缺少列 htmc"},
+       "所选文件不是本系统的备份文件：缺少列 sys_user.avatar、contract.htmc"},
       {"no_admin.sql", "DELETE FROM sys_user WHERE user_id = 1;",
-       "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
+       "所选文件不是本系统的备份文件：没有管理员用户（用户 1）或其密码"},
       {"no_hash.sql", "UPDATE sys_user SET password = 'admin123' WHERE user_id = 1;",
-       "不是本系统的数据库：没有管理员用户（用户 1）或其密码"},
+       "所选文件不是本系统的备份文件：没有管理员用户（用户 1）或其密码"},
       {"trigger.sql",
        "CREATE TRIGGER reset_admin AFTER INSERT ON contract BEGIN UPDATE sys_user SET password = 'x' WHERE user_id = "
        "1; END;",
@@ -174,30 +180,24 @@ TEST_F(RestoreControllerTest, OnlyADatabaseOfThisSystemWithoutCodeOfItsOwnIsRest
     ASSERT_TRUE(only.Open(dir_.Write("upFiles/backup/only_users.sql", "")));
     only.Run([](dal::Conn& c) { return c.Exec("CREATE TABLE sys_user (user_id INTEGER PRIMARY KEY, password TEXT)"); });
   }
-  {  // readable, but marked as a file that no program of this version may write
-    std::fstream file(fs::path(service::database::BackupDir()) / Candidate("read_only.sql", ""),
-                      std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(18);
-    file.put('\3');
-  }
   Exec("INSERT INTO sys_role (role_name, role_sort, status) VALUES ('在用', 2, '0')");
   const auto files = Files();
   const std::string live = dal::AppDB().Path();
-  EXPECT_EQ(Restore("read_only.sql"),
-            json({{"code", 500}, {"msg", "备份文件已损坏，无法恢复：attempt to write a readonly database"}}));
 
   for (const auto& c : cases) {
     EXPECT_EQ(Restore(c.name), json({{"code", 500}, {"msg", c.msg}})) << c.name;
     EXPECT_EQ(Roles("在用"), 1) << c.name;
   }
-  auto only = Restore("only_users.sql");
-  EXPECT_EQ(only["msg"].get<std::string>().rfind("不是本系统的数据库：缺少表 sys_role、sys_menu、", 0), 0u) << only;
-  EXPECT_NE(only["msg"].get<std::string>().find("、contract、"), std::string::npos) << only;
+  // In plain words first, then no more than three of the names.
+  EXPECT_EQ(Restore("only_users.sql")["msg"],
+            "所选文件不是本系统的备份文件：缺少表 sys_role、sys_menu、sys_user_role 等 " +
+                std::to_string(Tables() - 4) + " 项");
 
   EXPECT_EQ(Files(), files);  // no safety backup, and every candidate as it was put there
   EXPECT_EQ(dal::AppDB().Path(), live);
   EXPECT_FALSE(dal::IsMaintenance());
   EXPECT_FALSE(fs::exists(live + ".restoring"));
+  EXPECT_FALSE(fs::exists(live + ".candidate"));
   EXPECT_EQ(Number("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"), 0);
   token_.clear();
   EXPECT_EQ(LoginAs("admin", "admin123")["code"], 200);

@@ -43,6 +43,7 @@ class RestoreFailureTest : public testing::ApiTest {
   void ExpectServedAndLoggedIn() {
     EXPECT_FALSE(dal::IsMaintenance());
     EXPECT_FALSE(fs::exists(live_ + kRestoreCopySuffix));
+    EXPECT_FALSE(fs::exists(live_ + kRestoreCandidateSuffix));
     token_.clear();
     EXPECT_EQ(LoginAs("admin", "admin123")["code"], 200);
     EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 200);

@@ -1,4 +1,4 @@
-#include "app/service/database/restore_candidate.h"
+#include "app/service/database/restored_file.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -33,15 +33,16 @@ void RunSql(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
 }
 
-// The check reads the file as it lies: it neither writes the file nor makes any beside it,
-// whether the file is accepted or refused, in either journal mode.
-TEST(RestoreCandidateTest, TheCheckWritesNothing) {
-  testing::TempDir dir;
+// The backup is read as it lies: nothing is written to it or made beside it, whether it is
+// taken or refused, in either journal mode; a refused one leaves no file at the target.
+TEST(RestoredFileTest, TheBackupIsOnlyRead) {
+  testing::TempDir dir, out;
   const std::string seed = dir.CopySeedDb("seed.db");
   const std::string wal = dir.CopySeedDb("wal.db");
   RunSql(wal, "PRAGMA journal_mode = WAL");
   const std::string foreign = dir.CopySeedDb("foreign.db");
   RunSql(foreign, "CREATE TRIGGER t AFTER INSERT ON sys_role BEGIN DELETE FROM sys_user; END");
+  const std::string target = (out.path() / "built.db").string();
   const struct {
     std::string path;
     bool accepted;
@@ -49,9 +50,11 @@ TEST(RestoreCandidateTest, TheCheckWritesNothing) {
   for (const auto& c : cases) {
     const std::string before = Bytes(c.path);
     const auto names = Names(dir.path());
-    EXPECT_EQ(CheckRestoreCandidate(c.path).ok(), c.accepted) << c.path;
+    EXPECT_EQ(BuildRestoredFile(c.path, target).ok(), c.accepted) << c.path;
     EXPECT_EQ(Bytes(c.path), before) << c.path;
     EXPECT_EQ(Names(dir.path()), names) << c.path;
+    EXPECT_EQ(Names(out.path()), c.accepted ? std::vector<std::string>{"built.db"} : std::vector<std::string>{})
+        << c.path;
   }
 }
 
