@@ -5,14 +5,15 @@ import { checkPermission } from '@/utils/permission'
 import { useListPage } from '@/composables/listPage'
 
 // A log page ("logininfor", "operlog"): a list page sorted by its time column, with cleaning;
-// the two logs differ only in their filters, their time column and their words.
-export function useLogPage({ log, noun, timeColumn, filters, exportPrefix }) {
+// the two logs differ only in their filters, their number and time columns and their words.
+export function useLogPage({ log, noun, numberKey, timeColumn, filters, exportPrefix }) {
   const base = '/system/' + log
   const defaultSort = { prop: timeColumn, order: 'descending' }
   const sortedFilters = { ...filters, orderByColumn: timeColumn, isAsc: 'descending' }
   const list = useListPage({
     base,
     noun,
+    nameOf: (r) => r[numberKey],
     exportPrefix,
     filters: sortedFilters,
     ranges: { [timeColumn]: [timeColumn + 'Begin', timeColumn + 'End'] },
