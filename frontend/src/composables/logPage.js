@@ -6,14 +6,14 @@ import { useListPage } from '@/composables/listPage'
 
 // A log page ("logininfor", "operlog"): a list page sorted by its time column, with cleaning;
 // the two logs differ only in their filters, their number and time columns and their words.
-export function useLogPage({ log, noun, numberKey, timeColumn, filters, exportPrefix }) {
+export function useLogPage({ log, noun, idKey, timeColumn, filters, exportPrefix }) {
   const base = '/system/' + log
   const defaultSort = { prop: timeColumn, order: 'descending' }
   const sortedFilters = { ...filters, orderByColumn: timeColumn, isAsc: 'descending' }
   const list = useListPage({
     base,
     noun,
-    nameOf: (r) => r[numberKey],
+    idKey,
     exportPrefix,
     filters: sortedFilters,
     ranges: { [timeColumn]: [timeColumn + 'Begin', timeColumn + 'End'] },
@@ -53,6 +53,6 @@ export function useLogPage({ log, noun, numberKey, timeColumn, filters, exportPr
     }
   }
 
-  const { loading, rows, total, ids, onDelete, onExport } = list
-  return { defaultSort, tableRef, loading, rows, total, ids, timeRange, query, getList, search, resetQuery, onSort, onDelete, onClean, onExport }
+  const { loading, rows, total, ids, onSelection, onDelete, onExport } = list
+  return { defaultSort, tableRef, loading, rows, total, ids, timeRange, query, getList, search, resetQuery, onSort, onSelection, onDelete, onClean, onExport }
 }

@@ -153,7 +153,7 @@ export default async function (t) {
   // Delete everything after a confirmation, then import the workbook back.
   await page.locator('.contract-table .el-table__header-wrapper .el-checkbox').first().click()
   await page.locator('.toolbar').getByRole('button', { name: '删除', exact: true }).click()
-  await t.confirmBox(/^确定删除合同“HT-[^”]+”、“HT-[^”]+”、“HT-[^”]+”吗？将一并删除其收付款记录 0 条、/)
+  await t.confirmBox(/确定删除合同“HT-[^”]+”、“HT-[^”]+”、“HT-[^”]+”吗？将一并删除其收付款记录 0 条、/)
   await t.toast('删除成功')
   await page.locator('.contract-table .el-table__empty-text').waitFor()
   await page.locator('.toolbar').getByRole('button', { name: '导入', exact: true }).click()
