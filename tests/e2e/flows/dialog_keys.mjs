@@ -1,5 +1,5 @@
 // The keyboard in dialogs: Enter saves a single-purpose dialog, also 新增下级 whose first field
-// is the disabled 上级; Esc or × on a form with unsaved changes asks before throwing it away,
+// is the disabled 上级, but not the Enter that ends an input method's composition; Esc or × on a form with unsaved changes asks before throwing it away,
 // and an untouched form closes at once.
 import { assert, assertEqual } from '../harness.mjs'
 import { apiOk, watchToken } from './backup_restore.mjs'
@@ -18,8 +18,18 @@ export default async function (t) {
   await node('合同分类').click()
   await page.getByRole('button', { name: '新增下级' }).click()
   const child = t.dialog('新增合同分类')
-  await child.getByPlaceholder('请输入合同分类名称').fill('服务类')
-  await child.getByPlaceholder('请输入合同分类名称').press('Enter')
+  const name = child.getByPlaceholder('请输入合同分类名称')
+  await name.click()
+  // Chinese typed through an input method: the Enter that picks the words does not save.
+  const ime = await page.context().newCDPSession(page)
+  await ime.send('Input.imeSetComposition', { text: 'fuwu', selectionStart: 4, selectionEnd: 4 })
+  await ime.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Process', code: 'Enter' })
+  await ime.send('Input.insertText', { text: '服务' })
+  await ime.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 13, key: 'Enter', code: 'Enter' })
+  await page.keyboard.type('类')
+  assertEqual(await name.inputValue(), '服务类', 'the picked words kept')
+  assert(await child.isVisible(), 'still open after the input method\'s Enter')
+  await name.press('Enter')
   await t.toast('新增成功')
   await child.waitFor({ state: 'hidden' })
   await node('服务类').waitFor()
