@@ -36,6 +36,15 @@ export async function addContract(t, token, contract) {
   assertEqual(res.code, 200, 'contract ' + contract.htbh + ' made: ' + res.msg)
 }
 
+// An attachment uploaded for a contract still to be saved: the address its fileList names.
+export async function uploadAttachment(t, token, name, text) {
+  const body = new FormData()
+  body.append('file', new Blob([text], { type: 'application/pdf' }), name)
+  const res = await (await fetch(t.base + '/api/files/contract/uploadAttachment', { method: 'POST', headers: { Authorization: 'Bearer ' + token }, body })).json()
+  assertEqual(res.code, 200, 'uploaded: ' + res.msg)
+  return res.url
+}
+
 // A local stand-in for outside services, open to any page origin: path → the JSON answer, or
 // a function of the request giving it.
 export async function fakeServices(answers) {

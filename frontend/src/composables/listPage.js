@@ -1,9 +1,10 @@
 import { reactive, ref } from 'vue'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
 import request, { download } from '@/utils/request'
 import { checkPermission } from '@/utils/permission'
 import { selectionsFor } from '@/utils/exportChoice'
 import { addDateRange } from '@/utils/format'
+import { confirmDelete } from '@/utils/deleteConfirm'
 
 // The list, search, delete and export of a paged list page. A page describes itself:
 //   base       the route prefix, "/files/partnerManagement"
@@ -15,7 +16,8 @@ import { addDateRange } from '@/utils/format'
 //   params     extra fixed query keys (for example a contract number)
 //   perms      { remove, export } permission strings checked before the action
 //   noun       what a row is, for the delete confirmation
-//   confirmText (rows) => the delete confirmation's text, when the rows are known
+//   nameOf     (row) => the number or name the delete confirmation gives it, default the row key
+//   along      async (rows) => the confirmation's sentence on what is deleted with the rows
 //   removeUrl  (ids) => the delete route, default base + "/" + ids
 //   exportUrl  the export route, default base + "/export"; exportPrefix the file name's start
 //   exportParams (choice, selectedRows) => keys the export adds or replaces (its own selections)
@@ -79,20 +81,14 @@ export function useListPage(desc) {
   async function onDelete(only) {
     const given = only instanceof Event ? undefined : only
     const list = given === undefined ? selected.value : [].concat(given)
-    const byRow = list.some((x) => x && typeof x === 'object')
-    const which = byRow ? list.map((r) => r[idKey]) : given === undefined ? ids.value : list
+    // ids stand for the rows of the list that carry them
+    const chosen = list.map((x) => (x && typeof x === 'object' ? x : rows.value.find((r) => r[idKey] === x) || { [idKey]: x }))
+    const which = chosen.map((r) => r[idKey])
     if (!which.length) return
     if (desc.perms?.remove && !(await checkPermission(desc.perms.remove))) return
-    const text = desc.confirmText && byRow ? desc.confirmText(list) : `确定删除选中的 ${which.length} 条${desc.noun || '数据'}吗？`
-    try {
-      await ElMessageBox.confirm(text, '删除确认', {
-        type: 'warning',
-        confirmButtonText: '确定',
-        cancelButtonText: '取消',
-      })
-    } catch {
-      return
-    }
+    const nameOf = desc.nameOf || ((r) => r[idKey])
+    const along = desc.along ? await desc.along(chosen) : ''
+    if (!(await confirmDelete({ noun: desc.noun || '数据', names: chosen.map(nameOf), along }))) return
     try {
       const url = desc.removeUrl ? desc.removeUrl(which.join(',')) : base + '/' + which.join(',')
       await request({ url, method: 'delete' })

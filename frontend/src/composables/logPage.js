@@ -5,14 +5,15 @@ import { checkPermission } from '@/utils/permission'
 import { useListPage } from '@/composables/listPage'
 
 // A log page ("logininfor", "operlog"): a list page sorted by its time column, with cleaning;
-// the two logs differ only in their filters, their time column and their words.
-export function useLogPage({ log, noun, timeColumn, filters, exportPrefix }) {
+// the two logs differ only in their filters, their number and time columns and their words.
+export function useLogPage({ log, noun, idKey, timeColumn, filters, exportPrefix }) {
   const base = '/system/' + log
   const defaultSort = { prop: timeColumn, order: 'descending' }
   const sortedFilters = { ...filters, orderByColumn: timeColumn, isAsc: 'descending' }
   const list = useListPage({
     base,
     noun,
+    idKey,
     exportPrefix,
     filters: sortedFilters,
     ranges: { [timeColumn]: [timeColumn + 'Begin', timeColumn + 'End'] },
@@ -52,6 +53,6 @@ export function useLogPage({ log, noun, timeColumn, filters, exportPrefix }) {
     }
   }
 
-  const { loading, rows, total, ids, onDelete, onExport } = list
-  return { defaultSort, tableRef, loading, rows, total, ids, timeRange, query, getList, search, resetQuery, onSort, onDelete, onClean, onExport }
+  const { loading, rows, total, ids, onSelection, onDelete, onExport } = list
+  return { defaultSort, tableRef, loading, rows, total, ids, timeRange, query, getList, search, resetQuery, onSort, onSelection, onDelete, onClean, onExport }
 }

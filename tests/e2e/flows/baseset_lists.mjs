@@ -58,7 +58,7 @@ export default async function (t) {
 
   // Delete from the row, after the confirmation.
   await row('已终止').getByRole('button', { name: '删除' }).click()
-  await t.confirmBox('确定删除选中的 1 条合同状态吗？')
+  await t.confirmBox('确定删除合同状态“已终止”吗？删除后不能恢复。')
   await t.toast('删除成功')
   await row('已终止').waitFor({ state: 'detached' })
 

@@ -34,7 +34,7 @@ export default async function (t) {
   await name.press('Enter')
   await t.toast('显示名称已修改')
   await dlg.getByRole('button', { name: '下移 htbh' }).click()
-  await page.waitForFunction(() => document.querySelector('.layout-table .el-table__row td:nth-child(2)')?.textContent.trim() === 'htmc')
+  await page.waitForFunction(() => document.querySelector('.layout-table .el-table__row .field-key')?.textContent.trim() === 'htmc')
   await t.shot('contract-layout')
   await dlg.getByRole('button', { name: '完 成' }).click()
   await dlg.waitFor({ state: 'hidden' })

@@ -176,7 +176,9 @@ export default async function (t) {
     await openTab(t, kind)
     const before = await rowsOf(page, kind.key).count()
     await rowsOf(page, kind.key).first().getByRole('button', { name: '删除' }).click()
-    await t.confirmBox(`确定删除选中的 1 条${kind.noun}吗？`)
+    // named by its number, or an execution record by its day
+    const name = (await rowsOf(page, kind.key).first().locator('td').nth(1).innerText()).trim()
+    await t.confirmBox(`确定删除${kind.noun}“${name}”吗？删除后不能恢复。`)
     await t.toast('删除成功')
     await t.closeToasts()
     await page.waitForFunction(([key, n]) => document.querySelectorAll(`[data-test=records-${key}] .el-table__body-wrapper tr.el-table__row`).length === n, [kind.key, before - 1])

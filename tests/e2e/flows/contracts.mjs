@@ -153,7 +153,7 @@ export default async function (t) {
   // Delete everything after a confirmation, then import the workbook back.
   await page.locator('.contract-table .el-table__header-wrapper .el-checkbox').first().click()
   await page.locator('.toolbar').getByRole('button', { name: '删除', exact: true }).click()
-  await t.confirmBox('确定删除选中的 3 条合同吗？')
+  await t.confirmBox(/确定删除合同“HT-[^”]+”、“HT-[^”]+”、“HT-[^”]+”吗？将一并删除其收付款记录 0 条、/)
   await t.toast('删除成功')
   await page.locator('.contract-table .el-table__empty-text').waitFor()
   await page.locator('.toolbar').getByRole('button', { name: '导入', exact: true }).click()
@@ -168,7 +168,7 @@ export default async function (t) {
 
   // One row by its own button.
   await contractRow(page, 'HT-OLD-0001').getByRole('button', { name: '删除', exact: true }).click()
-  await t.confirmBox('确定删除选中的 1 条合同吗？')
+  await t.confirmBox('确定删除合同“HT-OLD-0001”吗？')
   await t.toast('删除成功')
   await contractRow(page, 'HT-OLD-0001').waitFor({ state: 'detached' })
   assert(await contractRow(page, 'HT-BJ-0001').isVisible(), 'the others stay')

@@ -97,8 +97,9 @@ export default async function (t) {
   // Delete one chosen row, then clean by each kind of choice: clearing everything leaves no row.
   const before = await page.locator('.el-table__row').count()
   await page.locator('.el-table__row').first().locator('.el-checkbox').click()
+  const number = (await page.locator('.el-table__row').first().locator('td').nth(1).innerText()).trim()
   await page.locator('.toolbar').getByRole('button', { name: '删除' }).click()
-  await page.locator('.el-message-box').getByText('确定删除选中的 1 条登录日志吗？').waitFor()
+  await page.locator('.el-message-box').getByText(`确定删除登录日志“${number}”吗？删除后不能恢复。`).waitFor()
   await page.locator('.el-message-box').getByRole('button', { name: '确定' }).click()
   await t.toast('删除成功')
   await page.waitForFunction((n) => document.querySelectorAll('.el-table__row').length === n, before - 1)

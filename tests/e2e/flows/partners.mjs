@@ -109,7 +109,7 @@ export default async function (t) {
 
   // Deleted after the confirmation.
   await crafted.getByRole('button', { name: '删除' }).click()
-  await t.confirmBox('确定删除选中的 1 条往来单位吗？')
+  await t.confirmBox(`确定删除往来单位“${(await crafted.locator('td').nth(2).innerText()).trim()}”吗？删除后不能恢复。`)
   await t.toast('删除成功')
   await crafted.waitFor({ state: 'detached' })
   assert(fs.existsSync(file), 'export kept')

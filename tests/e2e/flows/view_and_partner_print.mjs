@@ -3,25 +3,17 @@
 // to download, and the partner list prints through the print preview.
 import fs from 'node:fs'
 import { assert, assertEqual } from '../harness.mjs'
-import { apiLogin, addContract } from '../fixtures.mjs'
+import { apiLogin, addContract, uploadAttachment } from '../fixtures.mjs'
 import { openPrint, closePrint, sheetHeaders } from '../report_steps.mjs'
 import { openContracts, contractRow } from './contracts.mjs'
 
 const HTBH = 'HT-VIEW-0001'
 const SCAN = '%PDF-1.4 signed scan'
 
-async function upload(t, token, name, text) {
-  const body = new FormData()
-  body.append('file', new Blob([text], { type: 'application/pdf' }), name)
-  const res = await (await fetch(t.base + '/api/files/contract/uploadAttachment', { method: 'POST', headers: { Authorization: 'Bearer ' + token }, body })).json()
-  assertEqual(res.code, 200, 'uploaded: ' + res.msg)
-  return res.url
-}
-
 export default async function (t) {
   const { page } = t
   const token = await apiLogin(t)
-  const url = await upload(t, token, '签字扫描件.pdf', SCAN)
+  const url = await uploadAttachment(t, token, '签字扫描件.pdf', SCAN)
   await addContract(t, token, { htbh: HTBH, htmc: '仓储服务合同', htje: '12345.6', htjf: '本公司', htyf: '远东物流', htqdrq: '2026-06-01', htsfgd: true, fileList: [{ url }] })
   for (const [dwbh, dwmc, lxr] of [['DW-000001', '远东物流有限公司', '李经理'], ['DW-000002', '华东建设有限公司', '王工']]) {
     const res = await t.api('/files/partnerManagement/addPartner', { method: 'POST', token, body: { dwbh, dwmc, lxr } })

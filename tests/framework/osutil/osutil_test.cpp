@@ -50,5 +50,26 @@ TEST(OpenDocumentTest, ThePathIsHandedOverAsOneArgument) {
   fs::remove_all(root);
 }
 
+// A desktop without a program for the file (xdg-open gives up at once) is a failure, not an
+// opened document.
+TEST(OpenDocumentTest, AnOpenerThatGivesUpIsReported) {
+  char tmpl[] = "/tmp/osutil_test.XXXXXX";
+  fs::path root = mkdtemp(tmpl);
+  std::ofstream(root / "xdg-open") << "#!/bin/sh\necho \"no method available\" >&2\nexit 3\n";
+  fs::permissions(root / "xdg-open", fs::perms::owner_all);
+
+  std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", root.c_str(), 1);
+  auto document = OpenDocument((root / "help.pdf").string());
+  auto folder = OpenFolder((root / "backup").string());
+  setenv("PATH", oldPath.c_str(), 1);
+
+  ASSERT_FALSE(document.ok());
+  EXPECT_EQ(document.message(), "本机没有能打开它的程序（xdg-open 退出码 3）");
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.message(), "打开目录失败：本机没有能打开它的程序（xdg-open 退出码 3）");
+  fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace cv::osutil

@@ -2,6 +2,7 @@
 //   key     the record's JSON key; query  the list filter's key when it differs
 //   type    text | area | money | date | pick | sfklx | bool
 //   group   the form section
+//   filled  set by the form itself (who and when), shown but not typed into
 export const contractFields = [
   { key: 'htbh', label: '合同编号', type: 'text', group: '基本信息' },
   { key: 'htmc', label: '合同名称', type: 'text', group: '基本信息' },
@@ -36,10 +37,10 @@ export const contractFields = [
   { key: 'zdy4', label: '自定义字段4', type: 'text', group: '自定义' },
   { key: 'zdy5', label: '自定义字段5', type: 'text', group: '自定义' },
   { key: 'zdy6', label: '自定义字段6', type: 'text', group: '自定义' },
-  { key: 'htlrrq', label: '录入日期', type: 'date', group: '录入' },
-  { key: 'lrr', label: '录入人', type: 'text', group: '录入' },
-  { key: 'htxgrq', label: '修改日期', type: 'date', group: '录入' },
-  { key: 'xgr', label: '修改人', type: 'text', group: '录入' },
+  { key: 'htlrrq', label: '录入日期', type: 'date', group: '录入', filled: true },
+  { key: 'lrr', label: '录入人', type: 'text', group: '录入', filled: true },
+  { key: 'htxgrq', label: '修改日期', type: 'date', group: '录入', filled: true },
+  { key: 'xgr', label: '修改人', type: 'text', group: '录入', filled: true },
 ]
 
 export const fieldByKey = Object.fromEntries(contractFields.map((f) => [f.key, f]))
