@@ -125,6 +125,10 @@ const Caps& AllCaps() {
     table("salesperson_set", {{"salesperson", kPicked}, {"pyjm", kPicked}});
     // A label names a workbook column and a list header, as fieldshow's f_name does.
     table("custom_field_set", {{"field_name", kNumber}, {"old_name", kNumber}, {"new_name", kNumber}});
+    // The logs are written by the system itself, their texts cut to these caps, never
+    // refused: a login attempt stores the user name as typed, however long.
+    table("sys_logininfor", {{"user_name", kNumber}, {"status", kFlag}, {"msg", kPath}});
+    table("sys_oper_log", {{"title", kCell}, {"oper_name", kNumber}, {"status", kFlag}});
     return m;
   }();
   return caps;

@@ -2,7 +2,7 @@
 // Every stored text has a length. SQLite stores a text of any length whatever its column
 // declares, and a database file may come from an older schema or a restored backup, so the
 // caps are kept here in code: a value longer than its column's cap is refused, naming its
-// field, before anything is written.
+// field, before anything is written. The logs' writers cut their texts to the caps first.
 #include <cstddef>
 #include <string_view>
 
@@ -13,8 +13,7 @@ namespace cv::dal {
 
 // The most characters a text of `column` of `table` holds: the n of a column declared
 // varchar(n), otherwise a length chosen for what the column keeps, never above the 32,767
-// characters of a workbook cell. 0 for a column of no stored table and for the log tables'
-// columns, which the system writes itself from texts already capped.
+// characters of a workbook cell. 0 for a column of no stored table.
 size_t TextCap(std::string_view table, std::string_view column);
 
 // Ok for values that are no text and for texts within TextCap; otherwise the error

@@ -12,8 +12,8 @@
 namespace cv::dal {
 namespace {
 
-// The log rows are written by the system from texts already capped; a refusal would lose them.
-const std::set<std::string> kUncapped{"sys_logininfor", "sys_oper_log", "sqlite_sequence"};
+// SQLite's own table.
+const std::set<std::string> kUncapped{"sqlite_sequence"};
 
 bool IsText(const std::string& declared) {
   std::string type;
