@@ -134,14 +134,13 @@ const Caps& AllCaps() {
   return caps;
 }
 
-// Characters of UTF-8 text: every byte but continuation bytes starts one.
-size_t Characters(std::string_view text) {
+}  // namespace
+
+size_t TextCharacters(std::string_view text) {
   size_t count = 0;
   for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
   return count;
 }
-
-}  // namespace
 
 size_t TextCap(std::string_view table, std::string_view column) {
   const Caps& caps = AllCaps();
@@ -154,7 +153,7 @@ Status CheckTextLength(std::string_view table, std::string_view column, const Va
   if (!text) return Status::Ok();
   size_t cap = TextCap(table, column);
   // No text of more bytes than the cap can have more characters.
-  if (cap == 0 || text->size() <= cap || Characters(*text) <= cap) return Status::Ok();
+  if (cap == 0 || text->size() <= cap || TextCharacters(*text) <= cap) return Status::Ok();
   return Status::Error(std::string(name) + " 的长度不能超过 " + std::to_string(cap) + " 个字符");
 }
 

@@ -16,6 +16,9 @@ namespace cv::dal {
 // characters of a workbook cell. 0 for a column of no stored table.
 size_t TextCap(std::string_view table, std::string_view column);
 
+// The characters of UTF-8 text as the caps count them: every byte but continuation bytes.
+size_t TextCharacters(std::string_view text);
+
 // Ok for values that are no text and for texts within TextCap; otherwise the error
 // "<name> 的长度不能超过 N 个字符". Characters are counted as UTF-8 lead bytes.
 Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name);
