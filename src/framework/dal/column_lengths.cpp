@@ -1,5 +1,6 @@
 #include "framework/dal/column_lengths.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -148,13 +149,40 @@ size_t TextCap(std::string_view table, std::string_view column) {
   return found == caps.end() ? 0 : found->second;
 }
 
-Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name) {
+namespace {
+
+// The cap `value` is over; 0 when it is within it or no text.
+size_t CapExceeded(std::string_view table, std::string_view column, const Value& value) {
   const std::string* text = std::get_if<std::string>(&value);
-  if (!text) return Status::Ok();
+  if (!text) return 0;
   size_t cap = TextCap(table, column);
   // No text of more bytes than the cap can have more characters.
-  if (cap == 0 || text->size() <= cap || TextCharacters(*text) <= cap) return Status::Ok();
-  return Status::Error(std::string(name) + " 的长度不能超过 " + std::to_string(cap) + " 个字符");
+  if (cap == 0 || text->size() <= cap || TextCharacters(*text) <= cap) return 0;
+  return cap;
+}
+
+Status TooLong(std::string_view name, size_t cap) {
+  return Status::Error(std::string(name) + "的长度不能超过 " + std::to_string(cap) + " 个字符");
+}
+
+std::atomic<FieldLabeler> labelerInUse{nullptr};
+
+}  // namespace
+
+Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name) {
+  size_t cap = CapExceeded(table, column, value);
+  return cap ? TooLong(name, cap) : Status::Ok();
+}
+
+void SetFieldLabeler(FieldLabeler labeler) { labelerInUse = labeler; }
+
+Status CheckTextLength(Conn& c, std::string_view table, std::string_view column, const Value& value,
+                       std::string_view key) {
+  size_t cap = CapExceeded(table, column, value);
+  if (!cap) return Status::Ok();
+  FieldLabeler labeler = labelerInUse;
+  std::string label = labeler ? labeler(c, table, column) : "";
+  return TooLong(label.empty() ? key : label, cap);
 }
 
 }  // namespace cv::dal

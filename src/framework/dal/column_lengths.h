@@ -11,6 +11,8 @@
 
 namespace cv::dal {
 
+class Conn;
+
 // The most characters a text of `column` of `table` holds: the n of a column declared
 // varchar(n), otherwise a length chosen for what the column keeps, never above the 32,767
 // characters of a workbook cell. 0 for a column of no stored table.
@@ -20,7 +22,17 @@ size_t TextCap(std::string_view table, std::string_view column);
 size_t TextCharacters(std::string_view text);
 
 // Ok for values that are no text and for texts within TextCap; otherwise the error
-// "<name> 的长度不能超过 N 个字符". Characters are counted as UTF-8 lead bytes.
+// "<name>的长度不能超过 N 个字符". Characters are counted as UTF-8 lead bytes.
 Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name);
+
+// The label under which the pages show `column` of `table`, read on `c` when it is kept in
+// the database; "" when the field has none. The database layer knows only columns: the
+// application gives it its labels once, before it serves.
+using FieldLabeler = std::string (*)(Conn& c, std::string_view table, std::string_view column);
+void SetFieldLabeler(FieldLabeler labeler);
+
+// CheckTextLength naming the field by its label, or by `key` when it has none.
+Status CheckTextLength(Conn& c, std::string_view table, std::string_view column, const Value& value,
+                       std::string_view key);
 
 }  // namespace cv::dal

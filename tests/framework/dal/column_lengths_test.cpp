@@ -57,7 +57,7 @@ TEST(ColumnLengthsTest, EveryShippedTextColumnHasACapAndTheShippedRowsFit) {
 TEST(ColumnLengthsTest, CharactersAreCountedNotBytes) {
   EXPECT_TRUE(CheckTextLength("payment_history", "sfbh", std::string(50, 'x'), "sfbh"));
   EXPECT_EQ(CheckTextLength("payment_history", "sfbh", std::string(51, 'x'), "sfbh").message(),
-            "sfbh 的长度不能超过 50 个字符");
+            "sfbh的长度不能超过 50 个字符");
   std::string fifty;
   for (int i = 0; i < 50; ++i) fifty += "汉";
   EXPECT_TRUE(CheckTextLength("payment_history", "sfbh", fifty, "sfbh"));
