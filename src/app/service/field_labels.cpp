@@ -104,11 +104,12 @@ const Labels& FixedLabels() {
 
 }  // namespace
 
-std::string FieldLabel(dal::Conn& c, std::string_view table, std::string_view column) {
+std::string FieldLabel(dal::Conn* c, std::string_view table, std::string_view column) {
   if (table == model::files::Contract::kTable) {
+    if (!c) return dal::AppDB().Run([&](dal::Conn& own) { return FieldLabel(&own, table, column); });
     auto title =
-        c.Scalar("SELECT f_name FROM fieldshow WHERE t_name = 'contract' AND field_name = ? ORDER BY id DESC LIMIT 1",
-                 {std::string(column)});
+        c->Scalar("SELECT f_name FROM fieldshow WHERE t_name = 'contract' AND field_name = ? ORDER BY id DESC LIMIT 1",
+                  {std::string(column)});
     return title ? dal::ToText(*title) : "";
   }
   const Labels& labels = FixedLabels();

@@ -13,7 +13,8 @@ class Conn;
 namespace cv::service {
 
 // The label of `column` of `table`; "" for a field no page shows. The contract layout is
-// read on `c`, so that a refusal inside a write's transaction reads it there.
-std::string FieldLabel(dal::Conn& c, std::string_view table, std::string_view column);
+// read on `c`, so that a refusal inside a write's transaction reads it there, or on the
+// application's database without one (a request being bound).
+std::string FieldLabel(dal::Conn* c, std::string_view table, std::string_view column);
 
 }  // namespace cv::service

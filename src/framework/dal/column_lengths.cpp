@@ -176,12 +176,16 @@ Status CheckTextLength(std::string_view table, std::string_view column, const Va
 
 void SetFieldLabeler(FieldLabeler labeler) { labelerInUse = labeler; }
 
+std::string FieldLabelOf(Conn* c, std::string_view table, std::string_view column) {
+  FieldLabeler labeler = labelerInUse;
+  return labeler ? labeler(c, table, column) : "";
+}
+
 Status CheckTextLength(Conn& c, std::string_view table, std::string_view column, const Value& value,
                        std::string_view key) {
   size_t cap = CapExceeded(table, column, value);
   if (!cap) return Status::Ok();
-  FieldLabeler labeler = labelerInUse;
-  std::string label = labeler ? labeler(c, table, column) : "";
+  std::string label = FieldLabelOf(&c, table, column);
   return TooLong(label.empty() ? key : label, cap);
 }
 

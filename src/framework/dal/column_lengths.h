@@ -25,11 +25,14 @@ size_t TextCharacters(std::string_view text);
 // "<name>的长度不能超过 N 个字符". Characters are counted as UTF-8 lead bytes.
 Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name);
 
-// The label under which the pages show `column` of `table`, read on `c` when it is kept in
-// the database; "" when the field has none. The database layer knows only columns: the
-// application gives it its labels once, before it serves.
-using FieldLabeler = std::string (*)(Conn& c, std::string_view table, std::string_view column);
+// The label under which the pages show `column` of `table`; "" when the field has none. A
+// label kept in the database is read on `c`, or, without one, on the application's own
+// connection. The database layer knows only columns: the application gives it its labels
+// once, before it serves.
+using FieldLabeler = std::string (*)(Conn* c, std::string_view table, std::string_view column);
 void SetFieldLabeler(FieldLabeler labeler);
+// The label of the labeler in use; "" when there is none or it has no label for the field.
+std::string FieldLabelOf(Conn* c, std::string_view table, std::string_view column);
 
 // CheckTextLength naming the field by its label, or by `key` when it has none.
 Status CheckTextLength(Conn& c, std::string_view table, std::string_view column, const Value& value,

@@ -205,6 +205,18 @@ TEST_F(TextCapsTest, AContractFieldIsNamedByItsColumnAsTheUserTitledIt) {
             refused("收付编号的长度不能超过 50 个字符"));
 }
 
+TEST_F(TextCapsTest, AValueOfTheWrongKindIsRefusedNamingTheFieldByItsLabelToo) {
+  auto refused = [](const std::string& msg) { return json{{"code", 500}, {"msg", msg}}; };
+  EXPECT_EQ(Post("/api/files/contract/addContract", Contract({{"htqdrq", 5}})),
+            refused("签订日期: 无法将 5 转换为日期"));
+  int64_t signedOn = Number("SELECT id FROM fieldshow WHERE t_name = 'contract' AND field_name = 'htqdrq'");
+  ASSERT_EQ(Put("/api/files/custom", {{"id", signedOn}, {"newName", "签约日"}, {"isShow", true}})["code"], 200);
+  EXPECT_EQ(Post("/api/files/contract/addContract", Contract({{"htqdrq", 5}})), refused("签约日: 无法将 5 转换为日期"));
+  EXPECT_EQ(Post("/api/files/paymentHistory/addPaymentHistory", {{"htbh", "HT-A"}, {"sfbh", "S-2"}, {"sfrq", true}}),
+            refused("收付日期: 无法将 true 转换为日期"));
+  EXPECT_EQ(Number("SELECT count(*) FROM payment_history"), 0);
+}
+
 TEST_F(TextCapsTest, AContractStoredBeforeTheCapsStillExportsWithItsLongCellCut) {
   Exec("UPDATE contract SET htmc = ? WHERE htbh = 'HT-A'", {std::string(1000000, 'x')});
   auto reply = Call("POST", "/api/files/contract/export", "selections=all",

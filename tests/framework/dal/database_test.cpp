@@ -140,9 +140,9 @@ TEST_F(DatabaseTest, ARefusalNamesTheFieldByItsLabelReadOnTheWritesConnection) {
     return c.Exec("CREATE TABLE payment_history (id INTEGER PRIMARY KEY, sfbh TEXT, remarks TEXT)");
   }));
   // The label is read on the connection the write holds, inside its transaction.
-  SetFieldLabeler([](Conn& c, std::string_view table, std::string_view column) -> std::string {
-    if (column != "sfbh") return "";
-    auto label = c.Scalar("SELECT ? || '的' || ?", {std::string(table), std::string("收付编号")});
+  SetFieldLabeler([](Conn* c, std::string_view table, std::string_view column) -> std::string {
+    if (column != "sfbh" || !c) return "";
+    auto label = c->Scalar("SELECT ? || '的' || ?", {std::string(table), std::string("收付编号")});
     return label ? ToText(*label) : "";
   });
   auto refused = db.Transaction([](Conn& c) -> Status {
