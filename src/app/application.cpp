@@ -5,9 +5,11 @@
 #include "app/router/router.h"
 #include "app/router/static_routes.h"
 #include "app/service/database/backup_service.h"
+#include "app/service/field_labels.h"
 #include "app/service/files/temp_upload_cleaner.h"
 #include "app/service/system/logininfor_writes.h"
 #include "config/config.h"
+#include "framework/dal/column_lengths.h"
 #include "framework/dal/database.h"
 #include "framework/http/engine.h"
 #include "framework/http/loopback_server.h"
@@ -19,6 +21,7 @@ Application::~Application() { Stop(); }
 
 void BuildEngine(cv::http::Engine& engine, int loopbackPort) {
   const auto& cfg = config::AppConfig();
+  dal::SetFieldLabeler(&service::FieldLabel);
   engine.Use(cv::middleware::Cors(loopbackPort));
   auto prefixes = router::RegisterStaticDirs(engine, cfg.Cvsoft.UpFilesPath, cfg.Cvsoft.TempPicPath);
   router::Register(engine, loopbackPort);

@@ -1,5 +1,6 @@
 #include "framework/dal/column_lengths.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -125,19 +126,22 @@ const Caps& AllCaps() {
     table("salesperson_set", {{"salesperson", kPicked}, {"pyjm", kPicked}});
     // A label names a workbook column and a list header, as fieldshow's f_name does.
     table("custom_field_set", {{"field_name", kNumber}, {"old_name", kNumber}, {"new_name", kNumber}});
+    // The logs are written by the system itself, their texts cut to these caps, never
+    // refused: a login attempt stores the user name as typed, however long.
+    table("sys_logininfor", {{"user_name", kNumber}, {"status", kFlag}, {"msg", kPath}});
+    table("sys_oper_log", {{"title", kCell}, {"oper_name", kNumber}, {"status", kFlag}});
     return m;
   }();
   return caps;
 }
 
-// Characters of UTF-8 text: every byte but continuation bytes starts one.
-size_t Characters(std::string_view text) {
+}  // namespace
+
+size_t TextCharacters(std::string_view text) {
   size_t count = 0;
   for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
   return count;
 }
-
-}  // namespace
 
 size_t TextCap(std::string_view table, std::string_view column) {
   const Caps& caps = AllCaps();
@@ -145,13 +149,44 @@ size_t TextCap(std::string_view table, std::string_view column) {
   return found == caps.end() ? 0 : found->second;
 }
 
-Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name) {
+namespace {
+
+// The cap `value` is over; 0 when it is within it or no text.
+size_t CapExceeded(std::string_view table, std::string_view column, const Value& value) {
   const std::string* text = std::get_if<std::string>(&value);
-  if (!text) return Status::Ok();
+  if (!text) return 0;
   size_t cap = TextCap(table, column);
   // No text of more bytes than the cap can have more characters.
-  if (cap == 0 || text->size() <= cap || Characters(*text) <= cap) return Status::Ok();
-  return Status::Error(std::string(name) + " 的长度不能超过 " + std::to_string(cap) + " 个字符");
+  if (cap == 0 || text->size() <= cap || TextCharacters(*text) <= cap) return 0;
+  return cap;
+}
+
+Status TooLong(std::string_view name, size_t cap) {
+  return Status::Error(std::string(name) + "的长度不能超过 " + std::to_string(cap) + " 个字符");
+}
+
+std::atomic<FieldLabeler> labelerInUse{nullptr};
+
+}  // namespace
+
+Status CheckTextLength(std::string_view table, std::string_view column, const Value& value, std::string_view name) {
+  size_t cap = CapExceeded(table, column, value);
+  return cap ? TooLong(name, cap) : Status::Ok();
+}
+
+void SetFieldLabeler(FieldLabeler labeler) { labelerInUse = labeler; }
+
+std::string FieldLabelOf(Conn* c, std::string_view table, std::string_view column) {
+  FieldLabeler labeler = labelerInUse;
+  return labeler ? labeler(c, table, column) : "";
+}
+
+Status CheckTextLength(Conn& c, std::string_view table, std::string_view column, const Value& value,
+                       std::string_view key) {
+  size_t cap = CapExceeded(table, column, value);
+  if (!cap) return Status::Ok();
+  std::string label = FieldLabelOf(&c, table, column);
+  return TooLong(label.empty() ? key : label, cap);
 }
 
 }  // namespace cv::dal

@@ -123,7 +123,7 @@ class Query {
 
   // Sets the given columns on every matching row, and the record's change time to now
   // unless the columns name it. A text longer than its column's cap is CheckTextLength's
-  // error, named by the field's JSON key, with nothing written.
+  // error, naming the field by its label (else its JSON key), with nothing written.
   Result<int64_t> Update(Conn& c, std::vector<std::pair<std::string, Value>> sets) const {
     if (sets.empty()) return int64_t(0);
     for (const auto& f : R::fields()) {
@@ -134,7 +134,7 @@ class Query {
     for (const auto& [column, value] : sets) {
       const Field<R>* field = FindField<R>(column);
       std::string_view name = field && !field->json.empty() ? field->json : std::string_view(column);
-      if (auto s = CheckTextLength(R::kTable, column, value, name); !s) return s;
+      if (auto s = CheckTextLength(c, R::kTable, column, value, name); !s) return s;
     }
     std::string sql = std::string("UPDATE ") + R::kTable + " SET ";
     std::vector<Value> args;
@@ -177,8 +177,8 @@ void FillInsertValues(R& r) {
 }
 
 // Inserts every stored column (the key only when it is not 0) after FillInsertValues; sets
-// the key from the new row id. Returns the id, or CheckTextLength's error with nothing
-// written.
+// the key from the new row id. Returns the id, or CheckTextLength's error (the field named by
+// its label, else its JSON key) with nothing written.
 template <class R>
 Result<int64_t> Insert(Conn& c, R& r) {
   FillInsertValues(r);
@@ -188,7 +188,7 @@ Result<int64_t> Insert(Conn& c, R& r) {
     if (f.column.empty() || (f.flags & kReadOnly)) continue;
     Value v = GetValue(r, f);
     if (f.isKey() && (IsNull(v) || v == Value(int64_t(0)))) continue;
-    if (auto s = CheckTextLength(R::kTable, f.column, v, f.json.empty() ? f.column : f.json); !s) return s;
+    if (auto s = CheckTextLength(c, R::kTable, f.column, v, f.json.empty() ? f.column : f.json); !s) return s;
     cols += (cols.empty() ? "" : ", ") + std::string(f.column);
     marks += marks.empty() ? "?" : ", ?";
     args.push_back(std::move(v));

@@ -2,6 +2,7 @@
 // Template bodies of record.h; the per-type conversions live in record.cpp.
 #include <nlohmann/json.hpp>
 
+#include "framework/dal/column_lengths.h"
 #include "framework/dal/database.h"
 #include "framework/dal/record_json_text.h"
 
@@ -151,6 +152,21 @@ std::string ToJsonText(const std::vector<R>& rows) {
   return out + "]";
 }
 
+namespace detail {
+
+// The name a binding refusal gives the field: its label when the record is stored and the
+// field has one, else its JSON key.
+template <class R>
+std::string BoundName(const Field<R>& f) {
+  if constexpr (requires { R::kTable; }) {
+    if (!f.column.empty())
+      if (std::string label = FieldLabelOf(nullptr, R::kTable, f.column); !label.empty()) return label;
+  }
+  return std::string(f.json);
+}
+
+}  // namespace detail
+
 template <class R>
 Status FromJson(const nlohmann::json& j, R& r) {
   if (!j.is_object()) return Status::Error("请求数据格式错误：应为 JSON 对象");
@@ -160,7 +176,7 @@ Status FromJson(const nlohmann::json& j, R& r) {
     if (it == j.end() || it->is_null()) continue;
     Status s = std::visit([&](auto m) { return detail::FromJsonValue(*it, r.*m); }, f.member);
     // A decimal's refusal quotes the text it refused and stands as it is, in the words clients match.
-    if (!s) return std::holds_alternative<Decimal R::*>(f.member) ? s : detail::Named(s, f.json);
+    if (!s) return std::holds_alternative<Decimal R::*>(f.member) ? s : detail::Named(s, detail::BoundName(f));
   }
   return Status::Ok();
 }
@@ -173,7 +189,7 @@ Status FromForm(const FormValues& form, R& r) {
     if (it == form.end() || it->second.empty()) continue;
     const std::string& value = it->second.front();
     Status s = std::visit([&](auto m) { return detail::FromText(value, r.*m); }, f.member);
-    if (!s) return detail::Named(s, f.json);
+    if (!s) return detail::Named(s, detail::BoundName(f));
   }
   return Status::Ok();
 }

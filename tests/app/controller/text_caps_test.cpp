@@ -1,5 +1,6 @@
 // Every stored text has a length: on each route that writes one, a text a character over its
-// column's cap is refused naming the field, and nothing over the cap is stored. The file's own
+// column's cap is refused naming the field as the page labels it, and nothing over the cap is
+// stored. The file's own
 // declarations are plain TEXT for these columns, as in an older database or a restored backup.
 #include <algorithm>
 #include <functional>
@@ -84,52 +85,52 @@ TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
        [=, this] {
          return Post("/api/files/contract/addContract", Contract({{"htmc", Chars(201)}}));
        },
-       "contract", "htmc", 200, "htmc 的长度不能超过 200 个字符"},
+       "contract", "htmc", 200, "合同名称的长度不能超过 200 个字符"},
       {"contract create",
        [=, this] {
          return Post("/api/files/contract/addContract", Contract({{"htbh", Chars(51)}}));
        },
-       "contract", "htbh", 50, "htbh 的长度不能超过 50 个字符"},
+       "contract", "htbh", 50, "合同编号的长度不能超过 50 个字符"},
       {"contract create",
        [=, this] {
          return Post("/api/files/contract/addContract", Contract({{"htzynr", Chars(32768)}}));
        },
-       "contract", "htzynr", 32767, "htzynr 的长度不能超过 32767 个字符"},
+       "contract", "htzynr", 32767, "合同主要内容的长度不能超过 32767 个字符"},
       {"contract update",
        [=] {
          return update({{"htbh", Chars(51)}});
        },
-       "contract", "htbh", 50, "htbh 的长度不能超过 50 个字符"},
+       "contract", "htbh", 50, "合同编号的长度不能超过 50 个字符"},
       {"contract update",
        [=] {
          return update({{"remarks", Chars(32768)}});
        },
-       "contract", "remarks", 32767, "remarks 的长度不能超过 32767 个字符"},
+       "contract", "remarks", 32767, "备注的长度不能超过 32767 个字符"},
       {"batch update",
        [=, this] {
          return Post(
              "/api/files/contract/batchUpdate",
              {{"data", {{{"id", Number("SELECT id FROM contract")}}}}, {"field", "htjf"}, {"value", Chars(201)}});
        },
-       "contract", "htjf", 200, "htjf 的长度不能超过 200 个字符"},
+       "contract", "htjf", 200, "合同甲方的长度不能超过 200 个字符"},
       {"amendment write-back", [=] { return amend("合同名称", Chars(201)); }, "contract", "htmc", 200,
-       "合同名称 的长度不能超过 200 个字符"},
+       "合同名称的长度不能超过 200 个字符"},
       {"amendment write-back", [=] { return amend("合同名称", Chars(200)); }, "contract", "htmc", 200, ""},
       {"amendment", [=] { return amend("", Chars(32768)); }, "contract_amendment", "bgh", 32767,
-       "bgh 的长度不能超过 32767 个字符"},
+       "变更后的长度不能超过 32767 个字符"},
       {"contract import", [=, this] { return ContractImport(Chars(201)); }, "contract", "htmc", 200,
-       "导入失败，共 1 条数据错误：<br/>1、第 2 行导入失败：htmc 的长度不能超过 200 个字符"},
+       "导入失败，共 1 条数据错误：<br/>1、第 2 行导入失败：合同名称的长度不能超过 200 个字符"},
       {"payment create",
        [=, this] {
          return Post("/api/files/paymentHistory/addPaymentHistory",
                      {{"htbh", "HT-X"}, {"sfbh", "S-1"}, {"sjje", "1"}, {"remarks", Chars(32768)}});
        },
-       "payment_history", "remarks", 32767, "remarks 的长度不能超过 32767 个字符"},
+       "payment_history", "remarks", 32767, "备注的长度不能超过 32767 个字符"},
       {"partner create",
        [=, this] {
          return Post("/api/files/partnerManagement/addPartner", {{"dwbh", "P-2"}, {"dwmc", Chars(201)}});
        },
-       "partner_management", "dwmc", 200, "dwmc 的长度不能超过 200 个字符"},
+       "partner_management", "dwmc", 200, "单位名称的长度不能超过 200 个字符"},
       {"partner update",
        [=, this] {
          return Put("/api/files/partnerManagement/updatePartner", {{"id", Number("SELECT id FROM partner_management")},
@@ -138,37 +139,37 @@ TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
                                                                    {"dwmc", "单位"},
                                                                    {"remarks", Chars(32768)}});
        },
-       "partner_management", "remarks", 32767, "remarks 的长度不能超过 32767 个字符"},
+       "partner_management", "remarks", 32767, "备注的长度不能超过 32767 个字符"},
       {"partner import",
        [=, this] {
          return Import("/api/files/partnerManagement/importData", {{"单位编号", "单位名称"}, {"P-3", Chars(201)}});
        },
-       "partner_management", "dwmc", 200, "导入失败：dwmc 的长度不能超过 200 个字符"},
+       "partner_management", "dwmc", 200, "导入失败：单位名称的长度不能超过 200 个字符"},
       {"name list create",
        [=, this] {
          return Post("/api/baseset/status/addStatus", {{"status", Chars(101)}});
        },
-       "status_set", "status", 100, "status 的长度不能超过 100 个字符"},
+       "status_set", "status", 100, "合同状态的长度不能超过 100 个字符"},
       {"name list update",
        [=, this] {
          return Put("/api/baseset/status", {{"id", Number("SELECT id FROM status_set")}, {"status", Chars(101)}});
        },
-       "status_set", "status", 100, "status 的长度不能超过 100 个字符"},
+       "status_set", "status", 100, "合同状态的长度不能超过 100 个字符"},
       {"name list import",
        [=, this] {
          return Import("/api/baseset/status/importData", {{"合同状态"}, {Chars(101)}});
        },
-       "status_set", "status", 100, "导入失败：status 的长度不能超过 100 个字符"},
+       "status_set", "status", 100, "导入失败：合同状态的长度不能超过 100 个字符"},
       {"tree create",
        [=, this] {
          return Post("/api/baseset/contractCategory", {{"categoryName", Chars(101)}, {"pid", 0}});
        },
-       "contract_category_set", "category_name", 100, "categoryName 的长度不能超过 100 个字符"},
+       "contract_category_set", "category_name", 100, "名称的长度不能超过 100 个字符"},
       {"tree update",
        [=, this] {
          return Put("/api/baseset/contractCategory", {{"id", 7}, {"categoryName", Chars(101)}});
        },
-       "contract_category_set", "category_name", 100, "categoryName 的长度不能超过 100 个字符"},
+       "contract_category_set", "category_name", 100, "名称的长度不能超过 100 个字符"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.route + ": " + c.column + " " + (c.refusal.empty() ? "at" : "over") + " the cap");
@@ -184,6 +185,36 @@ TEST_F(TextCapsTest, EveryWriteRouteRefusesATextOverItsCapNamingTheField) {
     EXPECT_EQ(Number("SELECT count(*) FROM " + c.table), rows);
     EXPECT_EQ(Number("SELECT count(*) FROM " + c.table + " WHERE length(" + c.column + ") > ?", {int64_t(c.cap)}), 0);
   }
+}
+
+TEST_F(TextCapsTest, AContractFieldIsNamedByItsColumnAsTheUserTitledIt) {
+  int64_t htmc = Number("SELECT id FROM fieldshow WHERE t_name = 'contract' AND field_name = 'htmc'");
+  ASSERT_EQ(Put("/api/files/custom", {{"id", htmc}, {"newName", "项目名称"}, {"isShow", true}})["code"], 200);
+  int64_t zdy1 = Number("SELECT id FROM custom_field_set WHERE field_name = 'zdy1'");
+  ASSERT_EQ(Put("/api/baseset/customField", {{"id", zdy1}, {"newName", "客户代码"}})["code"], 200);
+  auto refused = [](const std::string& msg) { return json{{"code", 500}, {"msg", msg}}; };
+  EXPECT_EQ(Post("/api/files/contract/addContract", Contract({{"htmc", Chars(201)}})),
+            refused("项目名称的长度不能超过 200 个字符"));
+  EXPECT_EQ(Post("/api/files/contract/addContract", Contract({{"zdy1", Chars(501)}})),
+            refused("客户代码的长度不能超过 500 个字符"));
+  // Elsewhere the form's and the export's title.
+  EXPECT_EQ(
+      Post("/api/files/partnerManagement/addPartner", {{"dwbh", "P-2"}, {"dwmc", "单位二"}, {"lxdz", Chars(201)}}),
+      refused("联系地址的长度不能超过 200 个字符"));
+  EXPECT_EQ(Post("/api/files/paymentHistory/addPaymentHistory", {{"htbh", "HT-A"}, {"sfbh", Chars(51)}, {"sjje", "1"}}),
+            refused("收付编号的长度不能超过 50 个字符"));
+}
+
+TEST_F(TextCapsTest, AValueOfTheWrongKindIsRefusedNamingTheFieldByItsLabelToo) {
+  auto refused = [](const std::string& msg) { return json{{"code", 500}, {"msg", msg}}; };
+  EXPECT_EQ(Post("/api/files/contract/addContract", Contract({{"htqdrq", 5}})),
+            refused("签订日期: 无法将 5 转换为日期"));
+  int64_t signedOn = Number("SELECT id FROM fieldshow WHERE t_name = 'contract' AND field_name = 'htqdrq'");
+  ASSERT_EQ(Put("/api/files/custom", {{"id", signedOn}, {"newName", "签约日"}, {"isShow", true}})["code"], 200);
+  EXPECT_EQ(Post("/api/files/contract/addContract", Contract({{"htqdrq", 5}})), refused("签约日: 无法将 5 转换为日期"));
+  EXPECT_EQ(Post("/api/files/paymentHistory/addPaymentHistory", {{"htbh", "HT-A"}, {"sfbh", "S-2"}, {"sfrq", true}}),
+            refused("收付日期: 无法将 true 转换为日期"));
+  EXPECT_EQ(Number("SELECT count(*) FROM payment_history"), 0);
 }
 
 TEST_F(TextCapsTest, AContractStoredBeforeTheCapsStillExportsWithItsLongCellCut) {

@@ -62,5 +62,13 @@ TEST_F(LoginLogTest, AFormLoginIsBoundAsWell) {
   EXPECT_EQ(LogRows(), (std::vector<LogRow>{{"admin", "0", "登录成功"}}));
 }
 
+TEST_F(LoginLogTest, AnOverlongUserNameIsStoredCutToItsCapOnACharacterBoundary) {
+  // 49 letters, then characters of four bytes: a cut by bytes would split the first of them.
+  std::string typed = std::string(49, 'u');
+  while (typed.size() < 900000) typed += "\xF0\x9F\x98\x80";
+  EXPECT_EQ(LoginAs(typed, "pw-any")["msg"], "用户不存在或被禁用");
+  EXPECT_EQ(LogRows(), (std::vector<LogRow>{{std::string(49, 'u') + "\xF0\x9F\x98\x80", "1", "用户不存在或被禁用"}}));
+}
+
 }  // namespace
 }  // namespace cv::middleware

@@ -12,8 +12,8 @@
 namespace cv::dal {
 namespace {
 
-// The log rows are written by the system from texts already capped; a refusal would lose them.
-const std::set<std::string> kUncapped{"sys_logininfor", "sys_oper_log", "sqlite_sequence"};
+// SQLite's own table.
+const std::set<std::string> kUncapped{"sqlite_sequence"};
 
 bool IsText(const std::string& declared) {
   std::string type;
@@ -57,7 +57,7 @@ TEST(ColumnLengthsTest, EveryShippedTextColumnHasACapAndTheShippedRowsFit) {
 TEST(ColumnLengthsTest, CharactersAreCountedNotBytes) {
   EXPECT_TRUE(CheckTextLength("payment_history", "sfbh", std::string(50, 'x'), "sfbh"));
   EXPECT_EQ(CheckTextLength("payment_history", "sfbh", std::string(51, 'x'), "sfbh").message(),
-            "sfbh 的长度不能超过 50 个字符");
+            "sfbh的长度不能超过 50 个字符");
   std::string fifty;
   for (int i = 0; i < 50; ++i) fifty += "汉";
   EXPECT_TRUE(CheckTextLength("payment_history", "sfbh", fifty, "sfbh"));

@@ -115,13 +115,14 @@ TEST_F(DatabaseTest, TextsLongerThanTheirColumnsCapAreRefusedNamingTheFieldWhate
   }));
   auto insert = [&](Tag tag) { return db.Run([&](Conn& c) { return Insert(c, tag); }); };
   auto count = [&] { return db.Run([](Conn& c) { return Query<Tag>().Count(c); }).value(); };
-  const std::string refusal = "tagLabel 的长度不能超过 50 个字符";
+  SetFieldLabeler(nullptr);  // no labels: the JSON keys name the fields
+  const std::string refusal = "tagLabel的长度不能超过 50 个字符";
   std::string fifty;
   for (int i = 0; i < 50; ++i) fifty += "汉";
 
   EXPECT_TRUE(insert({0, fifty, std::string(32767, 'n')}).ok());  // characters, not bytes
   EXPECT_EQ(insert({0, std::string(51, 'a'), ""}).error(), refusal);
-  EXPECT_EQ(insert({0, "", std::string(32768, 'n')}).error(), "note 的长度不能超过 32767 个字符");
+  EXPECT_EQ(insert({0, "", std::string(32768, 'n')}).error(), "note的长度不能超过 32767 个字符");
   EXPECT_EQ(count(), 1);
 
   Tag first{1, std::string(51, 'a'), ""};
@@ -132,6 +133,30 @@ TEST_F(DatabaseTest, TextsLongerThanTheirColumnsCapAreRefusedNamingTheFieldWhate
             refusal);
   EXPECT_EQ(db.Run([](Conn& c) { return c.Scalar("SELECT sfbh FROM payment_history WHERE id = 1"); }).value(),
             Value(fifty));
+}
+
+TEST_F(DatabaseTest, ARefusalNamesTheFieldByItsLabelReadOnTheWritesConnection) {
+  ASSERT_TRUE(db.Run([](Conn& c) {
+    return c.Exec("CREATE TABLE payment_history (id INTEGER PRIMARY KEY, sfbh TEXT, remarks TEXT)");
+  }));
+  // The label is read on the connection the write holds, inside its transaction.
+  SetFieldLabeler([](Conn* c, std::string_view table, std::string_view column) -> std::string {
+    if (column != "sfbh" || !c) return "";
+    auto label = c->Scalar("SELECT ? || '的' || ?", {std::string(table), std::string("收付编号")});
+    return label ? ToText(*label) : "";
+  });
+  auto refused = db.Transaction([](Conn& c) -> Status {
+    Tag tag{0, std::string(51, 'a'), ""};
+    if (auto id = Insert(c, tag); !id) return id.status();
+    return Status::Ok();
+  });
+  EXPECT_EQ(refused.message(), "payment_history的收付编号的长度不能超过 50 个字符");
+  auto unlabelled = db.Run([](Conn& c) {
+    Tag tag{0, "", std::string(32768, 'n')};
+    return Insert(c, tag);
+  });
+  EXPECT_EQ(unlabelled.error(), "note的长度不能超过 32767 个字符");  // no label: the key
+  SetFieldLabeler(nullptr);
 }
 
 TEST_F(DatabaseTest, FailedTransactionLeavesNothingBehind) {

@@ -36,6 +36,9 @@ struct TreeKind {
   std::string_view perm;         // the page's string: tree read and every write
   bool searchable;               // a search route and "fullName" in the rows
   std::string_view noun;         // "合同分类"
+  // Where a contract or a partner keeps a node's path once picked ("contract", "htfl"): no
+  // path may be longer than that column's cap.
+  std::string_view pathTable, pathColumn;
 };
 
 // A name list (statuses, forms, performance modes, currency types, settlement methods) or,

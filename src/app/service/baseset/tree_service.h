@@ -6,9 +6,12 @@
 // Invariant: nodes are added only under a parent that exists and never move, a delete
 // takes the whole subtree, and the parent's haschild follows its children. The walks over
 // pid links keep a visited set, so a cycle in a foreign database cannot loop them.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/service/baseset/reference_kinds.h"
@@ -43,14 +46,16 @@ class TreeService {
   // any case of ASCII letters), by id, each with its path; blank keyword: none, unread.
   Result<std::vector<TreeHit<M>>> SearchByKeyword(std::string_view keyword) const;
 
-  // In one transaction: refuses a pid that no row has ("新增失败，父节点不存在") and a name
-  // a child of pid holds ("新增<noun> <name> 失败，该名称在同一父节点下已存在"), then adds the
-  // node {name, its initials, pid, no children} and sets haschild 1 on the parent.
+  // In one transaction: refuses a pid that no row has ("新增失败，父节点不存在"), a name
+  // a child of pid holds ("新增<noun> <name> 失败，该名称在同一父节点下已存在") and a path
+  // longer than the column that keeps it ("新增失败，<noun>的完整路径不能超过 N 个字符"), then
+  // adds the node {name, its initials, pid, no children} and sets haschild 1 on the parent.
   Status CreateNode(const std::string& name, int64_t pid) const;
   // In one transaction: refuses the root ("根节点不允许修改"), a missing node ("修改失败，
-  // 节点不存在") and a changed name a sibling holds ("修改<noun> <name> 失败，该名称在同一父
-  // 节点下已存在！"), then writes the name and its initials; pid and haschild stay. Returns
-  // the name it had.
+  // 节点不存在"), a changed name a sibling holds ("修改<noun> <name> 失败，该名称在同一父
+  // 节点下已存在！") and a longer name that makes the node's path, or one below it, longer
+  // than the column that keeps it ("修改失败，<noun>的完整路径（含下级节点）不能超过 N 个字
+  // 符"), then writes the name and its initials; pid and haschild stay. Returns the name it had.
   Result<std::string> UpdateNode(int64_t id, const std::string& name) const;
   // In one transaction: refuses the root ("根节点不允许删除") and a missing node ("删除失败，
   // 节点不存在"), then removes the node with every row below it and sets haschild 0 on its
@@ -73,6 +78,14 @@ class TreeService {
   Result<M> Sibling(dal::Conn& c, const std::string& name, int64_t pid) const {
     return Last(c, dal::Query<M>().Where(Name() + " = ?", {name}).Where("pid = ?", {pid}));
   }
+  // The most characters a picked path may have: the cap of the column that keeps it.
+  size_t PathCap() const { return dal::TextCap(kind_.pathTable, kind_.pathColumn); }
+  std::string PathTooLong(std::string_view action, std::string_view below) const {
+    return std::string(action) + "失败，" + Noun() + "的完整路径" + std::string(below) + "不能超过 " +
+           std::to_string(PathCap()) + " 个字符";
+  }
+  Result<size_t> PrefixCharacters(dal::Conn& c, int64_t pid) const;
+  Result<size_t> LongestTailCharacters(dal::Conn& c, int64_t id) const;
   const TreeKind<M>& kind_;
 };
 
@@ -129,6 +142,44 @@ Result<std::vector<TreeHit<M>>> TreeService<M>::SearchByKeyword(std::string_view
   return hits;
 }
 
+// The characters that the path of the node `pid` puts before a child's name: its names from
+// the top level down, each followed by "/"; 0 for the root. The walk ends at the root, at a
+// broken link or a row met twice, and once past the cap, which no path may reach anyway.
+template <class M>
+Result<size_t> TreeService<M>::PrefixCharacters(dal::Conn& c, int64_t pid) const {
+  size_t characters = 0;
+  std::unordered_set<int64_t> seen;
+  for (int64_t at = pid; at != 0 && characters <= PathCap() && seen.insert(at).second;) {
+    auto row = Last(c, dal::Query<M>().Where("id = ?", {at}));
+    if (!row) return row.status();
+    if (row->Id != at) break;
+    characters += dal::TextCharacters((*row).*kind_.name) + 1;
+    at = row->Pid;
+  }
+  return characters;
+}
+
+// The most characters that the paths below the node add to its own: "/" and a name for each
+// level down to the deepest row, from one read of the links.
+template <class M>
+Result<size_t> TreeService<M>::LongestTailCharacters(dal::Conn& c, int64_t id) const {
+  auto rows = dal::Query<M>().Columns("id, pid, " + Name()).Order("id").Find(c);
+  if (!rows) return rows.status();
+  ParentLinks links;
+  for (const auto& row : *rows) links.Add(row.Id, row.Pid);
+  // Children come after their parent in the walk: taken backwards, each row's tail is whole
+  // before it is added to its parent's.
+  std::unordered_map<int64_t, size_t> tails;
+  auto below = links.Descendants(id);
+  for (auto at = below.rbegin(); at != below.rend(); ++at) {
+    const M& row = (*rows)[*at];
+    size_t through = 1 + dal::TextCharacters(row.*kind_.name) + tails[row.Id];
+    size_t& parent = tails[row.Pid];
+    parent = std::max(parent, through);
+  }
+  return tails[id];
+}
+
 template <class M>
 Status TreeService<M>::CreateNode(const std::string& name, int64_t pid) const {
   return DB.Transaction([&](dal::Conn& c) -> Status {
@@ -138,6 +189,9 @@ Status TreeService<M>::CreateNode(const std::string& name, int64_t pid) const {
     auto sibling = Sibling(c, name, pid);
     if (!sibling) return sibling.status();
     if (sibling->Id > 0) return Status::Error("新增" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在");
+    auto prefix = PrefixCharacters(c, pid);
+    if (!prefix) return prefix.status();
+    if (*prefix + dal::TextCharacters(name) > PathCap()) return Status::Error(PathTooLong("新增", ""));
     M node{};
     node.*kind_.name = name;
     node.Pyjm = utils::GetPinyinInitials(name);
@@ -162,6 +216,16 @@ Result<std::string> TreeService<M>::UpdateNode(int64_t id, const std::string& na
       if (!sibling) return sibling.status();
       if (sibling->Id > 0 && sibling->Id != node->Id)
         return Status::Error("修改" + Noun() + " " + name + " 失败，该名称在同一父节点下已存在！");
+    }
+    // Only a longer name lengthens paths; a shorter one is let through even where a path
+    // of a foreign database is over the cap already.
+    if (dal::TextCharacters(name) > dal::TextCharacters(old)) {
+      auto prefix = PrefixCharacters(c, node->Pid);
+      if (!prefix) return prefix.status();
+      auto tail = LongestTailCharacters(c, id);
+      if (!tail) return tail.status();
+      if (*prefix + dal::TextCharacters(name) + *tail > PathCap())
+        return Status::Error(PathTooLong("修改", "（含下级节点）"));
     }
     auto changed =
         dal::Query<M>().Where("id = ?", {id}).Update(c, {{Name(), name}, {"pyjm", utils::GetPinyinInitials(name)}});

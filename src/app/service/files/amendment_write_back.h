@@ -33,7 +33,7 @@ Status checkBgqBgh(const model::files::ContractAmendment& amendment);
 
 // Writes the after-value into the amended column of every contract whose htbh is the
 // amendment's; nothing for an item outside the 19. Errors: "找不到合同编号为 <htbh> 的合同记录：
-// <reason>" when no contract has that number or the read fails; "<label> 的长度不能超过 N 个字符"
+// <reason>" when no contract has that number or the read fails; "<label>的长度不能超过 N 个字符"
 // for a text over the column's cap; GuardContractAmount's refusal for an amount below what the
 // number has been paid; "同步更新合同数据失败：<reason>".
 Status syncUpdateContract(dal::Conn& c, const model::files::ContractAmendment& amendment);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/model/system/sys_logininfor.h"
+#include "app/service/system/log_text_caps.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
 
@@ -31,6 +32,7 @@ void CreateSysLogininfor(std::string userName, std::string status, std::string m
   row.Status = std::move(status);
   row.Msg = std::move(msg);
   row.LoginTime = loginTime;
+  CutToTextCaps(row);
   {
     std::lock_guard lock(mu);
     ++pending;

@@ -7,8 +7,8 @@
 
 namespace cv::service::system {
 
-// Starts a task that inserts one login-log row and returns at once. A failed insert is
-// dropped without a trace.
+// Starts a task that inserts one login-log row, its texts cut to their columns' caps, and
+// returns at once. A failed insert is dropped without a trace.
 void CreateSysLogininfor(std::string userName, std::string status, std::string msg, datetime::Datetime loginTime);
 
 // Returns once every row handed to CreateSysLogininfor so far has been inserted (or has

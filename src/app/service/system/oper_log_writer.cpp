@@ -1,6 +1,7 @@
 #include "app/service/system/oper_log_writer.h"
 
 #include "app/model/system/sys_oper_log.h"
+#include "app/service/system/log_text_caps.h"
 #include "common/utils/oper_log.h"
 #include "framework/dal/database.h"
 #include "framework/dal/query.h"
@@ -20,6 +21,7 @@ void WriteOperLog(const std::string& operatorName, std::string title, int64_t bu
   row.OperName = utils::GetOperLogInfo(operatorName);
   row.Status = "0";
   row.OperTime = datetime::Datetime::Now();
+  CutToTextCaps(row);
   dal::AppDB().Run([&](dal::Conn& c) { return dal::Insert(c, row); });
 }
 

@@ -19,7 +19,8 @@ inline constexpr int64_t kBusinessClean = 7;
 std::string JoinNames(const std::vector<std::string>& names);
 
 // Inserts one row: `title`, `businessType`, `operatorName` as the operator, status "0",
-// now. A failed insert is ignored: the change stands and the reply is as it was.
+// now; the texts cut to their columns' caps. A failed insert is ignored: the change stands
+// and the reply is as it was.
 void WriteOperLog(const std::string& operatorName, std::string title, int64_t businessType);
 
 }  // namespace cv::service::system

@@ -36,7 +36,7 @@ struct Columns {
   }
 };
 
-// The first cell of the row longer than its column's cap, as "用户账号 的长度不能超过 30
+// The first cell of the row longer than its column's cap, as "用户账号的长度不能超过 30
 // 个字符"; empty when every cell fits. Checked before a name goes into a message.
 std::string LengthRefusal(const Columns& columns, const std::vector<std::string>& row) {
   static const std::pair<const char*, const char*> kStored[] = {{"用户账号", "user_name"},

@@ -199,6 +199,50 @@ TEST_F(TreeControllerTest, ACycleOfParentLinksNeitherLoopsTheSearchNorTheDelete)
   EXPECT_EQ(Field(t, "id", other), other);
 }
 
+// n characters of three bytes each: paths are counted in characters.
+std::string Chars(size_t n, const std::string& one = "字") {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += one;
+  return text;
+}
+
+TEST_F(TreeControllerTest, NoAddOrRenameMakesAPathLongerThanTheFieldThatKeepsIt) {
+  for (const auto& t : kTrees) {
+    SCOPED_TRACE(t.prefix);
+    const json addRefused = Fails("新增失败，" + t.noun + "的完整路径不能超过 500 个字符");
+    const json renameRefused = Fails("修改失败，" + t.noun + "的完整路径（含下级节点）不能超过 500 个字符");
+    // Six levels of 80 characters (a name holds 100): 485 with the five "/".
+    int64_t pid = 0, second = 0;
+    for (int level = 1; level <= 6; ++level) {
+      pid = Node(t, Chars(80, std::to_string(level)), pid);
+      if (level == 2) second = pid;
+    }
+    EXPECT_EQ(Add(t, Chars(15), pid), addRefused);  // 501
+    int64_t leaf = Node(t, Chars(14), pid);         // 500, at the cap
+    EXPECT_EQ(Add(t, "", leaf), addRefused);        // 501: an empty name still adds its "/"
+    EXPECT_EQ(Number("SELECT count(*) FROM " + t.table + " WHERE id > 0"), 7);
+    if (t.search) {
+      auto hits = CallJson("GET", t.prefix + "/search?keyword=%E5%AD%97")["data"];  // "字": the leaf alone
+      ASSERT_EQ(hits.size(), 1u);
+      EXPECT_EQ(dal::TextCharacters(hits[0]["fullName"].get<std::string>()), 500u);
+    }
+
+    auto rename = [&](int64_t id, const std::string& name) {
+      return CallJson("PUT", t.prefix, json{{"id", id}, {t.key, name}}.dump());
+    };
+    EXPECT_EQ(rename(second, Chars(81, "2")), renameRefused);  // the leaf below would reach 501
+    EXPECT_EQ(Text(t, t.column, second), Chars(80, "2"));
+    EXPECT_EQ(rename(leaf, Chars(15)), renameRefused);
+    EXPECT_EQ(rename(leaf, Chars(13)), Ok());
+    EXPECT_EQ(rename(second, Chars(81, "2")), Ok());  // 500 again
+    // A path already over the cap, as a foreign database may hold it: shortening passes.
+    Exec("UPDATE " + t.table + " SET " + t.column + " = ? WHERE id = ?", {Chars(30), leaf});
+    EXPECT_EQ(rename(leaf, Chars(20)), Ok());
+    EXPECT_EQ(rename(leaf, Chars(21)), renameRefused);
+    Exec("DELETE FROM " + t.table + " WHERE id > 0");
+  }
+}
+
 TEST_F(TreeControllerTest, AReadErrorIsAnError) {
   Exec("ALTER TABLE contract_category_set RENAME TO moved_away");
   for (const char* path : {"/tree", "/search?keyword=a", "/listContractCategoryNoPermission", "/3"}) {

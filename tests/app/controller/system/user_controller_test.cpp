@@ -50,17 +50,17 @@ TEST_F(UserControllerTest, OverLongFieldsAndOversizedBodiesAreRefused) {
   LoginAsAdmin();
   int64_t before = Number("SELECT count(*) FROM sys_user");
   json create = {{"userName", std::string(31, 'u')}, {"nickName", "长"}, {"password", "pw-long-1"}, {"status", "0"}};
-  EXPECT_EQ(CallJson("POST", "/api/system/user", create.dump())["msg"], "userName 的长度不能超过 30 个字符");
+  EXPECT_EQ(CallJson("POST", "/api/system/user", create.dump())["msg"], "用户账号的长度不能超过 30 个字符");
   create["userName"] = "long";
   create["nickName"] = std::string(31, 'n');
-  EXPECT_EQ(CallJson("POST", "/api/system/user", create.dump())["msg"], "nickName 的长度不能超过 30 个字符");
+  EXPECT_EQ(CallJson("POST", "/api/system/user", create.dump())["msg"], "用户昵称的长度不能超过 30 个字符");
   EXPECT_EQ(Number("SELECT count(*) FROM sys_user"), before);
 
   create["nickName"] = std::string(30, 'n');
   ASSERT_EQ(CallJson("POST", "/api/system/user", create.dump()), kOk);
   int64_t id = Number("SELECT user_id FROM sys_user WHERE user_name = 'long'");
   json update = {{"userId", id}, {"userName", "long"}, {"nickName", "短"}, {"email", std::string(51, 'e')}};
-  EXPECT_EQ(CallJson("PUT", "/api/system/user", update.dump())["msg"], "email 的长度不能超过 50 个字符");
+  EXPECT_EQ(CallJson("PUT", "/api/system/user", update.dump())["msg"], "邮箱的长度不能超过 50 个字符");
   EXPECT_EQ(Text("SELECT nick_name FROM sys_user WHERE user_id = ?", {id}), std::string(30, 'n'));
 
   json many = json::array();

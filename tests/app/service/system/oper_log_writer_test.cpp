@@ -28,5 +28,17 @@ TEST_F(OperLogWriterTest, WritesOneRowForTheOperatorGiven) {
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 1);
 }
 
+TEST_F(OperLogWriterTest, TextsOverTheirCapsAreCutOnACharacterBoundaryAndTheRowKept) {
+  // Three-byte characters after one letter: a cut by bytes would fall inside one of them.
+  std::string title = "x";
+  for (int i = 0; i < 40000; ++i) title += "删";
+  WriteOperLog(std::string(60, 'o'), title, kBusinessDelete);
+  auto rows = dal::AppDB().Run([](dal::Conn& c) { return c.Query("SELECT title, oper_name FROM sys_oper_log"); });
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(dal::ToText(rows->front().Get("title")), title.substr(0, 1 + 32766 * 3));
+  EXPECT_EQ(dal::ToText(rows->front().Get("oper_name")), std::string(50, 'o'));
+}
+
 }  // namespace
 }  // namespace cv::service::system

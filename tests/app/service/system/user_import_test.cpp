@@ -83,8 +83,8 @@ TEST_F(UserImportTest, AnyBadRowRefusesTheWholeSheetWithNumberedMessages) {
       Fails("导入失败，共 8 条数据错误：<br/>1、第 3 行的用户账号为空！<br/>2、第 5 行的用户账号 dup 与第 4 行重复！"
             "<br/>3、第 6 行的用户账号 old 已存在！<br/>4、第 7 行的用户昵称为空！"
             "<br/>5、第 9 行的用户账号 <b>x</b> 与第 8 行重复！"
-            "<br/>6、第 10 行的用户账号 的长度不能超过 30 个字符！<br/>7、第 11 行的用户账号 的长度不能超过 30 个字符！"
-            "<br/>8、第 12 行的用户昵称 的长度不能超过 30 个字符！"));
+            "<br/>6、第 10 行的用户账号的长度不能超过 30 个字符！<br/>7、第 11 行的用户账号的长度不能超过 30 个字符！"
+            "<br/>8、第 12 行的用户昵称的长度不能超过 30 个字符！"));
   EXPECT_EQ(Users(), before);
   EXPECT_EQ(Number("SELECT count(*) FROM sys_oper_log"), 0);
 }
