@@ -112,6 +112,8 @@ const ReportDef& PaymentSumReport() {
       .groupBy = "p.htbh",
       .having = SumRanges(kContractFpje, kContractSjje, kContractSqje, kContractWkpje),
       .order = "p.htbh",
+      .records = "payment_history AS p",
+      .recordNumber = "p.htbh",
   };
   return def;
 }

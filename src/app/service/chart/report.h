@@ -76,6 +76,13 @@ struct ReportDef {
   std::string_view order{};
   // Chosen rows are read whole (unpaged), their number being the total.
   bool choiceReadsAll = false;
+  // Reports of records LEFT JOIN contract AS c on the records' number: the records alone
+  // ("payment_history AS p") and that number column. When no condition names the contract
+  // (c.) nor a sum, the total is counted from them without the join: a record counts once,
+  // and once more for each further contract that holds its number (as the join counts it);
+  // grouped, the groups of the records alone.
+  std::string_view records{};
+  std::string_view recordNumber{};
 };
 
 struct ReportPage {

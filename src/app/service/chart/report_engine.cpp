@@ -215,9 +215,48 @@ Result<std::string> RowsJson(const ReportDef& def, const std::vector<dal::Row>& 
   return out + "]";
 }
 
+bool NamesContract(const Filter<ReportRequest>& f) { return f.column.starts_with("c."); }
+
+// The count of the records alone (ReportDef::records), or no statement when a condition of
+// the request names the contract or a sum.
+Statement RecordsCount(const ReportDef& def, const ReportRequest& r) {
+  if (def.records.empty() || !def.perContract.empty() || !def.window.empty()) return {};
+  auto side = [&](bool contract) {
+    ListSpec<ReportRequest> spec = def.filters;
+    std::erase_if(spec.filters, [&](const auto& f) { return NamesContract(f) != contract; });
+    return spec;
+  };
+  Conditions contract, having, where;
+  AddFilters(contract, side(true), r);
+  AddFilters(having, def.having, r);
+  if (!contract.parts.empty() || !having.parts.empty() || def.selection.pick == Pick::kPartnerPairs ||
+      def.selection.column.starts_with("c."))
+    return {};
+  AddFilters(where, side(false), r);
+  AddSelection(where, def.selection, r);
+  std::string records = std::string(def.records) + where.Sql(" WHERE ");
+  if (!def.groupBy.empty())
+    return {"SELECT count(*) FROM (SELECT 1 FROM " + records + " GROUP BY " + std::string(def.groupBy) + ")",
+            where.args};
+  // a number held by k contracts joins its records k times; repeats come only from a foreign
+  // file, so this second sum is mostly over nothing
+  std::string repeats = std::string(def.records) +
+                        " JOIN (SELECT htbh, count(*) AS k FROM contract GROUP BY htbh HAVING count(*) > 1) AS d ON " +
+                        std::string(def.recordNumber) + " = d.htbh" + where.Sql(" WHERE ");
+  Statement st{"SELECT (SELECT count(*) FROM " + records + ") + (SELECT COALESCE(SUM(d.k - 1), 0) FROM " + repeats +
+                   ")",
+               where.args};
+  st.args.insert(st.args.end(), where.args.begin(), where.args.end());
+  return st;
+}
+
 Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest& r) {
-  auto st = Build(def, r, Selecting::kNothing);
-  auto n = c.Scalar("SELECT count(*) FROM (" + st.sql + ")", st.args);
+  auto st = RecordsCount(def, r);
+  if (st.sql.empty()) {
+    st = Build(def, r, Selecting::kNothing);
+    st.sql = "SELECT count(*) FROM (" + st.sql + ")";
+  }
+  auto n = c.Scalar(st.sql, st.args);
   if (!n) return n.status();
   int64_t total = 0;
   dal::detail::Convert(*n, total);

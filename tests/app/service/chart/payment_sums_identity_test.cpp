@@ -5,7 +5,8 @@
 
 // The faster statements of the payment sums answer exactly what the plain ones answer: the
 // pair and salesperson sums join payments already summed per contract number, and the page
-// of the sums per contract is read apart from its count.
+// of the sums per contract is read apart from its count, and the totals of the payment detail
+// and the sums per contract are counted from the payments alone.
 namespace cv::service::chart {
 namespace {
 
@@ -156,6 +157,32 @@ TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) 
       EXPECT_EQ(page.Total, int64_t(all.size())) << what << ", page " << pageNum;
     }
   }
+}
+
+TEST_F(PaymentSumsIdentityTest, TotalsCountedFromThePaymentsAloneAreThoseOfTheJoin) {
+  auto requests = Requests();
+  ReportRequest chosen;
+  chosen.Selections = "2,5,9";
+  requests.emplace_back("chosen ids", chosen);
+  chosen.Selections = " HT-2 ,,NO-SUCH";
+  requests.emplace_back("chosen numbers", chosen);
+  for (const ReportDef* def : {&PaymentInfoReport(), &PaymentSumReport()}) {
+    ReportDef joined = *def;
+    joined.records = joined.recordNumber = {};
+    for (auto [what, request] : requests) {
+      request.PageNum = 1, request.PageSize = 2;
+      auto page = Read(*def, request, true);
+      auto expected = Read(joined, request, true);
+      EXPECT_EQ(page.Total, expected.Total) << def->key << ": " << what;
+      EXPECT_EQ(page.Rows(), expected.Rows()) << def->key << ": " << what;
+    }
+  }
+  // a number held by three contracts joins each of its payments three times
+  Exec("INSERT INTO contract (htbh, htje) VALUES ('HT-2', 1)");
+  ReportRequest all;
+  all.PageNum = 1, all.PageSize = 2;
+  EXPECT_EQ(Read(PaymentInfoReport(), all, true).Total, 14);
+  EXPECT_EQ(Read(PaymentSumReport(), all, true).Total, 6);
 }
 
 }  // namespace
