@@ -243,9 +243,9 @@ Statement RecordsCount(const ReportDef& def, const ReportRequest& r) {
   std::string repeats = std::string(def.records) +
                         " JOIN (SELECT htbh, count(*) AS k FROM contract GROUP BY htbh HAVING count(*) > 1) AS d ON " +
                         std::string(def.recordNumber) + " = d.htbh" + where.Sql(" WHERE ");
-  Statement st{"SELECT (SELECT count(*) FROM " + records + ") + (SELECT COALESCE(SUM(d.k - 1), 0) FROM " + repeats +
-                   ")",
-               where.args};
+  Statement st{
+      "SELECT (SELECT count(*) FROM " + records + ") + (SELECT COALESCE(SUM(d.k - 1), 0) FROM " + repeats + ")",
+      where.args};
   st.args.insert(st.args.end(), where.args.begin(), where.args.end());
   return st;
 }
