@@ -518,7 +518,7 @@ def throughput(db, repeat, binary, seconds=3):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=40)
+    parser.add_argument("--runs", type=int, help="rounds of each case (40; with --own-write 30)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--db")
     parser.add_argument(
@@ -541,7 +541,8 @@ def main():
     if args.wrk:
         return throughput(db, args.repeat, args.program)
     if args.own_write:
-        return after_own_write(db, args.runs if args.runs != 40 else 30, args.only, args.program)
+        return after_own_write(db, args.runs or 30, args.only, args.program)
+    args.runs = args.runs or 40
 
     floors = report_floors(db)
     program = Program(db, args.program)
