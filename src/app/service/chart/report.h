@@ -71,6 +71,9 @@ struct ReportDef {
   // Reports summed over per-contract rows: the select list of those rows, which then form
   // the derived table t that `columns`, `regroupBy`, `having` and `order` speak of.
   std::string_view perContract{};
+  // The same rows when no two contracts share a number: each payment number then joins at
+  // most one contract, so its one row is read as it is, without grouping by number.
+  std::string_view perContractOnce{};
   std::string_view regroupBy{};
   ListSpec<ReportRequest> having{};  // ranges on the group's sums, bound as numbers
   std::string_view order{};

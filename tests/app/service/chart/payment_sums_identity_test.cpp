@@ -19,6 +19,7 @@ ReportDef Plain(const ReportDef& fast) {
   plain.filters.filters.insert(plain.filters.filters.end(), fast.innerFilters.filters.begin(),
                                fast.innerFilters.filters.end());
   plain.innerFilters = {};
+  plain.perContractOnce = {};
   return plain;
 }
 
@@ -121,24 +122,30 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
       return {R"([{"htjf":"甲公司","htyf":"乙公司"},{"htjf":"","htyf":""}])", R"([{"htjf":"丙公司","htyf":""}])"};
     return {"张三,", " 张三,李四", ","};
   };
-  for (const ReportDef* fast : {&PartnerSumReport(), &SalespersonSumReport()}) {
-    ReportDef plain = Plain(*fast);
-    auto requests = Requests();
-    for (const auto& choice : choices(*fast)) {
-      ReportRequest r;
-      r.Selections = choice;
-      requests.emplace_back("chosen", r);
+  auto compare = [&](const char* numbers) {
+    for (const ReportDef* fast : {&PartnerSumReport(), &SalespersonSumReport()}) {
+      ReportDef plain = Plain(*fast);
+      auto requests = Requests();
+      for (const auto& choice : choices(*fast)) {
+        ReportRequest r;
+        r.Selections = choice;
+        requests.emplace_back("chosen", r);
+      }
+      for (auto [what, request] : requests) {
+        auto expected = Read(plain, request, false);
+        EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
+            << numbers << ", " << fast->key << ": " << what << " " << request.Selections;
+        request.PageNum = 2, request.PageSize = 2;
+        auto page = Read(*fast, request, true);
+        EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << numbers << ", " << fast->key << ": " << what;
+        EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << numbers << ", " << fast->key << ": " << what;
+      }
     }
-    for (auto [what, request] : requests) {
-      auto expected = Read(plain, request, false);
-      EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
-          << fast->key << ": " << what << " " << request.Selections;
-      request.PageNum = 2, request.PageSize = 2;
-      auto page = Read(*fast, request, true);
-      EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << fast->key << ": " << what;
-      EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << fast->key << ": " << what;
-    }
-  }
+  };
+  compare("a number held twice");
+  // each number held once: the rows per contract are read without grouping by number
+  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf = '丙公司'");
+  compare("every number held once");
 }
 
 TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) {
