@@ -267,13 +267,18 @@ Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest
   return total;
 }
 
-// The statement to run of `sql` and, for a report with per-contract rows read once, `once`:
-// that one when no two contracts share a number, which the connection says now.
-Result<const std::string*> Choose(dal::Conn& c, const ReportDef& def, const std::string& sql, const std::string& once) {
-  if (def.perContractOnce.empty()) return &sql;
+// Hands the rows of `sql` to `onRow`; for a report with per-contract rows read once, those of
+// `once` when no two contracts share a number. The check and the rows read one snapshot (a
+// savepoint), so no number comes to be shared between them.
+Status EachRow(dal::Conn& c, const ReportDef& def, const std::string& sql, const std::string& once,
+               const std::vector<dal::Value>& args, const std::function<Status(dal::Row&)>& onRow) {
+  if (def.perContractOnce.empty()) return c.Each(sql, args, onRow);
+  if (auto begun = c.Exec("SAVEPOINT report_rows"); !begun) return begun.status();
   auto shared = c.Query(std::string(kSharedNumbers) + " LIMIT 1");
-  if (!shared) return shared.status();
-  return shared->empty() ? &once : &sql;
+  Status read = shared ? c.Each(shared->empty() ? once : sql, args, onRow) : shared.status();
+  auto released = c.Exec("RELEASE report_rows");
+  if (!read) return read;
+  return released ? Status::Ok() : released.status();
 }
 
 }  // namespace
@@ -304,9 +309,7 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
     if ((kept = keptPages.Find(stamp, key))) return kept->Total;
     int64_t along = 0;
     if (!reading.none) {
-      auto run = Choose(c, def, sql, once);
-      if (!run) return run.status();
-      auto s = c.Each(**run, st.args, [&](dal::Row& row) -> Status {
+      auto s = EachRow(c, def, sql, once, st.args, [&](dal::Row& row) -> Status {
         if (countAlong && !row.values.empty()) dal::detail::Convert(row.values.back(), along);
         read.push_back({row.columns, std::move(row.values)});
         return Status::Ok();
@@ -340,9 +343,7 @@ Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const Rep
   return db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t n = 0;
     std::vector<dal::Value> cells(source.size());
-    auto run = Choose(c, def, sql, once);
-    if (!run) return run.status();
-    auto s = c.Each(**run, st.args, [&](const dal::Row& row) -> Status {
+    auto s = EachRow(c, def, sql, once, st.args, [&](const dal::Row& row) -> Status {
       for (size_t k = 0; k < source.size(); ++k) {
         size_t i = source[k];
         auto v = Typed(i < row.values.size() ? row.values[i] : dal::Value(), def.columns[i].cell);
