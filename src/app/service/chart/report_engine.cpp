@@ -294,8 +294,11 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   Selecting selecting = countAlong ? Selecting::kColumnsAndTotal : Selecting::kColumns;
   auto st = Build(def, request, selecting);
   std::string sql = reading.none ? st.sql : Ordered(st, def, request, reading);
-  std::string once =
-      def.perContractOnce.empty() ? "" : Ordered(Build(def, request, selecting, true), def, request, reading);
+  std::string once;
+  if (!def.perContractOnce.empty()) {
+    auto onceSt = Build(def, request, selecting, true);
+    once = reading.none ? onceSt.sql : Ordered(onceSt, def, request, reading);
+  }
   bool keeps = !reading.whole && request.PageSize <= int64_t(kKeptPageRows);
   std::pair<const ReportDef*, std::string> key{&def, reading.none ? "none" : "page"};
   dal::AppendStatementKey(key.second, sql, st.args);
