@@ -6,6 +6,7 @@ times move between runs, ratios much less).
     python3 bench/register_bench.py [--runs 40] [--seed 1] [--db PATH]
     python3 bench/register_bench.py --wrk [--repeat 3]   # throughput with wrk (Debian's wrk)
     python3 bench/register_bench.py --fresh              # each request the first read after a write
+    python3 bench/register_bench.py --own-write          # each page right after the program's own write
 
 Generates build/bench/register-<seed>.db with gen_register when it is missing, starts the headless
 program on a copy of it in a temporary folder, and prints one table.
@@ -313,6 +314,145 @@ def time_import(program, book):
     return seconds, answer.get("msg")
 
 
+# The requests of each page as its page sends them, each timed right after a write through the
+# program's own routes; the floors are the statements that answer them, run alone.
+CONTRACT_FILTERS = {
+    "keyword": ({"keyword": KEYWORD}, "(htbh LIKE ? OR htmc LIKE ?)", [f"%{KEYWORD}%"] * 2),
+    "text + date": (
+        {"htmc": "采购", "htqdrqBegin": "2020-01-01", "htqdrqEnd": "2021-12-31"},
+        "(htmc LIKE ?) AND (substr(htqdrq, 1, 10) >= ?) AND (substr(htqdrq, 1, 10) <= ?)",
+        ["%采购%", "2020-01-01", "2021-12-31"],
+    ),
+}
+CENTS = "COALESCE(SUM(CAST(ROUND(htje * 100) AS INTEGER)), 0)"
+
+
+def own_write_cases():
+    cases = [{"page": "contract list", **CASES[0]}]
+    for name, (params, where, args) in CONTRACT_FILTERS.items():
+        cases.append({"page": f"contract search, {name}", **CASES[1 if name == "keyword" else 2]})
+        cases.append(
+            {
+                "page": f"contract search, {name}",
+                "name": f"contract statistics, {name}",
+                "path": "/api/files/contract/statistics?" + q(**params),
+                # the three sums in one scan of the table
+                "floor": [(f"SELECT htzt, count(*), {CENTS} FROM contract NOT INDEXED WHERE {where} GROUP BY htzt", args)],
+            }
+        )
+    home = [{"name": "dashboard", "path": CASES[5]["path"]}]
+    for dimension in ("htfl", "htzt", "zrbm"):
+        home.append(
+            {
+                "name": f"chart data ({dimension})",
+                "path": "/api/files/contract/getContractChartData?" + q(type=dimension),
+                "floor": [(f"SELECT {dimension}, COUNT(*) FROM contract GROUP BY {dimension}", [])],
+            }
+        )
+    home.append({"name": "operation log, 5 rows", "path": "/api/system/operlog/list?" + q(pageNum=1, pageSize=5)})
+    cases += [{"page": "home page", **case} for case in home]
+    cases += [{"page": "reports", **case} for case in CASES if "report" in case]
+    return cases
+
+
+class OwnWrites:
+    """Writes through the program's own routes: a payment of 0.01 added to a contract with room
+    under its amount, or that contract saved again with another remark."""
+
+    def __init__(self, program, db):
+        self.program, self.n = program, 0
+        alone = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
+        self.id, self.htbh = alone.execute(
+            "SELECT c.id, c.htbh FROM contract c WHERE c.htje > 1000 + "
+            "(SELECT COALESCE(SUM(sjje), 0) FROM payment_history p WHERE p.htbh = c.htbh) ORDER BY c.id LIMIT 1"
+        ).fetchone()
+        alone.close()
+        status, body = program.request("GET", f"/api/files/contract/{self.id}")
+        self.contract = json.loads(body)["data"]
+
+    def payment(self):
+        self.n += 1
+        self.sfbh = f"BENCH-{os.getpid()}-{self.n}"
+        body = {"htbh": self.htbh, "sfbh": self.sfbh, "jsfs": "银行转账", "sfrq": "2025-01-01", "fpje": "0.01", "sjje": "0.01"}
+        return self.post("/api/files/paymentHistory/addPaymentHistory", body)
+
+    def contract_update(self):
+        self.n += 1
+        return self.post("/api/files/contract/updateContract", {**self.contract, "remarks": f"bench {self.n}"})
+
+    def post(self, path, body):
+        t = time.perf_counter()
+        status, reply = self.program.request("POST", path, json.dumps(body))
+        ms = (time.perf_counter() - t) * 1000
+        if status != 200 or json.loads(reply).get("code") != 200:
+            raise RuntimeError(f"{path}: {status} {reply[:200]!r}")
+        return ms
+
+
+def timed_get(program, conn, case):
+    t = time.perf_counter()
+    status, body = program.request("GET", case["path"], conn=conn)
+    ms = (time.perf_counter() - t) * 1000
+    if status != 200 or json.loads(body).get("code") != 200:
+        raise RuntimeError(f"{case['name']}: {status} {body[:200]!r}")
+    return ms
+
+
+def timed_floor(alone, case):
+    if "floor" not in case:
+        return None
+    t = time.perf_counter()
+    for sql, args in case["floor"]:
+        alone.execute(sql, args).fetchall()
+    return (time.perf_counter() - t) * 1000
+
+
+def after_own_write(db, runs, only, binary):
+    """Each page's requests right after a write through the program's own routes (a payment
+    added, a contract updated), then asked again at once, beside their statements alone; the
+    payment write itself beside its number check alone. p50 / p99 ms over `runs` rounds."""
+    floors = report_floors(db)
+    program = Program(db, binary)
+    try:
+        writes = OwnWrites(program, db)
+        conn = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
+        alone = sqlite3.connect(f"file:{db}?mode=ro", uri=True)
+        stat = lambda ms: f"{statistics.median(ms):.1f} / {percentile(ms, 99):.1f}" if ms else ""
+        print(f"register: {db}; {runs} rounds each, p50 / p99 ms (load {os.getloadavg()[0]:.1f})")
+        print("| page | request | after a payment | after a contract update | asked again | SQL alone |")
+        print("|---|---|---|---|---|---|", flush=True)
+        paid, checks = [], []
+        for case in own_write_cases():
+            if only and only not in case["name"] and only not in case["page"]:
+                continue
+            if "report" in case:
+                case["floor"] = floors[case["report"]]
+            timed_get(program, conn, case)  # warm, and check the route exists
+            after = {"payment": [], "update": []}
+            again, floor = [], []
+            for _ in range(runs):
+                for kind, write in (("payment", writes.payment), ("update", writes.contract_update)):
+                    ms = write()
+                    if kind == "payment":
+                        paid.append(ms)
+                        t = time.perf_counter()
+                        alone.execute("SELECT count(*) FROM payment_history WHERE sfbh = ?", [writes.sfbh]).fetchall()
+                        checks.append((time.perf_counter() - t) * 1000)
+                    after[kind].append(timed_get(program, conn, case))
+                    again.append(timed_get(program, conn, case))
+                    if (ms := timed_floor(alone, case)) is not None:
+                        floor.append(ms)
+            cells = (case["page"], case["name"], stat(after["payment"]), stat(after["update"]), stat(again), stat(floor))
+            print("| " + " | ".join(cells) + " |", flush=True)
+        print(f"| payment | the write itself | {stat(paid)} | | | {stat(checks)} (its number check) |")
+        rss, peak = program.memory()
+        print(f"resident memory after the cases {rss:.1f} MiB (peak {peak:.1f} MiB)", flush=True)
+        conn.close()
+        alone.close()
+    finally:
+        program.stop()
+
+
 # The requests of the throughput table, small to large; the floor is the contract list's own pair.
 WRK_CASES = [
     ("a static file (favicon)", "/favicon.ico"),
@@ -378,7 +518,7 @@ def throughput(db, repeat, binary, seconds=3):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=40)
+    parser.add_argument("--runs", type=int, help="rounds of each case (40; with --own-write 30)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--db")
     parser.add_argument(
@@ -389,6 +529,9 @@ def main():
     parser.add_argument(
         "--fresh", action="store_true", help="each one-client request follows another connection's write"
     )
+    parser.add_argument(
+        "--own-write", action="store_true", help="each page's requests right after a payment or contract write of its own"
+    )
     parser.add_argument("--program", default=os.path.join(BUILD, "app", "cvcontract"), help="the program to time")
     args = parser.parse_args()
 
@@ -397,6 +540,9 @@ def main():
         subprocess.run([os.path.join(BUILD, "bench", "gen_register"), db, "--seed", str(args.seed)], check=True)
     if args.wrk:
         return throughput(db, args.repeat, args.program)
+    if args.own_write:
+        return after_own_write(db, args.runs or 30, args.only, args.program)
+    args.runs = args.runs or 40
 
     floors = report_floors(db)
     program = Program(db, args.program)

@@ -181,9 +181,11 @@ CREATE INDEX idx_contract_end_day ON contract (substr(end_date, 1, 10), end_date
 -- wide rows of every page before it.
 CREATE INDEX idx_contract_id ON contract (id);
 -- The statistics count and sum the amounts by status, and the category chart counts by
--- category, over every contract: these narrow indexes answer them without the wide rows.
+-- category and department charts count by those, over every contract: these narrow indexes
+-- answer them without the wide rows.
 CREATE INDEX idx_contract_status_amount ON contract (htzt, htje);
 CREATE INDEX idx_contract_category ON contract (htfl);
+CREATE INDEX idx_contract_department ON contract (zrbm);
 -- The dashboard reads the first unarchived past contracts by end day and counts the rest
 -- from this small partial index alone.
 CREATE INDEX idx_contract_unarchived_end ON contract (substr(end_date, 1, 10), end_date) WHERE COALESCE(htsfgd, 0) = 0;
@@ -221,6 +223,8 @@ CREATE INDEX idx_payment_history_htbh ON payment_history (htbh, sjje, fpje);
 -- The dashboard's paid total sums every payment in cents: here they are read from the index
 -- instead of being worked out row by row (the amount itself makes the index cover the sum).
 CREATE INDEX idx_payment_history_cents ON payment_history (CAST(ROUND(sjje * 100) AS INTEGER), sjje);
+-- Each record's own number is looked up on every create and update, to refuse a repeat.
+CREATE INDEX idx_payment_history_sfbh ON payment_history (sfbh);
 
 CREATE TABLE contract_amendment (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -242,6 +246,7 @@ CREATE TABLE contract_amendment (
   xgrq    DATE
 );
 CREATE INDEX idx_contract_amendment_htbh ON contract_amendment (htbh);
+CREATE INDEX idx_contract_amendment_bgbh ON contract_amendment (bgbh);
 
 CREATE TABLE contract_breach (
   id      INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -262,6 +267,7 @@ CREATE TABLE contract_breach (
   xgrq    DATE
 );
 CREATE INDEX idx_contract_breach_htbh ON contract_breach (htbh);
+CREATE INDEX idx_contract_breach_wybh ON contract_breach (wybh);
 -- The dashboard groups breaches and claims by number (NULL and "" as one) in this order and
 -- sums them from the index alone.
 CREATE INDEX idx_contract_breach_number ON contract_breach (COALESCE(htbh, ''), htbh, wyje);
@@ -282,6 +288,7 @@ CREATE TABLE contract_claim (
   xgrq    DATE
 );
 CREATE INDEX idx_contract_claim_htbh ON contract_claim (htbh);
+CREATE INDEX idx_contract_claim_spbh ON contract_claim (spbh);
 CREATE INDEX idx_contract_claim_number ON contract_claim (COALESCE(htbh, ''), htbh, spje);
 
 CREATE TABLE contract_attachments (

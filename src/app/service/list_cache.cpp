@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "framework/dal/kept_facts.h"
@@ -61,6 +62,25 @@ struct Column {
   }
   bool OnlyTexts() const { return !hasNumber && !hasOther; }
   bool OnlyNumbers() const { return !hasText && !hasOther; }
+
+  void Add(const dal::Value& v) {
+    double number = 0;
+    null.push_back(dal::IsNull(v));
+    if (auto text = std::get_if<std::string>(&v)) {
+      hasText = true;
+      blob += *text;
+    } else if (auto i = std::get_if<int64_t>(&v)) {
+      hasNumber = true;
+      number = double(*i);
+    } else if (auto d = std::get_if<double>(&v)) {
+      hasNumber = true;
+      number = *d;
+    } else if (!dal::IsNull(v)) {
+      hasOther = true;
+    }
+    offsets.push_back(uint32_t(blob.size()));
+    numbers.push_back(number);
+  }
 };
 
 // A copy's columns are read as conditions first need them; one copy is only ever used under
@@ -72,19 +92,26 @@ struct TableCopy {
 
 dal::KeptFacts<std::string, TableCopy> copies(16);
 
-Result<TableCopy> LoadIds(dal::Conn& c, std::string_view table, std::string_view idColumn) {
-  TableCopy copy;
-  auto s =
-      c.Each("SELECT " + std::string(idColumn) + " FROM " + std::string(table) + " ORDER BY " + std::string(idColumn),
-             {}, [&](const dal::Row& row) {
-               auto id = std::get_if<int64_t>(&row.values.front());
-               if (!id) return Status::Error("id");
-               copy.ids.push_back(*id);
-               return Status::Ok();
-             });
-  if (!s) return s;
-  return copy;
-}
+// The first page asked after a write is answered by SQLite, whose one scan costs less than
+// reading the copy and building it; a second page asked under the same stamp reads the copy,
+// which then answers every further filter until the next write.
+class CopyReads {
+ public:
+  bool Worth(const dal::DataStamp& stamp, std::string_view table) {
+    std::lock_guard lock(mu_);
+    if (stamp.openId != 0 && stamp == missed_ && table == table_) return true;
+    missed_ = stamp;
+    table_ = table;
+    return false;
+  }
+
+ private:
+  std::mutex mu_;
+  dal::DataStamp missed_;
+  std::string table_;
+};
+
+CopyReads copyReads;
 
 Result<Affinity> DeclaredAffinity(dal::Conn& c, std::string_view table, std::string_view column) {
   auto rows =
@@ -94,6 +121,34 @@ Result<Affinity> DeclaredAffinity(dal::Conn& c, std::string_view table, std::str
   return AffinityOf(dal::ToText(rows->front().values.front()));
 }
 
+// The ids and the named columns in one read of the table: each column read apart would step
+// over every wide row again.
+Result<TableCopy> LoadCopy(dal::Conn& c, std::string_view table, std::string_view idColumn,
+                           const std::vector<std::string_view>& names) {
+  TableCopy copy;
+  std::string select = "SELECT " + std::string(idColumn);
+  std::vector<Column*> columns;
+  for (auto name : names) {
+    auto affinity = DeclaredAffinity(c, table, name);
+    if (!affinity) return affinity.status();
+    Column& column = copy.columns[std::string(name)];
+    column.affinity = *affinity;
+    columns.push_back(&column);
+    select += ", " + std::string(name);
+  }
+  auto s = c.Each(select + " FROM " + std::string(table) + " ORDER BY " + std::string(idColumn), {},
+                  [&](const dal::Row& row) {
+                    auto id = std::get_if<int64_t>(&row.values.front());
+                    if (!id) return Status::Error("id");
+                    copy.ids.push_back(*id);
+                    for (size_t i = 0; i < columns.size(); ++i) columns[i]->Add(row.values[i + 1]);
+                    return Status::Ok();
+                  });
+  if (!s) return s;
+  return copy;
+}
+
+// A column the copy was read without, read now.
 const Column* LoadColumn(dal::Conn& c, std::string_view table, std::string_view idColumn, std::string_view name,
                          TableCopy& copy) {
   if (auto found = copy.columns.find(name); found != copy.columns.end()) return &found->second;
@@ -103,23 +158,7 @@ const Column* LoadColumn(dal::Conn& c, std::string_view table, std::string_view 
   column.affinity = *affinity;
   auto s = c.Each("SELECT " + std::string(name) + " FROM " + std::string(table) + " ORDER BY " + std::string(idColumn),
                   {}, [&](const dal::Row& row) {
-                    const dal::Value& v = row.values.front();
-                    double number = 0;
-                    column.null.push_back(dal::IsNull(v));
-                    if (auto text = std::get_if<std::string>(&v)) {
-                      column.hasText = true;
-                      column.blob += *text;
-                    } else if (auto i = std::get_if<int64_t>(&v)) {
-                      column.hasNumber = true;
-                      number = double(*i);
-                    } else if (auto d = std::get_if<double>(&v)) {
-                      column.hasNumber = true;
-                      number = *d;
-                    } else if (!dal::IsNull(v)) {
-                      column.hasOther = true;
-                    }
-                    column.offsets.push_back(uint32_t(column.blob.size()));
-                    column.numbers.push_back(number);
+                    column.Add(row.values.front());
                     return Status::Ok();
                   });
   if (!s || column.null.size() != copy.ids.size()) return nullptr;
@@ -254,7 +293,13 @@ bool LikeMatch(std::string_view pattern, std::string_view text) {
 
 std::optional<CachedPage> FindCachedPage(dal::Conn& c, std::string_view table, std::string_view idColumn,
                                          const std::vector<Condition>& conditions, int64_t offset, int64_t limit) {
-  auto kept = copies.Get(c, std::string(table), [&](dal::Conn& c) { return LoadIds(c, table, idColumn); });
+  std::vector<std::string_view> names;
+  for (const auto& cond : conditions)
+    for (const auto& term : cond.terms)
+      if (std::find(names.begin(), names.end(), term.column) == names.end()) names.push_back(term.column);
+  if (auto stamp = c.Stamp(); !copies.Find(stamp, std::string(table)) && !copyReads.Worth(stamp, table))
+    return std::nullopt;
+  auto kept = copies.Get(c, std::string(table), [&](dal::Conn& c) { return LoadCopy(c, table, idColumn, names); });
   if (!kept) return std::nullopt;
   TableCopy& copy = **kept;
   std::vector<Test> tests;

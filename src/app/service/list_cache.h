@@ -27,7 +27,8 @@ struct CachedPage {
 // The rows of `table` (ordered by `idColumn` ascending) where every condition holds: `limit`
 // ids from `offset` on, and the number of matches. Nothing when a condition is one the copy
 // cannot answer exactly (a pattern on a column holding numbers, a bound not of a day, ...).
-// A failed read of the table also gives nothing.
+// A failed read of the table also gives nothing, and so does the first page asked after any
+// write: the copy is read for the second.
 std::optional<CachedPage> FindCachedPage(dal::Conn& c, std::string_view table, std::string_view idColumn,
                                          const std::vector<Condition>& conditions, int64_t offset, int64_t limit);
 

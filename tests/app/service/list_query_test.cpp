@@ -311,6 +311,11 @@ TEST_F(ListQueryDbTest, TheCopyAnswersAsTheSqlDoes) {
   EXPECT_TRUE(answered({.Name = "a_p", .Archived = "是", .AmountFrom = "50", .SignedFrom = "2025-03-01"}));
   EXPECT_FALSE(answered({.AmountFrom = "abc"}));      // text against numbers
   EXPECT_FALSE(answered({.SignedFrom = "2025-03"}));  // not a day
+  // the first page after a write is SQLite's; the second reads the copy again
+  Exec("UPDATE contract SET htmc = htmc WHERE id = 1");
+  EXPECT_FALSE(answered({.Keyword = "alpha"}));
+  EXPECT_TRUE(answered({.Name = "a_p"}));
+  EXPECT_TRUE(answered({.Keyword = "alpha"}));
 }
 
 TEST_F(ListQueryDbTest, TheCopyFollowsEveryWriteAndReopen) {

@@ -247,6 +247,9 @@ const ReportDef& PaymentInfoReport() {
       }),
       .selection = {Pick::kIds, "p.id"},
       .order = "p.id",
+      // every payment joined is half a million look-ups; a count of them alone is not
+      .records = "payment_history AS p",
+      .recordNumber = "p.htbh",
   };
   return def;
 }

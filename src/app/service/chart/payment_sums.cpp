@@ -57,6 +57,11 @@ const std::string kPerContract =
     "p.htbh AS htbh, MAX(c.htjf) AS htjf, MAX(c.htyf) AS htyf, MAX(c.ywy) AS ywy, MAX(c.htfl) AS htfl, "
     "MAX(c.htje) AS htje, MAX(c.money_type) AS money_type, MAX(c.sfklx) AS sfklx, " +
     dal::SumOrZero("p.sjje") + " AS sjje, " + dal::SumOrZero("p.fpje") + " AS fpje";
+// Those rows when a number joins at most one contract: its contract's columns and its sums as
+// they are, which is what the maximum and the sum over that one row give.
+constexpr std::string_view kPerContractOnce =
+    "p.htbh AS htbh, c.htjf AS htjf, c.htyf AS htyf, c.ywy AS ywy, c.htfl AS htfl, c.htje AS htje, "
+    "c.money_type AS money_type, c.sfklx AS sfklx, p.sjje AS sjje, p.fpje AS fpje";
 constexpr std::string_view kPaymentsWithContracts = "payment_history AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
 // The payments summed per contract number before they meet their contracts: one join per
 // number rather than per payment. A number held by k contracts still adds its sums k times.
@@ -112,6 +117,8 @@ const ReportDef& PaymentSumReport() {
       .groupBy = "p.htbh",
       .having = SumRanges(kContractFpje, kContractSjje, kContractSqje, kContractWkpje),
       .order = "p.htbh",
+      .records = "payment_history AS p",
+      .recordNumber = "p.htbh",
   };
   return def;
 }
@@ -131,6 +138,7 @@ const ReportDef& PartnerSumReport() {
       .selection = {Pick::kPartnerPairs},
       .groupBy = "p.htbh",
       .perContract = kPerContract,
+      .perContractOnce = kPerContractOnce,
       .regroupBy = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
       .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
       .order = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
@@ -149,6 +157,7 @@ const ReportDef& SalespersonSumReport() {
       .selection = {Pick::kTexts, "COALESCE(c.ywy, '')"},
       .groupBy = "p.htbh",
       .perContract = kPerContract,
+      .perContractOnce = kPerContractOnce,
       .regroupBy = "COALESCE(t.ywy, '')",
       .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
       .order = "COALESCE(t.ywy, '')",

@@ -71,11 +71,21 @@ struct ReportDef {
   // Reports summed over per-contract rows: the select list of those rows, which then form
   // the derived table t that `columns`, `regroupBy`, `having` and `order` speak of.
   std::string_view perContract{};
+  // The same rows when no two contracts share a number: each payment number then joins at
+  // most one contract, so its one row is read as it is, without grouping by number.
+  std::string_view perContractOnce{};
   std::string_view regroupBy{};
   ListSpec<ReportRequest> having{};  // ranges on the group's sums, bound as numbers
   std::string_view order{};
   // Chosen rows are read whole (unpaged), their number being the total.
   bool choiceReadsAll = false;
+  // Reports of records LEFT JOIN contract AS c on the records' number: the records alone
+  // ("payment_history AS p") and that number column. When no condition names the contract
+  // (c.) nor a sum, the total is counted from them without the join: a record counts once,
+  // and once more for each further contract that holds its number (as the join counts it);
+  // grouped, the groups of the records alone.
+  std::string_view records{};
+  std::string_view recordNumber{};
 };
 
 struct ReportPage {

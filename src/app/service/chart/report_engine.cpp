@@ -119,8 +119,13 @@ enum class Selecting {
   kNothing,          // a bare 1 per row, for counting: no column is read that need not be
 };
 
-// The matching rows, neither ordered nor paged.
-Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting) {
+// The contract numbers that more than one contract holds (NULL as one number), with how many.
+constexpr std::string_view kSharedNumbers =
+    "SELECT htbh, count(*) AS k FROM contract GROUP BY htbh HAVING count(*) > 1";
+
+// The matching rows, neither ordered nor paged; `once`: the per-contract rows read without
+// grouping (ReportDef::perContractOnce).
+Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting, bool once = false) {
   Conditions inner, where, having;
   AddFilters(inner, def.innerFilters, r);
   std::string from(def.from);
@@ -134,13 +139,13 @@ Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selectin
   for (const auto& column : def.columns) select += (select.empty() ? "" : ", ") + std::string(column.sql);
   if (selecting == Selecting::kColumnsAndTotal) select += ", COUNT(*) OVER ()";
   if (selecting == Selecting::kNothing) select = "1";
-  std::string rowsOf = " FROM " + from + where.Sql(" WHERE ") + Clause(" GROUP BY ", def.groupBy);
+  std::string rowsOf = " FROM " + from + where.Sql(" WHERE ") + (once ? "" : Clause(" GROUP BY ", def.groupBy));
   Statement st;
   if (def.perContract.empty()) {
     st.sql = "SELECT " + select + rowsOf + having.Sql(" HAVING ");
   } else {
-    st.sql = "SELECT " + select + " FROM (SELECT " + std::string(def.perContract) + rowsOf + ") AS t" +
-             Clause(" GROUP BY ", def.regroupBy) + having.Sql(" HAVING ");
+    st.sql = "SELECT " + select + " FROM (SELECT " + std::string(once ? def.perContractOnce : def.perContract) +
+             rowsOf + ") AS t" + Clause(" GROUP BY ", def.regroupBy) + having.Sql(" HAVING ");
   }
   st.args = std::move(inner.args);
   st.args.insert(st.args.end(), where.args.begin(), where.args.end());
@@ -215,13 +220,65 @@ Result<std::string> RowsJson(const ReportDef& def, const std::vector<dal::Row>& 
   return out + "]";
 }
 
+bool NamesContract(const Filter<ReportRequest>& f) { return f.column.starts_with("c."); }
+
+// The count of the records alone (ReportDef::records), or no statement when a condition of
+// the request names the contract or a sum.
+Statement RecordsCount(const ReportDef& def, const ReportRequest& r) {
+  if (def.records.empty() || !def.perContract.empty() || !def.window.empty()) return {};
+  auto side = [&](bool contract) {
+    ListSpec<ReportRequest> spec = def.filters;
+    std::erase_if(spec.filters, [&](const auto& f) { return NamesContract(f) != contract; });
+    return spec;
+  };
+  Conditions contract, having, where;
+  AddFilters(contract, side(true), r);
+  AddFilters(having, def.having, r);
+  if (!contract.parts.empty() || !having.parts.empty() || def.selection.pick == Pick::kPartnerPairs ||
+      def.selection.column.starts_with("c."))
+    return {};
+  AddFilters(where, side(false), r);
+  AddSelection(where, def.selection, r);
+  std::string records = std::string(def.records) + where.Sql(" WHERE ");
+  if (!def.groupBy.empty())
+    return {"SELECT count(*) FROM (SELECT 1 FROM " + records + " GROUP BY " + std::string(def.groupBy) + ")",
+            where.args};
+  // a number held by k contracts joins its records k times; repeats come only from a foreign
+  // file, so this second sum is mostly over nothing
+  std::string repeats = std::string(def.records) + " JOIN (" + std::string(kSharedNumbers) + ") AS d ON " +
+                        std::string(def.recordNumber) + " = d.htbh" + where.Sql(" WHERE ");
+  Statement st{
+      "SELECT (SELECT count(*) FROM " + records + ") + (SELECT COALESCE(SUM(d.k - 1), 0) FROM " + repeats + ")",
+      where.args};
+  st.args.insert(st.args.end(), where.args.begin(), where.args.end());
+  return st;
+}
+
 Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest& r) {
-  auto st = Build(def, r, Selecting::kNothing);
-  auto n = c.Scalar("SELECT count(*) FROM (" + st.sql + ")", st.args);
+  auto st = RecordsCount(def, r);
+  if (st.sql.empty()) {
+    st = Build(def, r, Selecting::kNothing);
+    st.sql = "SELECT count(*) FROM (" + st.sql + ")";
+  }
+  auto n = c.Scalar(st.sql, st.args);
   if (!n) return n.status();
   int64_t total = 0;
   dal::detail::Convert(*n, total);
   return total;
+}
+
+// Hands the rows of `sql` to `onRow`; for a report with per-contract rows read once, those of
+// `once` when no two contracts share a number. The check and the rows read one snapshot (a
+// savepoint), so no number comes to be shared between them.
+Status EachRow(dal::Conn& c, const ReportDef& def, const std::string& sql, const std::string& once,
+               const std::vector<dal::Value>& args, const std::function<Status(dal::Row&)>& onRow) {
+  if (def.perContractOnce.empty()) return c.Each(sql, args, onRow);
+  if (auto begun = c.Exec("SAVEPOINT report_rows"); !begun) return begun.status();
+  auto shared = c.Query(std::string(kSharedNumbers) + " LIMIT 1");
+  Status read = shared ? c.Each(shared->empty() ? once : sql, args, onRow) : shared.status();
+  auto released = c.Exec("RELEASE report_rows");
+  if (!read) return read;
+  return released ? Status::Ok() : released.status();
 }
 
 }  // namespace
@@ -234,8 +291,14 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   // rather than summing twice. Rows grouped once come in the order of the payments' index:
   // their page stops after its last group and a narrow count does the rest.
   bool countAlong = !reading.whole && !reading.none && !def.perContract.empty();
-  auto st = Build(def, request, countAlong ? Selecting::kColumnsAndTotal : Selecting::kColumns);
+  Selecting selecting = countAlong ? Selecting::kColumnsAndTotal : Selecting::kColumns;
+  auto st = Build(def, request, selecting);
   std::string sql = reading.none ? st.sql : Ordered(st, def, request, reading);
+  std::string once;
+  if (!def.perContractOnce.empty()) {
+    auto onceSt = Build(def, request, selecting, true);
+    once = reading.none ? onceSt.sql : Ordered(onceSt, def, request, reading);
+  }
   bool keeps = !reading.whole && request.PageSize <= int64_t(kKeptPageRows);
   std::pair<const ReportDef*, std::string> key{&def, reading.none ? "none" : "page"};
   dal::AppendStatementKey(key.second, sql, st.args);
@@ -249,7 +312,7 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
     if ((kept = keptPages.Find(stamp, key))) return kept->Total;
     int64_t along = 0;
     if (!reading.none) {
-      auto s = c.Each(sql, st.args, [&](dal::Row& row) -> Status {
+      auto s = EachRow(c, def, sql, once, st.args, [&](dal::Row& row) -> Status {
         if (countAlong && !row.values.empty()) dal::detail::Convert(row.values.back(), along);
         read.push_back({row.columns, std::move(row.values)});
         return Status::Ok();
@@ -277,10 +340,13 @@ Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const Rep
   for (size_t i = 0; i < def.columns.size(); ++i)
     if (!def.columns[i].title.empty()) source.push_back(i);
   auto st = Build(def, request, Selecting::kColumns);
+  std::string sql = Ordered(st, def, request, reading);
+  std::string once =
+      def.perContractOnce.empty() ? "" : Ordered(Build(def, request, Selecting::kColumns, true), def, request, reading);
   return db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t n = 0;
     std::vector<dal::Value> cells(source.size());
-    auto s = c.Each(Ordered(st, def, request, reading), st.args, [&](const dal::Row& row) -> Status {
+    auto s = EachRow(c, def, sql, once, st.args, [&](const dal::Row& row) -> Status {
       for (size_t k = 0; k < source.size(); ++k) {
         size_t i = source[k];
         auto v = Typed(i < row.values.size() ? row.values[i] : dal::Value(), def.columns[i].cell);

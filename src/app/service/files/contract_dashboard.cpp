@@ -34,23 +34,24 @@ static Decimal AmountOf(const dal::Value& v) {
 
 Result<ContractStatistics> GetContractStatistics(const ContractService& contracts, const ContractListRequest& request) {
   auto query = contracts.buildContractQuery(request);
+  // One scan gives the count, the amount and the count per status. Unfiltered, the status
+  // index holds both columns in group order; under a filter that index would be walked only to
+  // fetch every row by its id, so the group is then an expression no index orders.
+  query.Columns("htzt, COUNT(*) AS count, " + dal::CentsSum("htje") + " AS cents")
+      .GroupBy(query.WhereSql().empty() ? "htzt" : "+htzt");
   return contracts.DB.Run([&](dal::Conn& c) -> Result<ContractStatistics> {
     ContractStatistics out;
-    auto total = query.Count(c);
-    if (!total) return total.status();
-    out.Total = *total;
-    auto sum = query;
-    auto cents = c.Scalar(sum.Columns(dal::CentsSum("htje")).SelectSql(), sum.Args());
-    if (!cents) return cents.status();
-    out.TotalAmount = Decimal::FromCents(IntegerOf(*cents));
-    auto groups = query;
-    groups.Columns("htzt, COUNT(*) AS count").GroupBy("htzt");
+    int64_t cents = 0;
     // NULL and "" are one unset status: their counts add up
-    auto s = c.Each(groups.SelectSql(), groups.Args(), [&](const dal::Row& row) {
-      out.StatusCounts[dal::ToText(row.values[0])] += IntegerOf(row.values[1]);
+    auto s = c.Each(query.SelectSql(), query.Args(), [&](const dal::Row& row) {
+      int64_t n = IntegerOf(row.values[1]);
+      out.StatusCounts[dal::ToText(row.values[0])] += n;
+      out.Total += n;
+      cents += IntegerOf(row.values[2]);
       return Status::Ok();
     });
     if (!s) return s;
+    out.TotalAmount = Decimal::FromCents(cents);
     return out;
   });
 }

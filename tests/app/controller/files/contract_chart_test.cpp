@@ -1,5 +1,11 @@
 #include "app/service/files/contract_chart.h"
 
+#include <functional>
+
+#include "app/service/files/contract_dashboard.h"
+#include "app/service/files/contract_service.h"
+#include "framework/dal/money_sum.h"
+
 #include "app/api_fixture.h"
 
 namespace cv::service::files {
@@ -98,6 +104,50 @@ TEST_F(ContractChartTest, StatisticsOfTheFilteredContracts) {
   EXPECT_EQ(CallJson("GET", "/api/files/contract/getContractChartData?pageNum=x")["code"], 500);
   Exec("DROP TABLE status_set");
   EXPECT_EQ(CallJson("GET", "/api/files/contract/getContractChartData?type=htzt")["code"], 500);
+}
+
+// The statistics read in one scan answer what the three plain statements answered: the count,
+// the cents summed and the count per status, with and without filters.
+TEST_F(ContractChartTest, StatisticsEqualThoseOfThePlainStatements) {
+  Exec(
+      "INSERT INTO contract (htbh, htmc, htje, htzt, htqdrq) VALUES ('HT-1', '甲', 0.105, '履行中', '2020-01-01'), "
+      "('HT-2', '乙甲', '12.5', '', '2020-06-30 23:59:59'), ('HT-3', '丙', NULL, NULL, NULL), "
+      "('HT-4', '甲丁', 1e9, '已完成', '2021-01-01T00:00:00+08:00'), ('HT-5', '丁', -3.335, '履行中', '2019-12-31'), "
+      "('HT-6', 'x', 'abc', '已完成', '')");
+  using Request = dto::files::ContractListRequest;
+  std::vector<std::pair<const char*, std::function<void(Request&)>>> filters = {
+      {"none", [](Request&) {}},
+      {"a name", [](Request& r) { r.Htmc = "甲"; }},
+      {"a name exactly", [](Request& r) { r.Htmc = "甲", r.SeachModle = "2"; }},
+      {"a keyword", [](Request& r) { r.Keyword = "丁"; }},
+      {"a keyword on every number", [](Request& r) { r.Keyword = "HT-"; }},
+      {"a signing day from", [](Request& r) { r.HtqdrqBegin = "2020-01-01"; }},
+      {"a signing range", [](Request& r) { r.HtqdrqBegin = "2020-01-01", r.HtqdrqEnd = "2020-12-31"; }},
+      {"a status", [](Request& r) { r.Htzt = "已"; }},
+      {"an amount from", [](Request& r) { r.HtjeBegin = "1"; }},
+  };
+  for (const auto& [what, set] : filters) {
+    Request request;
+    set(request);
+    auto query = NewContractService().buildContractQuery(request);
+    std::string where = query.WhereSql();
+    json counts = json::object();
+    auto groups = dal::AppDB().Run([&](dal::Conn& c) {
+      return c.Query("SELECT htzt, count(*) FROM contract" + where + " GROUP BY htzt", query.Args());
+    });
+    ASSERT_TRUE(groups.ok()) << groups.error();
+    for (const auto& row : *groups) {
+      std::string status = dal::ToText(row.values[0]);
+      counts[status] = counts.value(status, int64_t(0)) + std::get<int64_t>(row.values[1]);
+    }
+    auto cents = Number("SELECT " + dal::CentsSum("htje") + " FROM contract" + where, query.Args());
+    json expected = {{"total", Number("SELECT count(*) FROM contract" + where, query.Args())},
+                     {"totalAmount", Decimal::FromCents(cents).ToString()},
+                     {"statusCounts", counts}};
+    auto statistics = GetContractStatistics(NewContractService(), request);
+    ASSERT_TRUE(statistics.ok()) << statistics.error();
+    EXPECT_EQ(ToJson(*statistics), expected) << what;
+  }
 }
 
 }  // namespace

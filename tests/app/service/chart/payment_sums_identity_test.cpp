@@ -5,7 +5,8 @@
 
 // The faster statements of the payment sums answer exactly what the plain ones answer: the
 // pair and salesperson sums join payments already summed per contract number, and the page
-// of the sums per contract is read apart from its count.
+// of the sums per contract is read apart from its count, and the totals of the payment detail
+// and the sums per contract are counted from the payments alone.
 namespace cv::service::chart {
 namespace {
 
@@ -18,6 +19,7 @@ ReportDef Plain(const ReportDef& fast) {
   plain.filters.filters.insert(plain.filters.filters.end(), fast.innerFilters.filters.begin(),
                                fast.innerFilters.filters.end());
   plain.innerFilters = {};
+  plain.perContractOnce = {};
   return plain;
 }
 
@@ -120,24 +122,30 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
       return {R"([{"htjf":"甲公司","htyf":"乙公司"},{"htjf":"","htyf":""}])", R"([{"htjf":"丙公司","htyf":""}])"};
     return {"张三,", " 张三,李四", ","};
   };
-  for (const ReportDef* fast : {&PartnerSumReport(), &SalespersonSumReport()}) {
-    ReportDef plain = Plain(*fast);
-    auto requests = Requests();
-    for (const auto& choice : choices(*fast)) {
-      ReportRequest r;
-      r.Selections = choice;
-      requests.emplace_back("chosen", r);
+  auto compare = [&](const char* numbers) {
+    for (const ReportDef* fast : {&PartnerSumReport(), &SalespersonSumReport()}) {
+      ReportDef plain = Plain(*fast);
+      auto requests = Requests();
+      for (const auto& choice : choices(*fast)) {
+        ReportRequest r;
+        r.Selections = choice;
+        requests.emplace_back("chosen", r);
+      }
+      for (auto [what, request] : requests) {
+        auto expected = Read(plain, request, false);
+        EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
+            << numbers << ", " << fast->key << ": " << what << " " << request.Selections;
+        request.PageNum = 2, request.PageSize = 2;
+        auto page = Read(*fast, request, true);
+        EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << numbers << ", " << fast->key << ": " << what;
+        EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << numbers << ", " << fast->key << ": " << what;
+      }
     }
-    for (auto [what, request] : requests) {
-      auto expected = Read(plain, request, false);
-      EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
-          << fast->key << ": " << what << " " << request.Selections;
-      request.PageNum = 2, request.PageSize = 2;
-      auto page = Read(*fast, request, true);
-      EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << fast->key << ": " << what;
-      EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << fast->key << ": " << what;
-    }
-  }
+  };
+  compare("a number held twice");
+  // each number held once: the rows per contract are read without grouping by number
+  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf = '丙公司'");
+  compare("every number held once");
 }
 
 TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) {
@@ -156,6 +164,32 @@ TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) 
       EXPECT_EQ(page.Total, int64_t(all.size())) << what << ", page " << pageNum;
     }
   }
+}
+
+TEST_F(PaymentSumsIdentityTest, TotalsCountedFromThePaymentsAloneAreThoseOfTheJoin) {
+  auto requests = Requests();
+  ReportRequest chosen;
+  chosen.Selections = "2,5,9";
+  requests.emplace_back("chosen ids", chosen);
+  chosen.Selections = " HT-2 ,,NO-SUCH";
+  requests.emplace_back("chosen numbers", chosen);
+  for (const ReportDef* def : {&PaymentInfoReport(), &PaymentSumReport()}) {
+    ReportDef joined = *def;
+    joined.records = joined.recordNumber = {};
+    for (auto [what, request] : requests) {
+      request.PageNum = 1, request.PageSize = 2;
+      auto page = Read(*def, request, true);
+      auto expected = Read(joined, request, true);
+      EXPECT_EQ(page.Total, expected.Total) << def->key << ": " << what;
+      EXPECT_EQ(page.Rows(), expected.Rows()) << def->key << ": " << what;
+    }
+  }
+  // a number held by three contracts joins each of its payments three times
+  Exec("INSERT INTO contract (htbh, htje) VALUES ('HT-2', 1)");
+  ReportRequest all;
+  all.PageNum = 1, all.PageSize = 2;
+  EXPECT_EQ(Read(PaymentInfoReport(), all, true).Total, 14);
+  EXPECT_EQ(Read(PaymentSumReport(), all, true).Total, 6);
 }
 
 }  // namespace
