@@ -322,7 +322,7 @@ TEST_F(DatabaseTest, ANestedReadOfTheSameTextGetsAStatementOfItsOwn) {
 TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
   db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
   EXPECT_EQ(Names(db), "old;");
-  ASSERT_EQ(OpenHandlesOn(path), 1);
+  ASSERT_EQ(OpenHandlesOn(path), 2);  // the one connection and the read-only side one
 
   // Replace: the old file is closed for good before the swap, and the same text then reads
   // the new one.
