@@ -404,7 +404,8 @@ def contract_numbers(db, count=2000):
 
 
 def soak(db, minutes, binary, seed=1):
-    """A payment, then three random pages, over and over for `minutes`; resident memory each minute."""
+    """A payment, then three random pages, over and over for `minutes`; resident memory sampled
+    after every round, its highest and lowest of each minute printed."""
     import random
 
     rng = random.Random(seed)
@@ -413,12 +414,12 @@ def soak(db, minutes, binary, seed=1):
     try:
         rss, _ = program.memory()
         print(f"register: {db}; soak of {minutes} min: a payment, then three random pages")
-        print(f"resident memory at start {rss:.1f} MiB")
-        print("| minute | rounds | round p50 ms | RSS MiB | peak RSS MiB |")
-        print("|---|---|---|---|---|", flush=True)
+        print(f"resident memory at start {rss:.1f} MiB (load {os.getloadavg()[0]:.1f})")
+        print("| minute | rounds | round p50 ms | RSS highest / lowest MiB |")
+        print("|---|---|---|---|", flush=True)
         conn = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
         started = time.perf_counter()
-        curve, rounds, times, minute = [], 0, [], 1
+        highest, rounds, times, samples, minute = [], 0, [], [], 1
         while minute <= minutes:
             t = time.perf_counter()
             add_payment(program, conn, rng.choice(numbers), f"SOAK-{os.getpid()}-{rounds}")
@@ -427,20 +428,20 @@ def soak(db, minutes, binary, seed=1):
                 if status != 200 or json.loads(body).get("code") != 200:
                     raise RuntimeError(f"{path}: {status} {body[:200]!r}")
             times.append((time.perf_counter() - t) * 1000)
+            samples.append(program.memory()[0])
             rounds += 1
             if time.perf_counter() - started >= minute * 60:
-                rss, peak = program.memory()
-                curve.append(rss)
-                print(f"| {minute} | {rounds} | {statistics.median(times):.1f} | {rss:.1f} | {peak:.1f} |", flush=True)
-                times, minute = [], minute + 1
+                highest.append(max(samples))
+                print(f"| {minute} | {rounds} | {statistics.median(times):.1f} | {max(samples):.1f} / {min(samples):.1f} |",
+                      flush=True)
+                times, samples, minute = [], [], minute + 1
         conn.close()
-        if len(curve) >= 5:
-            last = max(curve[-10:])
-            print(f"minute 5: {curve[4]:.1f} MiB; peak of the last ten minutes {last:.1f} MiB "
-                  f"({(last / curve[4] - 1) * 100:+.1f} %); highest {max(curve):.1f} MiB", flush=True)
+        if len(highest) >= 5:
+            last = max(highest[-10:])
+            print(f"minute 5: {highest[4]:.1f} MiB at most; the last ten minutes' peak {last:.1f} MiB "
+                  f"({(last / highest[4] - 1) * 100:+.1f} %); the whole run's peak {max(highest):.1f} MiB", flush=True)
     finally:
         program.stop()
-
 
 # The home page's five requests, as the page fires them at once.
 HOME_REQUESTS = [

@@ -10,14 +10,14 @@
 // data (WAL readers never wait for the writer). Statements are prepared once per text and
 // kept for their connection (statement_cache.h); every kept one is finalized before its
 // connection is closed, reopened or replaced, so none outlives its file.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <atomic>
 #include <mutex>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "framework/dal/maintenance.h"
@@ -199,7 +199,7 @@ class Database {
   std::mutex sideMu_;
   std::unique_ptr<StatementCache> sideStatements_;
   sqlite3* side_ = nullptr;
-  uint64_t openId_ = 0;  // DataStamp::openId, 0 while closed; written with both locks held
+  uint64_t openId_ = 0;                  // DataStamp::openId, 0 while closed; written with both locks held
   std::atomic<int64_t> sideWrites_ = 0;  // stays 0: the side connection cannot write
 };
 

@@ -373,9 +373,7 @@ TEST_F(DatabaseTest, TheStampAndASideReadWaitForNoRunningStatement) {
 }
 
 TEST_F(DatabaseTest, TheStampMovesOnEveryWriteAndTheSideReadsWhatWasCommitted) {
-  auto count = [&] {
-    return ToText(*db.Read([](Conn& c) { return c.Scalar("SELECT count(*) FROM item"); }));
-  };
+  auto count = [&] { return ToText(*db.Read([](Conn& c) { return c.Scalar("SELECT count(*) FROM item"); })); };
   DataStamp stamp = db.Stamp();
   auto moved = [&](const char* when) {
     DataStamp now = db.Stamp();
@@ -395,7 +393,9 @@ TEST_F(DatabaseTest, TheStampMovesOnEveryWriteAndTheSideReadsWhatWasCommitted) {
   moved("a write of another connection");
   EXPECT_EQ(count(), "2");
   // a write on the handle itself, which the one connection does not count
-  ASSERT_TRUE(db.Run([](Conn& c) { return sqlite3_exec(c.raw(), "DELETE FROM item WHERE name = 'other'", nullptr, nullptr, nullptr) == SQLITE_OK; }));
+  ASSERT_TRUE(db.Run([](Conn& c) {
+    return sqlite3_exec(c.raw(), "DELETE FROM item WHERE name = 'other'", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }));
   moved("a write on the handle");
   ASSERT_EQ(sqlite3_exec(other, "CREATE INDEX item_name ON item (name)", nullptr, nullptr, nullptr), SQLITE_OK);
   moved("a change of the schema by another connection");

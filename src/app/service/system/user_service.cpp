@@ -305,7 +305,8 @@ Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
 Result<std::string> UserService::GetUserStatus(int64_t userId) const {
   // Every request asks: read on the side connection, it waits for no other request's
   // statement, and costs what a data stamp would.
-  auto stored = DB.Read([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
+  auto stored =
+      DB.Read([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
   if (!stored) return stored.status();
   return dal::ToText(*stored);
 }
