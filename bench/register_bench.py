@@ -456,7 +456,7 @@ LONG_REPORTS = ["partnerSum", "salespersonSum", "paymentSum", "paymentInfo"]
 KEPT_PAGE = "/api/files/contract/list?" + q(pageNum=1, pageSize=20)
 
 
-def timed_get(program, conn, path):
+def timed_path(program, conn, path):
     t = time.perf_counter()
     status, body = program.request("GET", path, conn=conn)
     ms = (time.perf_counter() - t) * 1000
@@ -479,14 +479,14 @@ def home_at_once(program, numbers, rng, runs):
     with concurrent.futures.ThreadPoolExecutor(len(HOME_REQUESTS)) as pool:
         for i in range(runs):
             add_payment(program, writer, rng.choice(numbers), f"HOME-{os.getpid()}-{i}")
-            times = list(pool.map(lambda k: timed_get(program, conns[k], HOME_REQUESTS[k][1]), range(len(conns))))
+            times = list(pool.map(lambda k: timed_path(program, conns[k], HOME_REQUESTS[k][1]), range(len(conns))))
             for (name, _), ms in zip(HOME_REQUESTS, times):
                 together[name].append(ms)
             slowest.append(max(times))
         for i in range(runs):
             for k, (name, path) in enumerate(HOME_REQUESTS):
                 add_payment(program, writer, rng.choice(numbers), f"ALONE-{os.getpid()}-{i}-{k}")
-                alone[name].append(timed_get(program, conns[k], path))
+                alone[name].append(timed_path(program, conns[k], path))
     for c in conns + [writer]:
         c.close()
     print(f"home page, after a payment ({runs} rounds), p50 / p99 ms")
@@ -510,14 +510,14 @@ def asked_during_report(program, numbers, rng, runs):
             report, info, kept, lone = [], [], [], []
             for i in range(runs):
                 add_payment(program, probe, rng.choice(numbers), f"DURING-{os.getpid()}-{name}-{i}")
-                timed_get(program, probe, KEPT_PAGE)  # read once after the write: kept from now on
-                running = pool.submit(timed_get, program, report_conn, path)
+                timed_path(program, probe, KEPT_PAGE)  # read once after the write: kept from now on
+                running = pool.submit(timed_path, program, report_conn, path)
                 time.sleep(0.005)  # the report's statement has started
-                page = pool.submit(timed_get, program, second, KEPT_PAGE)
-                info.append(timed_get(program, probe, "/api/getInfo"))
+                page = pool.submit(timed_path, program, second, KEPT_PAGE)
+                info.append(timed_path(program, probe, "/api/getInfo"))
                 kept.append(page.result())
                 report.append(running.result())
-                lone.append(timed_get(program, probe, "/api/getInfo"))
+                lone.append(timed_path(program, probe, "/api/getInfo"))
             print(f"| {name} | {p50_p99(report)} | {p50_p99(info)} | {p50_p99(kept)} | {p50_p99(lone)} |", flush=True)
     for c in (report_conn, probe, second):
         c.close()
