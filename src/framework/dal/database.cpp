@@ -206,14 +206,21 @@ DataStamp Database::Stamp() {
   if (HeldByThisThread() && db_ && !sqlite3_get_autocommit(db_)) return {};
   {
     std::lock_guard side(sideMu_);
-    if (side_) {
-      Conn conn(*this, side_, *sideStatements_, sideWrites_);
-      return StampOf(conn);
-    }
+    if (side_) return SideStamp();
   }
-  // No side connection (a database in memory, or one whose side connection did not open):
-  // the version of the one connection, which each opening of the side one tells apart.
-  return Run([this](Conn& c) { return StampOf(c); });
+  // No side connection (a database in memory, one whose side connection did not open, or a
+  // restore between its close and the reopen): the version of the one connection. Opening
+  // and closing the side connection renew the opening id, so that no stamp read here equals
+  // one read there.
+  return Run([this](Conn& c) {
+    std::lock_guard side(sideMu_);
+    return side_ ? SideStamp() : StampOf(c);
+  });
+}
+
+DataStamp Database::SideStamp() {
+  Conn conn(*this, side_, *sideStatements_, sideWrites_);
+  return StampOf(conn);
 }
 
 // Enough for every statement text the program runs often.

@@ -167,6 +167,8 @@ class Database {
   void CloseSide();
   // The stamp read through `c`, the side connection or the one connection.
   DataStamp StampOf(Conn& c);
+  // The stamp read through the side connection; sideMu_ held, side_ open.
+  DataStamp SideStamp();
   bool HeldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
 
   // The lock of the one connection, with the thread that holds it.
