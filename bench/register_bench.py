@@ -516,6 +516,167 @@ def throughput(db, repeat, binary, seconds=3):
         program.stop()
 
 
+# The pages of the soak: one is drawn at random for each of its reads.
+SOAK_PAGES = [case["path"] for case in CASES] + [
+    "/api/files/paymentHistory/list?" + q(pageNum=1, pageSize=10),
+    "/api/system/operlog/list?" + q(pageNum=1, pageSize=5),
+    "/api/files/contract/getContractChartData?" + q(type="htzt"),
+    "/api/files/contract/getContractChartData?" + q(type="zrbm"),
+]
+
+
+def add_payment(program, conn, htbh, number):
+    """One payment of 0.01 on the contract, through the program's own route."""
+    body = json.dumps({"htbh": htbh, "sfbh": number, "sjje": "0.01", "fpje": "0.01", "sfrq": "2026-01-05"})
+    status, reply = program.request("POST", "/api/files/paymentHistory/addPaymentHistory", body, conn=conn)
+    if status != 200 or json.loads(reply).get("code") != 200:
+        raise RuntimeError(f"payment: {status} {reply[:200]!r}")
+
+
+def contract_numbers(db, count=2000):
+    """Numbers of contracts with room for many more payments of 0.01."""
+    sql = (
+        "SELECT htbh FROM contract c WHERE htje - coalesce((SELECT sum(sjje) FROM payment_history p "
+        "WHERE p.htbh = c.htbh), 0) > 1000 ORDER BY random() LIMIT ?"
+    )
+    with sqlite3.connect(f"file:{db}?mode=ro", uri=True) as alone:
+        return [r[0] for r in alone.execute(sql, (count,))]
+
+
+def soak(db, minutes, binary, seed=1):
+    """A payment, then three random pages, over and over for `minutes`; resident memory sampled
+    after every round, its highest and lowest of each minute printed."""
+    import random
+
+    rng = random.Random(seed)
+    numbers = contract_numbers(db)
+    program = Program(db, binary)
+    try:
+        rss, _ = program.memory()
+        print(f"register: {db}; soak of {minutes} min: a payment, then three random pages")
+        print(f"resident memory at start {rss:.1f} MiB (load {os.getloadavg()[0]:.1f})")
+        print("| minute | rounds | round p50 ms | RSS highest / lowest MiB |")
+        print("|---|---|---|---|", flush=True)
+        conn = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
+        started = time.perf_counter()
+        highest, rounds, times, samples, minute = [], 0, [], [], 1
+        while minute <= minutes:
+            t = time.perf_counter()
+            add_payment(program, conn, rng.choice(numbers), f"SOAK-{os.getpid()}-{rounds}")
+            for path in rng.sample(SOAK_PAGES, 3):
+                status, body = program.request("GET", path, conn=conn)
+                if status != 200 or json.loads(body).get("code") != 200:
+                    raise RuntimeError(f"{path}: {status} {body[:200]!r}")
+            times.append((time.perf_counter() - t) * 1000)
+            samples.append(program.memory()[0])
+            rounds += 1
+            if time.perf_counter() - started >= minute * 60:
+                highest.append(max(samples))
+                print(f"| {minute} | {rounds} | {statistics.median(times):.1f} | {max(samples):.1f} / {min(samples):.1f} |",
+                      flush=True)
+                times, samples, minute = [], [], minute + 1
+        conn.close()
+        if len(highest) >= 5:
+            last = max(highest[-10:])
+            print(f"minute 5: {highest[4]:.1f} MiB at most; the last ten minutes' peak {last:.1f} MiB "
+                  f"({(last / highest[4] - 1) * 100:+.1f} %); the whole run's peak {max(highest):.1f} MiB", flush=True)
+    finally:
+        program.stop()
+
+# The home page's five requests, as the page fires them at once.
+HOME_REQUESTS = [
+    ("dashboard", "/api/files/contract/dashboard?" + q(days=30, urgentLimit=100)),
+    ("chart htfl", "/api/files/contract/getContractChartData?" + q(type="htfl")),
+    ("chart htzt", "/api/files/contract/getContractChartData?" + q(type="htzt")),
+    ("chart zrbm", "/api/files/contract/getContractChartData?" + q(type="zrbm")),
+    ("operation log, 5 rows", "/api/system/operlog/list?" + q(pageNum=1, pageSize=5)),
+]
+# Reports whose first page runs while getInfo and a kept page are asked.
+LONG_REPORTS = ["partnerSum", "salespersonSum", "paymentSum", "paymentInfo"]
+KEPT_PAGE = "/api/files/contract/list?" + q(pageNum=1, pageSize=20)
+
+
+def timed_path(program, conn, path):
+    t = time.perf_counter()
+    status, body = program.request("GET", path, conn=conn)
+    ms = (time.perf_counter() - t) * 1000
+    if status != 200 or json.loads(body).get("code") != 200:
+        raise RuntimeError(f"{path}: {status} {body[:200]!r}")
+    return ms
+
+
+def p50_p99(samples):
+    return f"{statistics.median(samples):.1f} / {percentile(samples, 99):.1f}"
+
+
+def home_at_once(program, numbers, rng, runs):
+    """Each of the home page's requests, and the slowest of them, fired at once after a payment;
+    then each alone after a payment."""
+    conns = [http.client.HTTPConnection("127.0.0.1", program.port, timeout=600) for _ in HOME_REQUESTS]
+    writer = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
+    together = {name: [] for name, _ in HOME_REQUESTS}
+    slowest, alone = [], {name: [] for name, _ in HOME_REQUESTS}
+    with concurrent.futures.ThreadPoolExecutor(len(HOME_REQUESTS)) as pool:
+        for i in range(runs):
+            add_payment(program, writer, rng.choice(numbers), f"HOME-{os.getpid()}-{i}")
+            times = list(pool.map(lambda k: timed_path(program, conns[k], HOME_REQUESTS[k][1]), range(len(conns))))
+            for (name, _), ms in zip(HOME_REQUESTS, times):
+                together[name].append(ms)
+            slowest.append(max(times))
+        for i in range(runs):
+            for k, (name, path) in enumerate(HOME_REQUESTS):
+                add_payment(program, writer, rng.choice(numbers), f"ALONE-{os.getpid()}-{i}-{k}")
+                alone[name].append(timed_path(program, conns[k], path))
+    for c in conns + [writer]:
+        c.close()
+    print(f"home page, after a payment ({runs} rounds), p50 / p99 ms")
+    print("| request | the five at once | alone |")
+    print("|---|---|---|")
+    for name, _ in HOME_REQUESTS:
+        print(f"| {name} | {p50_p99(together[name])} | {p50_p99(alone[name])} |")
+    print(f"| all five answered | {p50_p99(slowest)} | {p50_p99([sum(t) for t in zip(*alone.values())])} (their sum) |",
+          flush=True)
+
+
+def asked_during_report(program, numbers, rng, runs):
+    """getInfo and a kept page asked while a report's first page runs, right after a payment."""
+    report_conn, probe, second = (http.client.HTTPConnection("127.0.0.1", program.port, timeout=600) for _ in range(3))
+    print(f"asked while a report's first page runs, after a payment ({runs} rounds), p50 / p99 ms")
+    print("| report | the report | getInfo during it | a kept list page during it | getInfo alone |")
+    print("|---|---|---|---|---|")
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        for name in LONG_REPORTS:
+            path = f"/api/chart/{name}/list?" + q(pageNum=1, pageSize=10)
+            report, info, kept, lone = [], [], [], []
+            for i in range(runs):
+                add_payment(program, probe, rng.choice(numbers), f"DURING-{os.getpid()}-{name}-{i}")
+                timed_path(program, probe, KEPT_PAGE)  # read once after the write: kept from now on
+                running = pool.submit(timed_path, program, report_conn, path)
+                time.sleep(0.005)  # the report's statement has started
+                page = pool.submit(timed_path, program, second, KEPT_PAGE)
+                info.append(timed_path(program, probe, "/api/getInfo"))
+                kept.append(page.result())
+                report.append(running.result())
+                lone.append(timed_path(program, probe, "/api/getInfo"))
+            print(f"| {name} | {p50_p99(report)} | {p50_p99(info)} | {p50_p99(kept)} | {p50_p99(lone)} |", flush=True)
+    for c in (report_conn, probe, second):
+        c.close()
+
+
+def concurrent_requests(db, runs, binary, seed=1):
+    import random
+
+    rng = random.Random(seed)
+    numbers = contract_numbers(db)
+    program = Program(db, binary)
+    try:
+        print(f"register: {db} (load {os.getloadavg()[0]:.1f})")
+        home_at_once(program, numbers, rng, runs)
+        asked_during_report(program, numbers, rng, runs)
+    finally:
+        program.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, help="rounds of each case (40; with --own-write 30)")
@@ -532,6 +693,12 @@ def main():
     parser.add_argument(
         "--own-write", action="store_true", help="each page's requests right after a payment or contract write of its own"
     )
+    parser.add_argument(
+        "--concurrent", action="store_true", help="the home page's requests at once, and getInfo during a report"
+    )
+    parser.add_argument(
+        "--soak", type=float, metavar="MINUTES", help="a payment, then three random pages, for MINUTES; memory each minute"
+    )
     parser.add_argument("--program", default=os.path.join(BUILD, "app", "cvcontract"), help="the program to time")
     args = parser.parse_args()
 
@@ -542,7 +709,11 @@ def main():
         return throughput(db, args.repeat, args.program)
     if args.own_write:
         return after_own_write(db, args.runs or 30, args.only, args.program)
+    if args.soak:
+        return soak(db, args.soak, args.program, args.seed)
     args.runs = args.runs or 40
+    if args.concurrent:
+        return concurrent_requests(db, args.runs, args.program, args.seed)
 
     floors = report_floors(db)
     program = Program(db, args.program)

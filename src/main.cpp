@@ -1,5 +1,7 @@
 // The program: the desktop window when a display is there, else (or with --headless) the
 // loopback listener alone, which then also serves the pages to a browser.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +69,9 @@ int RunDesktop() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Two heaps for all threads: with one per worker thread (glibc's default) each kept the
+  // memory its requests had freed, and resident memory grew with the number of workers.
+  mallopt(M_ARENA_MAX, 2);
   auto options = cv::config::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "cvcontract";
   if (!options) {

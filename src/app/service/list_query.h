@@ -313,19 +313,17 @@ Result<ListPage<Row>> FindList(dal::Database& db, const ListSpec<Req>& spec, con
   static dal::KeptFacts<std::string, ListPage<Row>> keptPages(kKeptPages);
   ListPlan plan = PlanList<Row>(spec, request, paged);
   std::string key = KeyOf(plan);
-  dal::DataStamp stamp;
-  std::shared_ptr<ListPage<Row>> kept;
+  // A kept page is found without waiting for a statement that another request runs.
+  dal::DataStamp stamp = db.Stamp();
+  if (auto kept = keptPages.Find(stamp, key)) return *kept;
   std::vector<dal::Row> read;
-  auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
-    stamp = c.Stamp();
-    if ((kept = keptPages.Find(stamp, key))) return kept->Total;
+  auto total = db.Run([&](dal::Conn& c) {
     return RunList(c, plan, [&](dal::Row& row) {
       read.push_back({row.columns, std::move(row.values)});
       return Status::Ok();
     });
   });
   if (!total) return total.status();
-  if (kept) return *kept;
   auto rows = ScanAll<Row>(read);
   if (!rows) return rows.status();
   ListPage<Row> page{std::move(*rows), *total};

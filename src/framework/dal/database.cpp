@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "framework/dal/statement_cache.h"
 
@@ -176,19 +177,96 @@ int64_t Conn::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_)
 DataStamp Conn::Stamp() {
   // Inside a transaction the rows read may yet be rolled back, which no count would show.
   if (!db_ || !sqlite3_get_autocommit(db_)) return {};
-  auto st = Prepare("PRAGMA data_version", {});
-  if (!st || sqlite3_step(st->get()) != SQLITE_ROW) return {};
-  return {openId_, writes_, sqlite3_column_int64(st->get(), 0)};
+  return owner_.Stamp();
+}
+
+namespace {
+
+std::optional<int64_t> DataVersion(Conn& c) {
+  auto version = c.Scalar("PRAGMA data_version");
+  auto n = version ? std::get_if<int64_t>(&*version) : nullptr;
+  return n ? std::optional(*n) : std::nullopt;
+}
+
+std::atomic<uint64_t> openings{0};
+
+}  // namespace
+
+DataStamp Database::StampOf(Conn& c) {
+  // The writes are counted before the version is read: a write between the two reads then
+  // moves a later stamp rather than hiding in this one.
+  int64_t writes = writes_;
+  auto version = DataVersion(c);
+  if (openId_ == 0 || !version) return {};
+  return {openId_, writes, *version};
+}
+
+DataStamp Database::Stamp() {
+  // Only the thread holding the one connection can be inside its transaction.
+  if (HeldByThisThread() && db_ && !sqlite3_get_autocommit(db_)) return {};
+  {
+    std::lock_guard side(sideMu_);
+    if (side_) return SideStamp();
+  }
+  // No side connection (a database in memory, one whose side connection did not open, or a
+  // restore between its close and the reopen): the version of the one connection. Opening
+  // and closing the side connection renew the opening id, so that no stamp read here equals
+  // one read there.
+  return Run([this](Conn& c) {
+    std::lock_guard side(sideMu_);
+    return side_ ? SideStamp() : StampOf(c);
+  });
+}
+
+DataStamp Database::SideStamp() {
+  Conn conn(*this, side_, *sideStatements_, sideWrites_);
+  return StampOf(conn);
 }
 
 // Enough for every statement text the program runs often.
 constexpr size_t kKeptStatements = 128;
+// The side connection runs the stamp and the few reads of the login check and the user's
+// own information.
+constexpr size_t kKeptSideStatements = 16;
 
-Database::Database() : statements_(std::make_unique<StatementCache>(kKeptStatements)) {}
+Database::Database()
+    : statements_(std::make_unique<StatementCache>(kKeptStatements)),
+      sideStatements_(std::make_unique<StatementCache>(kKeptSideStatements)) {}
 
 Database::~Database() { CloseLocked(); }
 
+void Database::CloseSide() {
+  std::lock_guard side(sideMu_);
+  sideStatements_->Clear();
+  if (side_) sqlite3_close_v2(side_);
+  side_ = nullptr;
+  // Stamps read through the one connection from now on are not comparable with the side's.
+  if (openId_ != 0) openId_ = ++openings;
+}
+
+void Database::OpenSide() {
+  if (path_.empty()) return;  // a database in memory has no other connection
+  sqlite3* db = nullptr;
+  std::string uri = "file:" + PercentEncode(path_);
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA busy_timeout = 10000", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    // Without it every read and stamp goes through the one connection, as before.
+    LogError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), "side connection");
+    sqlite3_close_v2(db);
+    return;
+  }
+  std::lock_guard side(sideMu_);
+  side_ = db;
+  openId_ = ++openings;
+}
+
 int Database::CloseLocked() {
+  CloseSide();
+  {
+    std::lock_guard side(sideMu_);
+    openId_ = 0;
+  }
   // A kept statement would hold the old file open (close_v2 waits for the last one).
   statements_->Clear();
   int rc = db_ ? sqlite3_close_v2(db_) : SQLITE_OK;
@@ -208,8 +286,8 @@ Status Database::OpenLocked(const std::string& absPath) {
     return Status::Error(msg);
   }
   StatementCache once(0);  // the settings run once: nothing to keep
-  int64_t writes = 0;
-  Conn conn(db, 0, once, writes);
+  std::atomic<int64_t> writes = 0;
+  Conn conn(*this, db, once, writes);
   Status s = Status::Ok();
   // WAL with synchronous NORMAL: a commit is written to the log before it returns, so a
   // crash of the process loses no committed row; only a power cut may lose the last ones.
@@ -231,14 +309,17 @@ Status Database::OpenLocked(const std::string& absPath) {
 
 void Database::Adopt(sqlite3* db, const std::string& absPath) {
   CloseLocked();
-  static std::atomic<uint64_t> openings{0};
   db_ = db;
-  openId_ = ++openings;
   path_ = absPath;
+  {
+    std::lock_guard side(sideMu_);
+    openId_ = ++openings;
+  }
+  OpenSide();
 }
 
 Status Database::OpenInMemory() {
-  std::lock_guard lock(mu_);
+  Holding hold(*this);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
@@ -263,14 +344,14 @@ Status Database::AttachReadOnly(const std::string& path, const std::string& as) 
 }
 
 Status Database::Open(const std::string& path) {
-  std::lock_guard lock(mu_);
+  Holding hold(*this);
   std::error_code ec;
   auto abs = std::filesystem::absolute(path, ec);
   return OpenLocked(ec ? path : abs.lexically_normal().string());
 }
 
 Status Database::Close() {
-  std::lock_guard lock(mu_);
+  Holding hold(*this);
   if (!db_) return Status::Ok();
   int rc = CloseLocked();
   if (rc != SQLITE_OK) return Status::Error(sqlite3_errstr(rc));
@@ -278,7 +359,7 @@ Status Database::Close() {
 }
 
 Status Database::Reopen() {
-  std::lock_guard lock(mu_);
+  Holding hold(*this);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
   return OpenLocked(path_);
 }
@@ -294,8 +375,8 @@ std::string Database::Path() const {
 }
 
 Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
-  std::lock_guard lock(mu_);
-  Conn conn(db_, openId_, *statements_, writes_);
+  Holding hold(*this);
+  Conn conn(*this, db_, *statements_, writes_);
   if (auto r = conn.Exec("BEGIN IMMEDIATE"); !r) return r.status();
   Status s = fn(conn);
   if (s) {
@@ -312,16 +393,23 @@ Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
 Status Database::Replace(const std::function<Status(Conn&)>& before,
                          const std::function<Status(const std::string& path)>& swap) {
   // Held until the new file is open: nobody sees the closed handle or a half-swapped file.
-  std::lock_guard lock(mu_);
+  Holding hold(*this);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
-  Conn conn(db_, openId_, *statements_, writes_);
+  Conn conn(*this, db_, *statements_, writes_);
   if (auto s = before(conn); !s) return s;
+  // The side connection goes first: it must hold no snapshot while the log is emptied, nor
+  // read the old file after the swap. Until the reopen the stamps and reads go through the
+  // one connection, and so wait for the swap.
+  CloseSide();
   // Every committed page goes into the file itself before the file is closed and its log
   // removed; a checkpoint that could not finish leaves everything as it was.
   auto checkpoint = conn.Query("PRAGMA wal_checkpoint(TRUNCATE)");
-  if (!checkpoint) return checkpoint.status();
-  if (checkpoint->empty() || checkpoint->front().values.empty() || checkpoint->front().values[0] != Value(int64_t(0)))
-    return Status::Error("database is locked");
+  bool done = checkpoint && !checkpoint->empty() && !checkpoint->front().values.empty() &&
+              checkpoint->front().values[0] == Value(int64_t(0));
+  if (!done) {
+    OpenSide();
+    return checkpoint ? Status::Error("database is locked") : checkpoint.status();
+  }
   CloseLocked();
   std::error_code ignored;
   std::filesystem::remove(path_ + "-wal", ignored);

@@ -1,18 +1,23 @@
 #pragma once
-// The one SQLite connection of the process and the lock that serialises it.
+// The one SQLite connection of the process and the lock that serialises it, and beside it a
+// read-only side connection for the short reads that must not wait for a long statement.
 //
-// Invariant: every statement runs with `mu_` held, and a transaction holds it from BEGIN to
-// COMMIT/ROLLBACK, so no other thread's statement can land inside a transaction. The lock is
-// recursive: code running inside a transaction (or a statement sequence) that calls further
-// services simply keeps using the same connection. Statements are prepared once per text and
-// kept for the connection (statement_cache.h); every kept one is finalized before the
+// Invariant: every statement of the one connection runs with `mu_` held, and a transaction
+// holds it from BEGIN to COMMIT/ROLLBACK, so no other thread's statement can land inside a
+// transaction. The lock is recursive: code running inside a transaction (or a statement
+// sequence) that calls further services simply keeps using the same connection. Every write
+// goes through that connection: the side one is opened read-only and sees only committed
+// data (WAL readers never wait for the writer). Statements are prepared once per text and
+// kept for their connection (statement_cache.h); every kept one is finalized before its
 // connection is closed, reopened or replaced, so none outlives its file.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "framework/dal/maintenance.h"
@@ -23,6 +28,7 @@ struct sqlite3;
 
 namespace cv::dal {
 
+class Database;
 class PreparedStatement;
 class StatementCache;
 
@@ -58,22 +64,22 @@ class Conn {
   // The first column of the first row, or none.
   Result<Value> Scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t LastInsertId() const;
-  // The stamp of the data now; a zero stamp when no connection is open, when the stamp
-  // cannot be read, or inside a transaction (its writes may yet be undone).
+  // The stamp of the data now (Database::Stamp); a zero stamp inside a transaction, whose
+  // writes may yet be undone.
   DataStamp Stamp();
   // Statements run on the handle directly do not move the stamp.
   sqlite3* raw() const { return db_; }
 
  private:
   friend class Database;
-  Conn(sqlite3* db, uint64_t openId, StatementCache& statements, int64_t& writes)
-      : db_(db), openId_(openId), statements_(statements), writes_(writes) {}
+  Conn(Database& owner, sqlite3* db, StatementCache& statements, std::atomic<int64_t>& writes)
+      : owner_(owner), db_(db), statements_(statements), writes_(writes) {}
   // The statement of `sql` with `params` bound; "数据库未打开" without a connection.
   Result<PreparedStatement> Prepare(std::string_view sql, const std::vector<Value>& params);
+  Database& owner_;
   sqlite3* db_;
-  uint64_t openId_;
   StatementCache& statements_;
-  int64_t& writes_;
+  std::atomic<int64_t>& writes_;
 };
 
 class Database {
@@ -107,10 +113,33 @@ class Database {
   // "数据库未打开".
   template <class F>
   auto Run(F&& fn) {
-    std::lock_guard lock(mu_);
-    Conn conn(db_, openId_, *statements_, writes_);
+    Holding hold(*this);
+    Conn conn(*this, db_, *statements_, writes_);
     return fn(conn);
   }
+
+  // Runs fn(Conn&) on the read-only side connection, without waiting for a statement of
+  // the one connection: fn sees the data last committed. A thread that holds the one
+  // connection (inside Run or a transaction) reads through it instead, so that it sees its
+  // own writes; so does a database without a side connection (one in memory). fn uses only
+  // the Conn it is given and writes nothing; it must not call Run (the locks would be taken
+  // in the wrong order).
+  template <class F>
+  auto Read(F&& fn) {
+    if (HeldByThisThread()) return Run(std::forward<F>(fn));
+    std::unique_lock side(sideMu_);
+    if (!side_) {
+      side.unlock();
+      return Run(std::forward<F>(fn));
+    }
+    Conn conn(*this, side_, *sideStatements_, sideWrites_);
+    return fn(conn);
+  }
+
+  // The stamp of the data now, read without waiting for the one connection's lock. A zero
+  // stamp when no connection is open, when the stamp cannot be read, or when this thread is
+  // inside a transaction (its writes may yet be undone).
+  DataStamp Stamp();
 
   // BEGIN IMMEDIATE, fn, then COMMIT when fn succeeds, else ROLLBACK; all under the lock.
   Status Transaction(const std::function<Status(Conn&)>& fn);
@@ -128,16 +157,52 @@ class Database {
 
  private:
   Status OpenLocked(const std::string& absPath);
-  // Finalizes the kept statements, then closes the connection.
+  // Finalizes the kept statements, then closes the side connection and the one connection.
   int CloseLocked();
-  // Takes `db` as the open connection (closing the one before) with `absPath` as its path.
+  // Takes `db` as the open connection (closing the one before) with `absPath` as its path,
+  // and opens the side connection on it (none for an empty path).
   void Adopt(sqlite3* db, const std::string& absPath);
+  // Opening and closing the side connection each give the stamp a new opening id.
+  void OpenSide();
+  void CloseSide();
+  // The stamp read through `c`, the side connection or the one connection.
+  DataStamp StampOf(Conn& c);
+  // The stamp read through the side connection; sideMu_ held, side_ open.
+  DataStamp SideStamp();
+  bool HeldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
+
+  // The lock of the one connection, with the thread that holds it.
+  struct Holding {
+    explicit Holding(Database& db) : db_(db), lock_(db.mu_) {
+      if (db_.depth_++ == 0) db_.owner_.store(std::this_thread::get_id());
+    }
+    ~Holding() {
+      if (--db_.depth_ == 0) db_.owner_.store(std::thread::id());
+    }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+   private:
+    Database& db_;
+    std::lock_guard<std::recursive_mutex> lock_;
+  };
+
   mutable std::recursive_mutex mu_;
+  std::atomic<std::thread::id> owner_;  // the thread holding mu_ through Holding, if any
+  int depth_ = 0;                       // of Holding, under mu_
   std::unique_ptr<StatementCache> statements_;
   sqlite3* db_ = nullptr;
-  uint64_t openId_ = 0;
-  int64_t writes_ = 0;  // of the open connection: DataStamp::writes
+  std::atomic<int64_t> writes_ = 0;  // of the open connection: DataStamp::writes
   std::string path_;
+
+  // The side connection and what the stamp reads without mu_. The stamp's data version is
+  // the side connection's, which moves at every commit of any other connection, the one
+  // connection's included. Lock order: mu_ before sideMu_, never the other way.
+  std::mutex sideMu_;
+  std::unique_ptr<StatementCache> sideStatements_;
+  sqlite3* side_ = nullptr;
+  uint64_t openId_ = 0;                  // DataStamp::openId, 0 while closed; written with both locks held
+  std::atomic<int64_t> sideWrites_ = 0;  // stays 0: the side connection cannot write
 };
 
 // The process-wide database.

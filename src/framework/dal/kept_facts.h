@@ -3,10 +3,13 @@
 // filtered columns, the dashboard's register sums, list and report pages, the users' stored
 // status. One rule for all of them.
 //
-// Invariant: a kept fact is handed out only for the stamp it was read under, and a stamp is
-// read under the connection lock, so no write of this connection or another, restore or
-// clear is ever missed. A zero stamp (no connection, or a transaction whose writes may yet be
-// undone) keeps and finds nothing.
+// Invariant: a kept fact is handed out only for the stamp it was read under, and that stamp
+// is read before its rows are. A stamp moves before any write of the one connection runs
+// (each is counted first) and at every commit of another (the side connection's data
+// version), and a restore or reopen gives it a new opening id, so no write, clear or
+// restore done before a stamp is read is ever missed. A stamp needs no lock of the
+// connection: a kept fact is found while a long statement runs. A zero stamp (no
+// connection, or a transaction whose writes may yet be undone) keeps and finds nothing.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -46,7 +49,21 @@ class KeptFacts {
   // caller holds the connection (inside Database::Run); a failed load keeps nothing.
   template <class Load>
   Result<std::shared_ptr<Fact>> Get(Conn& c, const Key& key, Load&& load) {
-    DataStamp stamp = c.Stamp();
+    return LoadAndKeep(c.Stamp(), key, c, load);
+  }
+
+  // The same without holding the connection: a kept fact is found without waiting for it,
+  // and only a load takes its lock.
+  template <class Load>
+  Result<std::shared_ptr<Fact>> Get(Database& db, const Key& key, Load&& load) {
+    DataStamp stamp = db.Stamp();
+    if (auto kept = Find(stamp, key)) return kept;
+    return db.Run([&](Conn& c) { return LoadAndKeep(stamp, key, c, load); });
+  }
+
+ private:
+  template <class Load>
+  Result<std::shared_ptr<Fact>> LoadAndKeep(const DataStamp& stamp, const Key& key, Conn& c, Load& load) {
     if (auto kept = Find(stamp, key)) return kept;
     Result<Fact> read = load(c);
     if (!read) return read.status();
@@ -55,7 +72,6 @@ class KeptFacts {
     return fact;
   }
 
- private:
   size_t capacity_;
   mutable std::mutex mu_;
   DataStamp stamp_;

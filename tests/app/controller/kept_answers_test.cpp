@@ -1,11 +1,16 @@
 // Answers kept while the data stamp holds (list pages, report pages, the users' stored
 // status) follow every change of the data: a write through the program, a write of another
 // connection to the same file, a clear, a restore, a change of the schema, and not a write
-// that was rolled back.
+// that was rolled back; and they, the login check and the user's own information answer
+// while another request's statement runs.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <future>
+
 #include "app/api_fixture.h"
+#include "app/service/system/logininfor_writes.h"
+#include "support/running_statement.h"
 
 namespace cv::testing {
 namespace {
@@ -87,6 +92,29 @@ TEST_F(KeptAnswersTest, TheLoginCheckFollowsTheStoredStatus) {
   for (int kept = 0; kept < 2; ++kept) EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 601);
   Exec("UPDATE sys_user SET status = '0' WHERE user_id = 1");
   EXPECT_EQ(CallJson("GET", "/api/getInfo")["code"], 200);
+}
+
+TEST_F(KeptAnswersTest, KeptPagesAndTheUsersOwnInformationWaitForNoRunningStatement) {
+  service::system::DrainLoginLogWrites();  // the login's log row, a write, is in before the pages are kept
+  ExpectPages({"HT-1", "HT-2"}, "kept before the long statement");
+  auto ask = [this](const std::string& path) {
+    return std::async(std::launch::async, [this, path] { return CallJson("GET", path); });
+  };
+  std::future<json> list, remind, info;
+  {
+    RunningStatement running(dal::AppDB(), "SELECT id FROM contract");
+    list = ask(kList);
+    remind = ask(kRemind);
+    info = ask("/api/getInfo");
+    EXPECT_TRUE(AnswersMeanwhile(list));
+    EXPECT_TRUE(AnswersMeanwhile(remind));
+    EXPECT_TRUE(AnswersMeanwhile(info));
+  }
+  EXPECT_EQ(list.get()["rows"].size(), 2u);
+  EXPECT_EQ(remind.get()["rows"].size(), 2u);
+  auto user = info.get();
+  EXPECT_EQ(user["code"], 200) << user;
+  EXPECT_EQ(user["user"]["userName"], "admin");
 }
 
 }  // namespace

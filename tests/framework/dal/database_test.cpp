@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "framework/dal/query.h"
+#include "support/running_statement.h"
 #include "support/temp_dir.h"
 
 namespace cv::dal {
@@ -347,7 +348,7 @@ TEST_F(DatabaseTest, ANestedReadOfTheSameTextGetsAStatementOfItsOwn) {
 TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
   db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
   EXPECT_EQ(Names(db), "old;");
-  ASSERT_EQ(OpenHandlesOn(path), 1);
+  ASSERT_EQ(OpenHandlesOn(path), 2);  // the one connection and the read-only side one
 
   // Replace: the old file is closed for good before the swap, and the same text then reads
   // the new one.
@@ -374,6 +375,82 @@ TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
   ASSERT_TRUE(db.Open(other));
   EXPECT_EQ(OpenHandlesOn(path), 0);
   EXPECT_EQ(Names(db), "other;");
+}
+
+TEST_F(DatabaseTest, TheStampAndASideReadWaitForNoRunningStatement) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('a')"); });
+  DataStamp before = db.Stamp();
+  ASSERT_NE(before.openId, 0u);
+  std::future<DataStamp> stamp;
+  std::future<Result<Value>> read;
+  {
+    testing::RunningStatement running(db, "SELECT name FROM item");
+    stamp = std::async(std::launch::async, [&] { return db.Stamp(); });
+    read = std::async(std::launch::async,
+                      [&] { return db.Read([](Conn& c) { return c.Scalar("SELECT name FROM item"); }); });
+    EXPECT_TRUE(testing::AnswersMeanwhile(stamp));
+    EXPECT_TRUE(testing::AnswersMeanwhile(read));
+  }
+  EXPECT_EQ(stamp.get(), before);
+  auto name = read.get();
+  ASSERT_TRUE(name) << name.error();
+  EXPECT_EQ(ToText(*name), "a");
+}
+
+TEST_F(DatabaseTest, TheStampMovesOnEveryWriteAndTheSideReadsWhatWasCommitted) {
+  auto count = [&] { return ToText(*db.Read([](Conn& c) { return c.Scalar("SELECT count(*) FROM item"); })); };
+  DataStamp stamp = db.Stamp();
+  auto moved = [&](const char* when) {
+    DataStamp now = db.Stamp();
+    EXPECT_NE(now.openId, 0u) << when;
+    EXPECT_FALSE(now == stamp) << when;
+    stamp = now;
+  };
+  EXPECT_EQ(db.Stamp(), stamp) << "nothing written";
+
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('own')"); });
+  moved("a write of the one connection");
+  EXPECT_EQ(count(), "1");
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO item (name) VALUES ('other')", nullptr, nullptr, nullptr), SQLITE_OK);
+  moved("a write of another connection");
+  EXPECT_EQ(count(), "2");
+  // a write on the handle itself, which the one connection does not count
+  ASSERT_TRUE(db.Run([](Conn& c) {
+    return sqlite3_exec(c.raw(), "DELETE FROM item WHERE name = 'other'", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }));
+  moved("a write on the handle");
+  ASSERT_EQ(sqlite3_exec(other, "CREATE INDEX item_name ON item (name)", nullptr, nullptr, nullptr), SQLITE_OK);
+  moved("a change of the schema by another connection");
+  sqlite3_close(other);
+
+  // Inside a transaction: no stamp for its own thread, and the side shows the data committed
+  // while its own thread reads its own write.
+  auto undone = db.Transaction([&](Conn& c) {
+    EXPECT_TRUE(c.Exec("INSERT INTO item (name) VALUES ('undone')"));
+    EXPECT_EQ(db.Stamp().openId, 0u);
+    EXPECT_EQ(c.Stamp().openId, 0u);
+    EXPECT_EQ(count(), "2");
+    EXPECT_EQ(std::async(std::launch::async, count).get(), "1");
+    return Status::Error("undo");
+  });
+  EXPECT_FALSE(undone);
+  moved("a rolled-back write");
+  EXPECT_EQ(count(), "1");
+
+  std::string replacement = ItemFile(dir, "new.db", "new");
+  ASSERT_TRUE(db.Replace([](Conn&) { return Status::Ok(); },
+                         [&](const std::string& p) {
+                           std::filesystem::rename(replacement, p);
+                           return Status::Ok();
+                         }));
+  moved("a replaced file");
+  EXPECT_EQ(ToText(*db.Read([](Conn& c) { return c.Scalar("SELECT name FROM item"); })), "new");
+  ASSERT_TRUE(db.Close());
+  EXPECT_EQ(db.Stamp().openId, 0u);
+  EXPECT_FALSE(db.Read([](Conn& c) { return c.Scalar("SELECT 1"); }));
 }
 
 TEST(MaintenanceTest, FlagFollowsItsSetter) {

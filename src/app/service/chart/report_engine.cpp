@@ -304,12 +304,11 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   dal::AppendStatementKey(key.second, sql, st.args);
   // The statements run and their cells are moved out under the connection's lock; the rows
   // are made JSON after it is let go.
-  dal::DataStamp stamp;
-  std::shared_ptr<ReportPage> kept;
+  // A kept page is found without waiting for a statement that another request runs.
+  dal::DataStamp stamp = keeps ? db.Stamp() : dal::DataStamp{};
+  if (auto kept = keptPages.Find(stamp, key)) return *kept;
   std::vector<dal::Row> read;
   auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
-    stamp = keeps ? c.Stamp() : dal::DataStamp{};
-    if ((kept = keptPages.Find(stamp, key))) return kept->Total;
     int64_t along = 0;
     if (!reading.none) {
       auto s = EachRow(c, def, sql, once, st.args, [&](dal::Row& row) -> Status {
@@ -324,7 +323,6 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
     return CountAll(c, def, request);
   });
   if (!total) return total.status();
-  if (kept) return *kept;
   auto rows = RowsJson(def, read);
   if (!rows) return rows.status();
   ReportPage page{std::move(*rows), *total};

@@ -109,7 +109,7 @@ bool MenuService::MenuHasChildren(int64_t menuId) const {
 
 std::vector<std::string> MenuService::GetPermsByUserId(int64_t userId) const {
   if (userId == security::kAdministratorUserId) return {"*:*:*"};
-  auto perms = DB.Run([&](dal::Conn& c) {
+  auto perms = DB.Read([&](dal::Conn& c) {
     return ScanTexts(c,
                      "SELECT m.perms FROM sys_menu m "
                      "JOIN sys_role_menu rm ON rm.menu_id = m.menu_id "

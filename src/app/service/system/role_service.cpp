@@ -265,7 +265,7 @@ std::vector<int64_t> RoleService::GetRoleIdsByUserId(int64_t userId) const {
 }
 
 std::vector<RoleListResponse> RoleService::GetRoleListByUserId(int64_t userId) const {
-  auto rows = DB.Run([&](dal::Conn& c) {
+  auto rows = DB.Read([&](dal::Conn& c) {
     return ScanRows<RoleListResponse>(c,
                                       "SELECT r.* FROM sys_role r "
                                       "JOIN sys_user_role ur ON ur.role_id = r.role_id "

@@ -12,7 +12,6 @@
 #include "common/password/password.h"
 #include "common/utils/slices.h"
 #include "framework/dal/database.h"
-#include "framework/dal/kept_facts.h"
 #include "framework/dal/query.h"
 
 namespace cv::service::system {
@@ -300,21 +299,16 @@ Result<std::vector<std::string>> UserService::BatchResetPwd(const std::vector<in
 }
 
 Result<UserDetailResponse> UserService::GetUserByUserId(int64_t userId) const {
-  return DB.Run([&](dal::Conn& c) { return UserOf(c, userId); });
+  return DB.Read([&](dal::Conn& c) { return UserOf(c, userId); });
 }
 
 Result<std::string> UserService::GetUserStatus(int64_t userId) const {
-  // Every request asks: the answer is kept while the data stamp holds (kept_facts.h).
-  static dal::KeptFacts<int64_t, std::string> kept(64);
-  auto status = DB.Run([&](dal::Conn& c) {
-    return kept.Get(c, userId, [&](dal::Conn& c) -> Result<std::string> {
-      auto stored = c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId});
-      if (!stored) return stored.status();
-      return dal::ToText(*stored);
-    });
-  });
-  if (!status) return status.status();
-  return **status;
+  // Every request asks: read on the side connection, it waits for no other request's
+  // statement, and costs what a data stamp would.
+  auto stored =
+      DB.Read([&](dal::Conn& c) { return c.Scalar("SELECT status FROM sys_user WHERE user_id = ?", {userId}); });
+  if (!stored) return stored.status();
+  return dal::ToText(*stored);
 }
 
 UserTokenResponse UserService::GetUserByUsername(const std::string& userName) const {
@@ -333,7 +327,7 @@ bool UserService::UserHasPerms(int64_t userId, const std::vector<std::string>& p
   if (perms.empty()) return false;
   std::vector<dal::Value> args{userId};
   args.insert(args.end(), perms.begin(), perms.end());
-  auto count = DB.Run([&](dal::Conn& c) {
+  auto count = DB.Read([&](dal::Conn& c) {
     return c.Scalar(
         "SELECT count(*) FROM sys_user_role ur "
         "JOIN sys_role r ON r.role_id = ur.role_id AND r.status = '0' "

@@ -31,7 +31,7 @@ class UserService {
   // taken for a missing user.
   Result<dto::system::UserDetailResponse> GetUserByUserId(int64_t userId) const;
   // The stored status of the user of that id ("0" enabled); empty text when there is none.
-  // The login check asks before every request: the answer is kept while the data stamp holds.
+  // The login check asks before every request: read without waiting for other statements.
   Result<std::string> GetUserStatus(int64_t userId) const;
 
   // Id, name, nick name, password hash and status of the user of exactly that name (the
