@@ -58,6 +58,46 @@ bool IsBadRequest(const ErrorCode& error) {
          error != wire::error::end_of_stream && error != wire::error::partial_message;
 }
 
+// The part of a file a reply sends, as beast's file body reads it: it starts at the part's
+// offset and its size is the part's length (the whole file unless a range was asked for).
+class FilePart {
+ public:
+  void Open(const std::string& path, const std::optional<ByteRange>& range, ErrorCode& error) {
+    file_.open(path.c_str(), beast::file_mode::scan, error);
+    if (error) return;
+    std::uint64_t size = file_.size(error);
+    if (error) return;
+    part_ = range.value_or(ByteRange{0, size});
+    if (part_.offset > size || part_.length > size - part_.offset) {
+      error = asio::error::invalid_argument;  // the file shrank since the reply was chosen
+      return;
+    }
+    file_.seek(part_.offset, error);
+  }
+
+  // What beast's file body needs.
+  bool is_open() const { return file_.is_open(); }
+  void close(ErrorCode& error) { file_.close(error); }
+  void open(const char* path, beast::file_mode mode, ErrorCode& error) { file_.open(path, mode, error); }
+  std::uint64_t size(ErrorCode& error) const {
+    error = {};
+    return part_.length;
+  }
+  std::uint64_t pos(ErrorCode& error) const { return file_.pos(error) - part_.offset; }
+  void seek(std::uint64_t offset, ErrorCode& error) { file_.seek(part_.offset + offset, error); }
+  std::size_t read(void* buffer, std::size_t n, ErrorCode& error) const { return file_.read(buffer, n, error); }
+  std::size_t write(const void*, std::size_t, ErrorCode& error) {
+    error = asio::error::operation_not_supported;
+    return 0;
+  }
+
+ private:
+  beast::file file_;
+  ByteRange part_{};
+};
+
+using FilePartBody = wire::basic_file_body<FilePart>;
+
 class Connection;
 
 // What every connection shares; lives in the server, longer than any connection.
@@ -229,12 +269,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Reply(Response response) {
     if (!response.bodyFile.empty()) {
       if (response.deleteFileAfter) sentFile_ = response.bodyFile;
-      wire::file_body::value_type file;
+      FilePart part;
+      FilePartBody::value_type file;
       ErrorCode error;
-      file.open(response.bodyFile.c_str(), beast::file_mode::scan, error);
-      if (!error && std::filesystem::is_regular_file(response.bodyFile)) {
+      if (std::filesystem::is_regular_file(response.bodyFile))
+        part.Open(response.bodyFile, response.bodyFileRange, error);
+      if (!error && part.is_open()) file.reset(std::move(part), error);
+      if (!error && file.is_open()) {
         if (head_) return WriteHead(response, file.size());
-        wire::response<wire::file_body> message;
+        wire::response<FilePartBody> message;
         Fill(message, response);
         message.body() = std::move(file);
         message.prepare_payload();

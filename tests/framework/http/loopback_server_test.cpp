@@ -84,6 +84,9 @@ class LoopbackServerTest : public ::testing::Test {
     auto download = [&](Context& ctx) { ctx.File(export_.string(), "application/octet-stream", "导出.xlsx", true); };
     engine_.GET("/api/export", download);
     engine_.HEAD("/api/export", download);
+    auto kept = [&](Context& ctx) { ctx.File(kept_.string(), "application/pdf", "", false); };
+    engine_.GET("/api/kept", kept);
+    engine_.HEAD("/api/kept", kept);
   }
 
   // Starts a server on a free port (after the test has finished registering routes).
@@ -112,6 +115,7 @@ class LoopbackServerTest : public ::testing::Test {
 
   cv::testing::TempDir folder_;
   std::filesystem::path export_ = folder_.Write("export.xlsx", std::string("PK\x03\x04\0\0cells", 11));
+  std::filesystem::path kept_ = folder_.Write("kept.pdf", "%PDF-0123456789");
   int formCalls_ = 0;
   Engine engine_;
   std::unique_ptr<LoopbackServer> server_;
@@ -370,6 +374,43 @@ TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {
   auto gone = Client().Get("/api/export");
   ASSERT_TRUE(gone);
   EXPECT_EQ(gone->status, 404);
+}
+
+TEST_F(LoopbackServerTest, SendsThePartOfAFileARangeAsksFor) {
+  Start();
+  auto part = Client().Get("/api/kept", {{"Range", "bytes=5-8"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, "0123");
+  EXPECT_EQ(part->get_header_value("Content-Length"), "4");
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 5-8/15");
+  EXPECT_EQ(part->get_header_value("Content-Type"), "application/pdf");
+
+  auto tail = Client().Get("/api/kept", {{"Range", "bytes=-3"}});
+  ASSERT_TRUE(tail);
+  EXPECT_EQ(tail->status, 206);
+  EXPECT_EQ(tail->body, "789");
+
+  auto past = Client().Get("/api/kept", {{"Range", "bytes=15-"}});
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->status, 416);
+  EXPECT_EQ(past->get_header_value("Content-Range"), "bytes */15");
+
+  auto head = Client().Head("/api/kept");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), "15");
+  std::string modified = head->get_header_value("Last-Modified");
+  EXPECT_TRUE(modified.ends_with(" GMT")) << modified;
+
+  auto same = Client().Get("/api/kept", {{"If-Modified-Since", modified}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
+  EXPECT_EQ(same->body, "");
+  auto whole = Client().Get("/api/kept", {{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->body, "%PDF-0123456789");
 }
 
 TEST_F(LoopbackServerTest, HeadlessServesTheEmbeddedPagesAheadOfTheEngine) {
