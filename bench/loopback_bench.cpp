@@ -182,17 +182,23 @@ void ReportUnderAttack(const char* what, int port, const std::string& path) {
               *std::max_element(times.begin(), times.end()), failed);
 }
 
-// An attachment of `bytes` as the upload pages send it: one multipart POST.
+// An attachment of `bytes` as the upload pages send it: one multipart POST, its body ready
+// before the connection opens (as a browser's is).
 void ReportUpload(int port, size_t bytes) {
+  const std::string boundary = "----cvbench";
+  std::string body = "--" + boundary +
+                     "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.bin\"\r\n"
+                     "Content-Type: application/octet-stream\r\n\r\n" +
+                     std::string(bytes, 'a') + "\r\n--" + boundary + "--\r\n";
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(60);
   client.set_write_timeout(60);
-  httplib::MultipartFormDataItems items{{"file", std::string(bytes, 'a'), "big.bin", "application/octet-stream"}};
   auto begin = Clock::now();
-  auto reply = client.Post("/api/upload", items);
+  auto reply = client.Post("/api/upload", body, "multipart/form-data; boundary=" + boundary);
   double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   if (!reply || reply->status != 200 || reply->body != std::to_string(bytes)) {
-    std::printf("upload of %zu bytes: failed (%s)\n", bytes, reply ? std::to_string(reply->status).c_str() : "no reply");
+    std::string why = reply ? "status " + std::to_string(reply->status) : httplib::to_string(reply.error());
+    std::printf("upload of %zu bytes: failed (%s) after %.3f s\n", bytes, why.c_str(), seconds);
     return;
   }
   std::printf("upload of %zu bytes: %.2f s\n", bytes, seconds);
