@@ -39,6 +39,7 @@ using ErrorCode = boost::system::error_code;
 constexpr std::uint32_t kMaxHeadBytes = 64 * 1024;
 constexpr std::chrono::seconds kDrainTime{2};
 constexpr std::size_t kReadBytes = 128 * 1024;  // at most, per read
+constexpr std::chrono::microseconds kAfterEviction{20};
 
 // CR, LF or NUL in a header would let text from a handler start headers of its own.
 bool SafeHeaderText(std::string_view text) {
@@ -448,7 +449,12 @@ struct LoopbackServer::Impl {
       // Not admitted (every place busy with a request): the bound, a flood of connections
       // costs nothing more; the socket closes with `connection`.
       if (admission.admitted) connection->Start();
-      Accept();
+      if (!admission.evicted) return Accept();
+      // Room made by closing one: the next comes a moment later, so that the new one's
+      // first bytes arrive before anyone is judged again (and a flood of reconnections
+      // cannot take the event thread).
+      retry.expires_after(kAfterEviction);
+      retry.async_wait([this](ErrorCode) { Accept(); });
     });
   }
 };
