@@ -11,6 +11,7 @@
 #include "framework/assets/assets.h"
 #include "shell/main_thread.h"
 #include "shell/origin.h"
+#include "shell/part_stream.h"
 #include "shell/worker_pool.h"
 
 namespace cv::shell {
@@ -61,8 +62,9 @@ GInputStream* memoryStream(std::string body) {
   return stream;
 }
 
-// The reply's body as a stream: its text, or the file it names read from disk. A file
-// that is to go after sending is unlinked at once: the open stream keeps its content.
+// The reply's body as a stream: its text, or the file (or the part of it) it names read
+// from disk. A file that is to go after sending is unlinked at once: the open stream keeps
+// its content.
 GInputStream* bodyStream(cv::http::Response& reply, gint64* length) {
   if (reply.bodyFile.empty()) {
     *length = static_cast<gint64>(reply.body.size());
@@ -75,12 +77,21 @@ GInputStream* bodyStream(cv::http::Response& reply, gint64* length) {
   if (info) g_object_unref(info);
   g_object_unref(file);
   if (reply.deleteFileAfter) g_unlink(reply.bodyFile.c_str());
+  const auto& part = reply.bodyFileRange;
+  if (in && part &&
+      (*length < 0 || part->offset + part->length > static_cast<guint64>(*length) ||
+       !g_seekable_seek(G_SEEKABLE(in), static_cast<goffset>(part->offset), G_SEEK_SET, nullptr, nullptr)))
+    g_clear_object(&in);  // the file shrank since the reply was chosen
   if (!in) {
     reply.status = 404;
     *length = 0;
     return memoryStream("");
   }
-  return G_INPUT_STREAM(in);
+  if (!part) return G_INPUT_STREAM(in);
+  *length = static_cast<gint64>(part->length);
+  GInputStream* stream = NewPartStream(G_INPUT_STREAM(in), part->length);
+  g_object_unref(in);
+  return stream;
 }
 
 void runHandler(SchemeRequest* r) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "framework/http/context.h"
+#include "framework/http/engine.h"
 #include "shell/main_thread.h"
 
 namespace cv::shell::test {
@@ -28,6 +30,11 @@ cv::http::Response EchoHandler::operator()(cv::http::Request request) {
     reply.SetHeader("Content-Type", "text/plain; charset=utf-8");
     reply.bodyFile = downloadPath;
     reply.deleteFileAfter = true;
+  } else if (request.target == "/api/kept") {
+    cv::http::Engine engine;
+    engine.GET("/api/kept",
+               [this](cv::http::Context& ctx) { ctx.File(keptPath, "text/plain; charset=utf-8", "", false); });
+    return engine.Handle(request);
   } else {
     reply.status = 404;
     reply.body = "no route: " + request.target;

@@ -264,6 +264,19 @@ void checkRequestsReachTheHandler() {
   auto file = Js(view, "const r = await fetch('/api/file'); return {status: r.status, text: await r.text()};");
   Check(file.ok && file.value["text"] == "file body 中文", "a reply's body file streams to the page");
   Check(!fs::exists(echo.downloadPath), "the body file is deleted after sending");
+
+  writeFile(echo.keptPath, "0123456789");
+  auto part = Js(view,
+                 "const r = await fetch('/api/kept', {headers: {Range: 'bytes=2-5'}});"
+                 " return {status: r.status, range: r.headers.get('content-range'), text: await r.text(),"
+                 " modified: r.headers.get('last-modified')};");
+  Check(part.ok && part.value["status"] == 206 && part.value["range"] == "bytes 2-5/10" && part.value["text"] == "2345",
+        "a range of a kept file answers 206 with that part: " + part.value.dump());
+  auto past = Js(view, "const r = await fetch('/api/kept', {headers: {Range: 'bytes=10-'}}); return r.status;");
+  Check(past.ok && past.value == 416, "a range past the end answers 416");
+  auto same = Js(view, "const r = await fetch('/api/kept', {headers: {'If-Modified-Since': '" +
+                           part.value["modified"].get<std::string>() + "'}}); return r.status;");
+  Check(same.ok && same.value == 304, "a file not modified since answers 304: " + same.value.dump());
 }
 
 void checkSplashCloses() {
@@ -570,6 +583,7 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   cv::config::InitConfigAt(work.string());
   echo.downloadPath = (work / "download.tmp").string();
+  echo.keptPath = (work / "kept.txt").string();
   installXdgOpenStandIn();
 
   if (!HasDisplay()) {

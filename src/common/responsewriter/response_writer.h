@@ -34,6 +34,9 @@ class ResponseWriter : public cv::http::Writer {
   void RemoveHeader(std::string_view name) override { wrapped_.RemoveHeader(name); }
   std::string HeaderValue(std::string_view name) const override { return wrapped_.HeaderValue(name); }
   void WriteFile(std::string path, bool deleteAfter) override { wrapped_.WriteFile(std::move(path), deleteAfter); }
+  void WriteFilePart(std::string path, cv::http::ByteRange part) override {
+    wrapped_.WriteFilePart(std::move(path), part);
+  }
   size_t Size() const override { return wrapped_.Size(); }
   bool Written() const override { return wrapped_.Written(); }
 

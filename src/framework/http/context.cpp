@@ -1,8 +1,11 @@
 #include "framework/http/context.h"
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "framework/http/byte_range.h"
+#include "framework/http/http_date.h"
 #include "framework/http/media_type.h"
 #include "framework/http/message.h"
 #include "framework/http/multipart.h"
@@ -184,15 +187,57 @@ static std::string AttachmentHeader(std::string_view name) {
 
 void Context::File(const std::string& path, std::string_view contentType, std::string_view downloadName,
                    bool deleteAfter) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  bool regular = fs::is_regular_file(path, error);
+  std::uint64_t size = regular ? fs::file_size(path, error) : 0;
+  auto written = regular && !error ? fs::last_write_time(path, error) : fs::file_time_type();
+  if (!regular || error) {
     NotFound();
     return;
   }
-  writer_->SetHeader("Content-Type", contentType);
-  if (!downloadName.empty()) writer_->SetHeader("Content-Disposition", AttachmentHeader(downloadName));
+  auto describe = [&] {
+    writer_->SetHeader("Content-Type", contentType);
+    if (!downloadName.empty()) writer_->SetHeader("Content-Disposition", AttachmentHeader(downloadName));
+  };
+  // A file made for this one reply is gone once sent: no later request can ask for a part.
+  if (deleteAfter) {
+    describe();
+    writer_->WriteHeader(200);
+    writer_->WriteFile(path, true);
+    return;
+  }
+  auto modified = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
+  std::string lastModified = FormatHttpDate(std::chrono::system_clock::to_time_t(modified));
+  writer_->SetHeader("Last-Modified", lastModified);
+  writer_->SetHeader("Accept-Ranges", "bytes");
+  if (Method() == "GET" || Method() == "HEAD") {
+    auto since = ParseHttpDate(GetHeader("If-Modified-Since"));
+    if (since && std::chrono::system_clock::to_time_t(modified) <= *since) {
+      writer_->WriteHeader(304);
+      return;
+    }
+  }
+  // If-Range names the version the client holds a part of: another version is sent whole.
+  std::string ifRange = GetHeader("If-Range");
+  RangeChoice range;
+  if (Method() == "GET" && (ifRange.empty() || ifRange == lastModified)) range = ChooseRange(GetHeader("Range"), size);
+  if (range.kind == RangeChoice::kUnsatisfiable) {
+    writer_->SetHeader("Content-Range", "bytes */" + std::to_string(size));
+    Data(416, "text/plain; charset=utf-8", "416 requested range not satisfiable");
+    return;
+  }
+  describe();
+  if (range.kind == RangeChoice::kPart) {
+    const ByteRange& part = range.part;
+    writer_->SetHeader("Content-Range", "bytes " + std::to_string(part.offset) + "-" +
+                                            std::to_string(part.offset + part.length - 1) + "/" + std::to_string(size));
+    writer_->WriteHeader(206);
+    writer_->WriteFilePart(path, part);
+    return;
+  }
   writer_->WriteHeader(200);
-  writer_->WriteFile(path, deleteAfter);
+  writer_->WriteFile(path, false);
 }
 
 void Context::NotFound() { Data(404, "text/plain; charset=utf-8", kNotFoundBody); }

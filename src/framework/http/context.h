@@ -126,7 +126,11 @@ class Context {
   void Data(int status, std::string_view contentType, std::string_view bytes);
   // Sends the file at `path` with status 200 and that content type, streamed from disk; a
   // non-empty `downloadName` makes it an attachment of that name. When the path is not a
-  // regular file the reply is 404. With `deleteAfter` the file is deleted once sent.
+  // regular file the reply is 404. With `deleteAfter` the file is deleted once sent (and
+  // always sent whole). Otherwise the reply carries Last-Modified and answers the request's
+  // conditions: 304 when the file is not newer than If-Modified-Since (GET, HEAD), 206
+  // with Content-Range for a single satisfiable Range of a GET (unless If-Range names
+  // another date), 416 for a range past the end.
   void File(const std::string& path, std::string_view contentType, std::string_view downloadName, bool deleteAfter);
   // Answers 404 with the standard not-found body.
   void NotFound();

@@ -38,6 +38,8 @@ using ErrorCode = boost::system::error_code;
 // Browsers send a few KiB of headers; the cap keeps a hostile head from growing.
 constexpr std::uint32_t kMaxHeadBytes = 64 * 1024;
 constexpr std::chrono::seconds kDrainTime{2};
+constexpr std::size_t kReadBytes = 128 * 1024;  // at most, per read
+constexpr std::chrono::microseconds kAfterEviction{20};
 
 // CR, LF or NUL in a header would let text from a handler start headers of its own.
 bool SafeHeaderText(std::string_view text) {
@@ -52,11 +54,45 @@ Response PlainText(int status, std::string_view text) {
   return response;
 }
 
-// A malformed request (answered 400) rather than a connection that went away or timed out.
-bool IsBadRequest(const ErrorCode& error) {
-  return error.category() == wire::make_error_code(wire::error::bad_target).category() &&
-         error != wire::error::end_of_stream && error != wire::error::partial_message;
-}
+// The part of a file a reply sends, as beast's file body reads it: it starts at the part's
+// offset and its size is the part's length (the whole file unless a range was asked for).
+class FilePart {
+ public:
+  void Open(const std::string& path, const std::optional<ByteRange>& range, ErrorCode& error) {
+    file_.open(path.c_str(), beast::file_mode::scan, error);
+    if (error) return;
+    std::uint64_t size = file_.size(error);
+    if (error) return;
+    part_ = range.value_or(ByteRange{0, size});
+    if (part_.offset > size || part_.length > size - part_.offset) {
+      error = asio::error::invalid_argument;  // the file shrank since the reply was chosen
+      return;
+    }
+    file_.seek(part_.offset, error);
+  }
+
+  // What beast's file body needs.
+  bool is_open() const { return file_.is_open(); }
+  void close(ErrorCode& error) { file_.close(error); }
+  void open(const char* path, beast::file_mode mode, ErrorCode& error) { file_.open(path, mode, error); }
+  std::uint64_t size(ErrorCode& error) const {
+    error = {};
+    return part_.length;
+  }
+  std::uint64_t pos(ErrorCode& error) const { return file_.pos(error) - part_.offset; }
+  void seek(std::uint64_t offset, ErrorCode& error) { file_.seek(part_.offset + offset, error); }
+  std::size_t read(void* buffer, std::size_t n, ErrorCode& error) const { return file_.read(buffer, n, error); }
+  std::size_t write(const void*, std::size_t, ErrorCode& error) {
+    error = asio::error::operation_not_supported;
+    return 0;
+  }
+
+ private:
+  beast::file file_;
+  ByteRange part_{};
+};
+
+using FilePartBody = wire::basic_file_body<FilePart>;
 
 class Connection;
 
@@ -66,16 +102,18 @@ struct Shared {
   LoopbackOptions options;
   int port = 0;
   std::optional<asio::thread_pool> workers{};
-  ConnectionTable<Connection> table{options.maxConnections};
+  ConnectionTable<Connection> table{options.maxConnections, options.rateWindow};
   std::atomic<bool> stopping{false};  // requests read from now on are not handled
 };
 
-// One connection, driven by the event thread: read a head within its deadline, read the
-// body within the engine's cap, hand the request to a worker, write the reply in one go,
-// then wait (holding no worker) for the next request on the same connection.
+// One connection, driven by the event thread: read a head within its deadline, check its
+// Host, read the body within the engine's cap and at the least pace, hand the request to a
+// worker, write the reply in one go, then wait (holding no worker) for the next request on
+// the same connection. Every byte read is counted in the table.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Shared& shared) : stream_(std::move(socket)), shared_(shared) {
+  Connection(tcp::socket socket, Shared& shared)
+      : stream_(std::move(socket)), shared_(shared), paceCheck_(stream_.get_executor()) {
     ErrorCode ignored;
     auto peer = stream_.socket().remote_endpoint(ignored);
     remoteAddr_ = ignored ? std::string() : peer.address().to_string();
@@ -87,7 +125,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void Start() { ReadHead(); }
 
+  // Bytes that have arrived and wait to be read.
+  std::size_t Unread() {
+    ErrorCode error;
+    std::size_t waiting = stream_.socket().available(error);
+    return error ? 0 : waiting;
+  }
+
   void Close() {
+    EndBody();
     RemoveSentFile();
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -99,30 +145,61 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Between requests: idle until the first byte of the next head.
   void WaitForNext() {
+    shared_.table.SetBusy(*this, false);
     if (buffer_.size() > 0) return ReadHead();
-    shared_.table.BeginWaiting(*this);
     stream_.expires_after(options().idleTimeout);
     stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](ErrorCode error, std::size_t n) {
       if (error) return self->Close();
       self->buffer_.commit(n);
+      self->shared_.table.Received(*self, n);
       self->ReadHead();
     });
   }
 
   void ReadHead() {
-    shared_.table.BeginWaiting(*this);
+    shared_.table.SetBusy(*this, false);
     parser_.emplace();
     parser_->header_limit(kMaxHeadBytes);
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());  // the cap follows the head
     stream_.expires_after(options().headTimeout);                    // one deadline for the whole head
-    wire::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](ErrorCode error, std::size_t) { self->OnHead(error); });
+    Parse();
   }
 
-  void OnHead(ErrorCode error) {
-    shared_.table.EndWaiting(*this);
+  // Feeds what has arrived to the parser and reads more while it needs more, counting every
+  // byte read: a head or a body that comes slowly shows in the table as it comes.
+  void Parse() {
+    for (;;) {
+      if (!readingBody_ && parser_->is_header_done()) return OnHead();
+      if (readingBody_ && parser_->is_done()) {
+        EndBody();
+        return Dispatch();
+      }
+      if (buffer_.size() == 0) break;
+      ErrorCode error;
+      std::size_t used = parser_->put(buffer_.data(), error);
+      buffer_.consume(used);
+      if (readingBody_) bodyBytesInWindow_ += used;
+      if (error == wire::error::need_more) break;
+      if (error) return Malformed(error);
+    }
+    stream_.async_read_some(buffer_.prepare(kReadBytes), [self = shared_from_this()](ErrorCode error, std::size_t n) {
+      self->buffer_.commit(n);
+      self->shared_.table.Received(*self, n);
+      if (error) return self->Close();  // gone, or past its deadline
+      self->Parse();
+    });
+  }
+
+  void Malformed(ErrorCode error) {
+    EndBody();
     if (error == wire::error::header_limit) return Refuse(431, "431 request header fields too large");
-    if (error) return IsBadRequest(error) ? Refuse(400, "400 bad request") : Close();
+    if (error == wire::error::body_limit) return Refuse(413, "413 request body too large");
+    Refuse(400, "400 bad request");
+  }
+
+  void OnHead() {
+    // Before any body: a request for another site's name is not worth reading.
+    if (!HostIsOwn()) return Refuse(403, "403 forbidden: unexpected Host");
     auto& request = parser_->get();
     std::size_t cap = shared_.engine.BodyCapFor(std::string(request[wire::field::content_type]));
     if (auto length = parser_->content_length(); length && *length > cap)
@@ -142,11 +219,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void ReadBody() {
     stream_.expires_after(options().bodyTimeout);
-    wire::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-      if (error == wire::error::body_limit) return self->Refuse(413, "413 request body too large");
-      if (error) return IsBadRequest(error) ? self->Refuse(400, "400 bad request") : self->Close();
-      self->Dispatch();
+    readingBody_ = true;
+    CheckPace();
+    Parse();
+  }
+
+  // A body must keep a pace: one that brings less than minBodyBytes in a window is a place
+  // held, not an upload.
+  void CheckPace() {
+    bodyBytesInWindow_ = 0;
+    paceCheck_.expires_after(options().rateWindow);
+    paceCheck_.async_wait([self = shared_from_this()](ErrorCode error) {
+      if (error || !self->readingBody_) return;
+      if (self->bodyBytesInWindow_ < self->options().minBodyBytes) return self->Close();
+      self->CheckPace();
     });
+  }
+
+  void EndBody() {
+    readingBody_ = false;
+    paceCheck_.cancel();
   }
 
   bool HostIsOwn() const {
@@ -189,7 +281,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     head_ = parser_->get().method() == wire::verb::head;
     version_ = parser_->get().version();
     if (shared_.stopping) return Close();
-    if (!HostIsOwn()) return Reply(PlainText(403, "403 forbidden: unexpected Host"));
+    shared_.table.SetBusy(*this, true);
     if (options().headless)
       if (auto page = Embedded()) return Reply(std::move(*page));
     // The engine may take long (exports, backups): a worker runs it, the event thread
@@ -206,6 +298,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Refuse(int status, std::string_view text) {
+    shared_.table.SetBusy(*this, true);
     keepAlive_ = false;
     refused_ = true;
     head_ = false;
@@ -229,12 +322,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Reply(Response response) {
     if (!response.bodyFile.empty()) {
       if (response.deleteFileAfter) sentFile_ = response.bodyFile;
-      wire::file_body::value_type file;
+      FilePart part;
+      FilePartBody::value_type file;
       ErrorCode error;
-      file.open(response.bodyFile.c_str(), beast::file_mode::scan, error);
-      if (!error && std::filesystem::is_regular_file(response.bodyFile)) {
+      if (std::filesystem::is_regular_file(response.bodyFile))
+        part.Open(response.bodyFile, response.bodyFileRange, error);
+      if (!error && part.is_open()) file.reset(std::move(part), error);
+      if (!error && file.is_open()) {
         if (head_) return WriteHead(response, file.size());
-        wire::response<wire::file_body> message;
+        wire::response<FilePartBody> message;
         Fill(message, response);
         message.body() = std::move(file);
         message.prepare_payload();
@@ -285,6 +381,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The client may still be sending what was refused: reading it away for a moment keeps
   // the close from resetting the connection before the refusal is read.
   void DrainAndClose() {
+    shared_.table.SetBusy(*this, false);
     ErrorCode ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     stream_.expires_after(kDrainTime);
@@ -305,6 +402,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string remoteAddr_;
   beast::flat_buffer buffer_;
   std::optional<wire::request_parser<wire::string_body>> parser_;
+  asio::steady_timer paceCheck_;
+  std::size_t bodyBytesInWindow_ = 0;
+  bool readingBody_ = false;
   std::shared_ptr<void> reply_;  // the message being written
   std::string sentFile_;         // deleted once its reply is written (or abandoned)
   unsigned version_ = 11;
@@ -349,7 +449,12 @@ struct LoopbackServer::Impl {
       // Not admitted (every place busy with a request): the bound, a flood of connections
       // costs nothing more; the socket closes with `connection`.
       if (admission.admitted) connection->Start();
-      Accept();
+      if (!admission.evicted) return Accept();
+      // Room made by closing one: the next comes a moment later, so that the new one's
+      // first bytes arrive before anyone is judged again (and a flood of reconnections
+      // cannot take the event thread).
+      retry.expires_after(kAfterEviction);
+      retry.async_wait([this](ErrorCode) { Accept(); });
     });
   }
 };

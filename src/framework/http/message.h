@@ -1,10 +1,13 @@
 #pragma once
 // One HTTP exchange as the engine sees it, free of any transport: the loopback listener
 // and the desktop shell both turn their requests into these and send the replies back.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "framework/http/byte_range.h"
 
 namespace cv::http {
 
@@ -32,6 +35,8 @@ struct Response {
   // from disk); the transport deletes the file after sending when `deleteFileAfter`.
   std::string bodyFile;
   bool deleteFileAfter = false;
+  // Only this part of `bodyFile` is sent (a range request answered 206); all of it when unset.
+  std::optional<ByteRange> bodyFileRange;
 
   // Replaces every header of that name (without regard to case) with one of this value.
   void SetHeader(std::string name, std::string value);

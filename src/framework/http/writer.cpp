@@ -18,6 +18,12 @@ void MessageWriter::Write(std::string_view bytes) { response_.body.append(bytes)
 void MessageWriter::WriteFile(std::string path, bool deleteAfter) {
   response_.bodyFile = std::move(path);
   response_.deleteFileAfter = deleteAfter;
+  response_.bodyFileRange.reset();
+}
+
+void MessageWriter::WriteFilePart(std::string path, ByteRange part) {
+  WriteFile(std::move(path), false);
+  response_.bodyFileRange = part;
 }
 
 size_t MessageWriter::Size() const { return response_.body.size(); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/http/byte_range.h"
+
 namespace cv::http {
 
 struct Response;
@@ -30,6 +32,8 @@ class Writer {
   // Makes the body the content of the file at `path`, sent from disk in place of any
   // bytes written; the transport deletes the file after sending when `deleteAfter`.
   virtual void WriteFile(std::string path, bool deleteAfter) = 0;
+  // Makes the body that part of the file at `path` (which stays on disk).
+  virtual void WriteFilePart(std::string path, ByteRange part) = 0;
 
   // How many body bytes were written through Write.
   virtual size_t Size() const = 0;
@@ -49,6 +53,7 @@ class MessageWriter : public Writer {
   std::string HeaderValue(std::string_view name) const override;
   void Write(std::string_view bytes) override;
   void WriteFile(std::string path, bool deleteAfter) override;
+  void WriteFilePart(std::string path, ByteRange part) override;
   size_t Size() const override;
   bool Written() const override;
 

@@ -73,6 +73,24 @@ TEST_F(StaticRoutesTest, ServesFilesOfBothFoldersUnderBothPrefixes) {
   }
 }
 
+// Videos and large attachments are fetched in parts.
+TEST_F(StaticRoutesTest, AnswersRangesAndConditions) {
+  auto part =
+      engine_.Handle(MakeRequest("GET", "/upFiles/files/7/%E5%90%88%E5%90%8C.xlsx", "", {{"Range", "bytes=-2"}}));
+  EXPECT_EQ(part.status, 206);
+  EXPECT_EQ(part.HeaderValue("Content-Range"), "bytes 2-3/4");
+  EXPECT_EQ(part.HeaderValue("X-Content-Type-Options"), "nosniff");
+  ASSERT_TRUE(part.bodyFileRange);
+  EXPECT_EQ(part.bodyFileRange->offset, 2u);
+  auto past = engine_.Handle(MakeRequest("GET", "/tempPic/t.png", "", {{"Range", "bytes=4-"}}));
+  EXPECT_EQ(past.status, 416);
+  EXPECT_EQ(past.bodyFile, "");
+  std::string modified = engine_.Handle(MakeRequest("HEAD", "/api/tempPic/t.png")).HeaderValue("Last-Modified");
+  auto same = engine_.Handle(MakeRequest("GET", "/api/tempPic/t.png", "", {{"If-Modified-Since", modified}}));
+  EXPECT_EQ(same.status, 304);
+  EXPECT_EQ(same.bodyFile, "");
+}
+
 TEST_F(StaticRoutesTest, FoldersMissingFilesBackupsAndEscapesAnswer404) {
   const char* targets[] = {
       "/upFiles",

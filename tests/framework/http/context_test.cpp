@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "framework/http/engine.h"
 #include "framework/http/message.h"
@@ -167,6 +170,78 @@ TEST(ContextReplyTest, FileStreamsRegularFilesOnly) {
     EXPECT_EQ(missing.bodyFile, "");
     EXPECT_EQ(missing.body, kNotFoundBody);
   }
+}
+
+// A kept file answers the request's Range and If-Modified-Since; its Last-Modified and
+// Content-Range tell the client what it got.
+TEST(ContextReplyTest, FileAnswersRangesAndConditions) {
+  cv::testing::TempDir folder;
+  std::string file = folder.Write("a.bin", "0123456789").string();
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::from_sys(
+                                             std::chrono::sys_seconds(std::chrono::seconds(784111777))));
+  const std::string modified = "Sun, 06 Nov 1994 08:49:37 GMT";
+  struct Case {
+    std::string method;
+    std::vector<Header> headers;
+    int status;
+    std::optional<ByteRange> part;
+    std::string contentRange;
+  };
+  const Case cases[] = {
+      {"GET", {}, 200, std::nullopt, ""},
+      {"GET", {{"Range", "bytes=2-4"}}, 206, ByteRange{2, 3}, "bytes 2-4/10"},
+      {"GET", {{"Range", "bytes=7-"}}, 206, ByteRange{7, 3}, "bytes 7-9/10"},
+      {"GET", {{"Range", "bytes=-4"}}, 206, ByteRange{6, 4}, "bytes 6-9/10"},
+      {"GET", {{"Range", "bytes=-40"}}, 206, ByteRange{0, 10}, "bytes 0-9/10"},
+      {"GET", {{"Range", "bytes=5-99"}}, 206, ByteRange{5, 5}, "bytes 5-9/10"},
+      {"GET", {{"Range", "bytes=10-"}}, 416, std::nullopt, "bytes */10"},
+      {"GET", {{"Range", "bytes=99999999999999999999999-"}}, 416, std::nullopt, "bytes */10"},
+      {"GET", {{"Range", "bytes=-0"}}, 416, std::nullopt, "bytes */10"},
+      // Several ranges, another unit or a malformed one: the whole file.
+      {"GET", {{"Range", "bytes=0-1,4-5"}}, 200, std::nullopt, ""},
+      {"GET", {{"Range", "items=0-1"}}, 200, std::nullopt, ""},
+      {"GET", {{"Range", "bytes=4-2"}}, 200, std::nullopt, ""},
+      {"GET", {{"Range", "bytes=x-2"}}, 200, std::nullopt, ""},
+      {"GET", {{"Range", "bytes=2-4"}, {"If-Range", modified}}, 206, ByteRange{2, 3}, "bytes 2-4/10"},
+      {"GET", {{"Range", "bytes=2-4"}, {"If-Range", "Mon, 07 Nov 1994 08:49:37 GMT"}}, 200, std::nullopt, ""},
+      {"HEAD", {{"Range", "bytes=2-4"}}, 200, std::nullopt, ""},
+      {"GET", {{"If-Modified-Since", modified}}, 304, std::nullopt, ""},
+      {"HEAD", {{"If-Modified-Since", "Mon, 07 Nov 1994 08:49:37 GMT"}}, 304, std::nullopt, ""},
+      {"GET", {{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:36 GMT"}}, 200, std::nullopt, ""},
+      {"GET", {{"If-Modified-Since", "yesterday"}}, 200, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.method + " " + (c.headers.empty() ? "" : c.headers[0].value);
+    Engine engine;
+    auto serve = [&](Context& ctx) { ctx.File(file, "application/pdf", "", false); };
+    engine.GET("/f", serve);
+    engine.HEAD("/f", serve);
+    Response sent = engine.Handle(MakeRequest(c.method, "/f", "", c.headers));
+    EXPECT_EQ(sent.status, c.status) << name;
+    EXPECT_EQ(sent.HeaderValue("Last-Modified"), modified) << name;
+    EXPECT_EQ(sent.HeaderValue("Content-Range"), c.contentRange) << name;
+    EXPECT_EQ(sent.bodyFile, c.status == 200 || c.status == 206 ? file : "") << name;
+    EXPECT_EQ(sent.bodyFileRange.has_value(), c.part.has_value()) << name;
+    if (c.part && sent.bodyFileRange) {
+      EXPECT_EQ(sent.bodyFileRange->offset, c.part->offset) << name;
+      EXPECT_EQ(sent.bodyFileRange->length, c.part->length) << name;
+    }
+    if (c.status == 206) {
+      EXPECT_EQ(sent.HeaderValue("Content-Type"), "application/pdf") << name;
+    }
+  }
+}
+
+// An export is deleted once sent: it goes whole, whatever the request asks.
+TEST(ContextReplyTest, AFileSentOnceIgnoresRangesAndConditions) {
+  cv::testing::TempDir folder;
+  std::string file = folder.Write("export.xlsx", "0123456789").string();
+  Response sent = HandleWith(
+      MakeRequest("GET", "/in/1", "", {{"Range", "bytes=2-4"}, {"If-Modified-Since", "Fri, 01 Jan 2100 00:00:00 GMT"}}),
+      [&](Context& ctx) { ctx.File(file, "application/octet-stream", "x.xlsx", true); });
+  EXPECT_EQ(sent.status, 200);
+  EXPECT_FALSE(sent.bodyFileRange);
+  EXPECT_TRUE(sent.deleteFileAfter);
 }
 
 // A writer in front of the default one, as the log middleware installs it.

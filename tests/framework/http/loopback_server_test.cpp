@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -84,6 +85,9 @@ class LoopbackServerTest : public ::testing::Test {
     auto download = [&](Context& ctx) { ctx.File(export_.string(), "application/octet-stream", "导出.xlsx", true); };
     engine_.GET("/api/export", download);
     engine_.HEAD("/api/export", download);
+    auto kept = [&](Context& ctx) { ctx.File(kept_.string(), "application/pdf", "", false); };
+    engine_.GET("/api/kept", kept);
+    engine_.HEAD("/api/kept", kept);
   }
 
   // Starts a server on a free port (after the test has finished registering routes).
@@ -112,6 +116,7 @@ class LoopbackServerTest : public ::testing::Test {
 
   cv::testing::TempDir folder_;
   std::filesystem::path export_ = folder_.Write("export.xlsx", std::string("PK\x03\x04\0\0cells", 11));
+  std::filesystem::path kept_ = folder_.Write("kept.pdf", "%PDF-0123456789");
   int formCalls_ = 0;
   Engine engine_;
   std::unique_ptr<LoopbackServer> server_;
@@ -302,42 +307,95 @@ TEST_F(LoopbackServerTest, AFullTableClosesTheLongestWaitingForTheNewConnection)
   }
 }
 
-// A connection busy with a request (here: its body is still coming) keeps its place; only
-// the waiting one makes room, and with none waiting a new connection is closed at once.
-TEST_F(LoopbackServerTest, ConnectionsBusyWithARequestKeepTheirPlaces) {
+// A head for another site's name is answered before its body: a body that never comes
+// holds nothing.
+TEST_F(LoopbackServerTest, AForeignHostIsRefusedBeforeTheBody) {
+  Start();
+  RawConnection raw(server_->port());
+  ASSERT_TRUE(raw.Send("POST /api/form HTTP/1.1\r\nHost: evil.example:" + std::to_string(server_->port()) +
+                       "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n\r\n"));
+  std::string reply = raw.Receive("unexpected Host");
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 403")) << reply;
+  EXPECT_EQ(formCalls_, 0);
+}
+
+// A body must keep a pace: one that trickles is closed, one that comes at the least pace is
+// read whole.
+TEST_F(LoopbackServerTest, ABodyBelowTheLeastPaceIsClosed) {
+  LoopbackOptions options;
+  options.port = 0;
+  options.rateWindow = std::chrono::milliseconds(200);
+  options.minBodyBytes = 1024;
+  Start(options);
+  std::string head = "POST /api/form HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) +
+                     "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 24005\r\n\r\n";
+  RawConnection trickle(server_->port()), steady(server_->port());
+  ASSERT_TRUE(trickle.Send(head + "text=") && steady.Send(head + "text="));
+  bool closed = false;
+  for (int i = 0; i < 12; ++i) {  // 100 bytes per 100 ms: 200 per window
+    closed = closed || !trickle.Send(std::string(100, 'x'));
+    ASSERT_TRUE(steady.Send(std::string(2000, 'x')));  // 4,000 per window
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(closed || trickle.ClosedByPeer());
+  EXPECT_NE(steady.Receive("\r\n\r\n24000").find("200 OK"), std::string::npos);
+  EXPECT_EQ(formCalls_, 1);
+}
+
+// A full table makes room by closing the connection that has received the fewest bytes
+// lately, whatever it is doing (silent, in a head, in a body) and however new.
+TEST_F(LoopbackServerTest, AFullTableClosesTheConnectionThatReceivedTheFewestBytesLately) {
   StartWithPlaces(3);
   std::string host = "Host: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n";
   std::string head = "POST /api/form HTTP/1.1\r\n" + host +
-                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 6\r\n\r\n";
-  std::vector<std::unique_ptr<RawConnection>> busy;
-  for (int i = 0; i < 2; ++i) {
-    busy.push_back(std::make_unique<RawConnection>(server_->port()));
-    ASSERT_TRUE(busy.back()->Send(head));
-  }
-  RawConnection waiting(server_->port());
-  ASSERT_TRUE(waiting.connected());
-  // The heads must have been read before the next connection comes.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5005\r\n\r\n";
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+  RawConnection body(server_->port());  // the oldest, in a body of 4,000 bytes so far
+  ASSERT_TRUE(body.Send(head + "text=" + std::string(4000, 'x')));
+  RawConnection longHead(server_->port());  // 60 bytes of a head
+  ASSERT_TRUE(longHead.Send(head.substr(0, 60)));
+  RawConnection shortHead(server_->port());  // 10 bytes of a head
+  ASSERT_TRUE(shortHead.Send(head.substr(0, 10)));
+  settle();
 
-  busy.push_back(std::make_unique<RawConnection>(server_->port()));
-  ASSERT_TRUE(busy.back()->Send(head));
-  EXPECT_TRUE(waiting.ClosedByPeer());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  RawConnection silent(server_->port());
+  EXPECT_TRUE(shortHead.ClosedByPeer());
+  settle();
+  RawConnection next(server_->port());
+  EXPECT_TRUE(silent.ClosedByPeer());  // the newcomer that sends nothing goes next
+  ASSERT_TRUE(next.Send(head.substr(0, 20)));
+  settle();
+  RawConnection last(server_->port());
+  EXPECT_TRUE(next.ClosedByPeer());
+  settle();
+  RawConnection after(server_->port());
+  EXPECT_TRUE(last.ClosedByPeer());
+  EXPECT_TRUE(longHead.Send(head.substr(60)));  // still open
+
+  ASSERT_TRUE(body.Send(std::string(1000, 'x')));
+  EXPECT_NE(body.Receive("\r\n\r\n5000").find("200 OK"), std::string::npos);
+}
+
+// A connection whose request is being handled keeps its place; with every place so, a new
+// connection is closed at once.
+TEST_F(LoopbackServerTest, ARunningHandlerKeepsItsPlace) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  engine_.GET("/api/slow", [released](Context& ctx) {
+    released.wait();
+    ctx.Data(200, "text/plain", "done");
+  });
+  StartWithPlaces(2);
+  std::string get = "GET /api/slow HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n\r\n";
+  RawConnection first(server_->port()), second(server_->port());
+  ASSERT_TRUE(first.Send(get) && second.Send(get));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // both handlers run
+
   RawConnection extra(server_->port());
   EXPECT_TRUE(extra.ClosedByPeer());
-
-  for (auto& connection : busy) {
-    ASSERT_TRUE(connection->Send("text=x"));
-    EXPECT_NE(connection->Receive("\r\n\r\n1").find("200 OK"), std::string::npos);
-  }
-  EXPECT_EQ(formCalls_, 3);
-  busy.clear();
-  for (int i = 0; i < 100; ++i) {
-    auto reply = Client().Get("/api/echo/1");
-    if (reply && reply->status == 200) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ADD_FAILURE() << "no room after the busy connections closed";
+  release.set_value();
+  EXPECT_NE(first.Receive("done").find("200 OK"), std::string::npos);
+  EXPECT_NE(second.Receive("done").find("200 OK"), std::string::npos);
 }
 
 TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {
@@ -370,6 +428,43 @@ TEST_F(LoopbackServerTest, StreamsFileBodiesWholeAndDeletesThemWhenAsked) {
   auto gone = Client().Get("/api/export");
   ASSERT_TRUE(gone);
   EXPECT_EQ(gone->status, 404);
+}
+
+TEST_F(LoopbackServerTest, SendsThePartOfAFileARangeAsksFor) {
+  Start();
+  auto part = Client().Get("/api/kept", {{"Range", "bytes=5-8"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, "0123");
+  EXPECT_EQ(part->get_header_value("Content-Length"), "4");
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 5-8/15");
+  EXPECT_EQ(part->get_header_value("Content-Type"), "application/pdf");
+
+  auto tail = Client().Get("/api/kept", {{"Range", "bytes=-3"}});
+  ASSERT_TRUE(tail);
+  EXPECT_EQ(tail->status, 206);
+  EXPECT_EQ(tail->body, "789");
+
+  auto past = Client().Get("/api/kept", {{"Range", "bytes=15-"}});
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->status, 416);
+  EXPECT_EQ(past->get_header_value("Content-Range"), "bytes */15");
+
+  auto head = Client().Head("/api/kept");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), "15");
+  std::string modified = head->get_header_value("Last-Modified");
+  EXPECT_TRUE(modified.ends_with(" GMT")) << modified;
+
+  auto same = Client().Get("/api/kept", {{"If-Modified-Since", modified}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
+  EXPECT_EQ(same->body, "");
+  auto whole = Client().Get("/api/kept", {{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->body, "%PDF-0123456789");
 }
 
 TEST_F(LoopbackServerTest, HeadlessServesTheEmbeddedPagesAheadOfTheEngine) {

@@ -115,6 +115,26 @@ TEST_F(UtilsControllerTest, DownloadSendsTheFileAsAnAttachmentAndReadsNothingOut
   }
 }
 
+// A download that broke off resumes where it stopped; a copy the browser holds is not sent
+// again.
+TEST_F(UtilsControllerTest, DownloadAnswersRangesAndConditions) {
+  std::string target = "/api/common/download?filename=upFiles/avatar/a.png";
+  auto part = Call("GET", target, "", {{"Range", "bytes=1-"}});
+  EXPECT_EQ(part.status, 206);
+  EXPECT_EQ(part.HeaderValue("Content-Range"), "bytes 1-2/3");
+  EXPECT_EQ(part.HeaderValue("Content-Type"), "application/octet-stream");
+  EXPECT_EQ(part.HeaderValue("Content-Transfer-Encoding"), "binary");
+  ASSERT_TRUE(part.bodyFileRange);
+  EXPECT_EQ(part.bodyFileRange->offset, 1u);
+  EXPECT_EQ(part.bodyFileRange->length, 2u);
+  EXPECT_EQ(Call("GET", target, "", {{"Range", "bytes=3-"}}).status, 416);
+  std::string modified = Call("GET", target).HeaderValue("Last-Modified");
+  ASSERT_FALSE(modified.empty());
+  auto same = Call("GET", target, "", {{"If-Modified-Since", modified}});
+  EXPECT_EQ(same.status, 304);
+  EXPECT_EQ(same.body, "");
+}
+
 TEST_F(UtilsControllerTest, DeleteRemovesOnlyInsideTheTwoFolders) {
   for (const auto& name : Escapes()) {
     auto body = CallFileJson("DELETE", "fileDelete", name);
