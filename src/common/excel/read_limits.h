@@ -1,9 +1,10 @@
 #pragma once
 // Caps on what one workbook read may cost, so that a hostile upload fails with a message
-// instead of taking the process's memory. The process as a whole, its own 55-80 MiB
-// included, stays under 300 MB with one hostile workbook and under 600 MB with three
-// (two read at once, see ReadGate): a read holds at most its file, its structure, its
-// texts and one piece of markup (kMaxMarkupBytes), about 180 MiB.
+// instead of taking the process's memory. The process as a whole stays under 300 MB with
+// one hostile workbook and under 600 MB with three (two read at once, see ReadGate): its
+// own 55-80 MiB, the upload as the request holds it, and a read that holds at most its
+// file, its structure, its texts and one piece of markup (kMaxMarkupBytes), about 110 MiB,
+// leave room for what the import itself keeps from row to row.
 #include <cstdint>
 
 namespace cv::excel {
@@ -24,11 +25,11 @@ struct ReadLimits {
   // the cell texts (HeldBytes) of the whole sheet for Rows(), of one row for the streaming
   // read. Cells may all name one long shared string, so the cell count alone does not
   // bound memory. The imports stream, so our largest export comes in row by row; Rows()
-  // holds about 66 bytes a cell and takes a sheet of up to some 2 million cells.
-  std::uint64_t max_held_bytes = 128ull << 20;
+  // holds about 66 bytes a cell and takes a sheet of up to some 1 million cells.
+  std::uint64_t max_held_bytes = 64ull << 20;
   // What the read keeps of the package's structure: relationships, the sheet list, the
   // cell styles and their parsed number formats. Real workbooks keep kilobytes.
-  std::uint64_t max_structure_bytes = 16ull << 20;
+  std::uint64_t max_structure_bytes = 8ull << 20;
 };
 
 }  // namespace cv::excel

@@ -469,9 +469,9 @@ TEST(WorkbookReaderTest, TheSharedStringsAndTheRowShareTheTextCap) {
   EXPECT_EQ(escaped.RowsAt(0).value(), (SheetRows{{"a\rb_x", "plain"}}));
 }
 
-// A shared-string table of 1 MiB strings that fits the old cap of 256 MB took the process,
-// its own 55 MB included, past 300 MB: the default cap refuses it at open, in figures of
-// the cap itself.
+// A shared-string table of 1 MiB strings that fitted a cap of 256 MB took the process, its
+// own 55 MB included, past 300 MB: the default cap refuses it at open, in figures of the
+// cap itself.
 TEST(WorkbookReaderTest, TheDefaultTextCapKeepsAHostileTableOutOfTheProcess) {
   const ReadLimits defaults;
   std::string strings;
@@ -481,7 +481,7 @@ TEST(WorkbookReaderTest, TheDefaultTextCapKeepsAHostileTableOutOfTheProcess) {
   Result<Workbook> workbook =
       Workbook::Open(ZipOf(WorkbookParts("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>", strings)));
   EXPECT_EQ(workbook.error(), TooMuchTextMessage(defaults.max_held_bytes));
-  EXPECT_EQ(TooMuchTextMessage(128ull << 20), "工作表的单元格文字超过 128 MB 的上限");
+  EXPECT_EQ(TooMuchTextMessage(64ull << 20), "工作表的单元格文字超过 64 MB 的上限");
 }
 
 // What the structure keeps (relationships, sheet list, styles) has a cap of its own: tiny
@@ -520,11 +520,11 @@ TEST(WorkbookReaderTest, StructureThatWouldKeepTooMuchIsRefusedAtOpen) {
     EXPECT_EQ(Workbook::Open(ZipOf(c.parts), small).error(), TooMuchStructureMessage(1 << 20)) << c.what;
     EXPECT_TRUE(Workbook::Open(ZipOf(c.parts)).ok()) << c.what;
   }
-  // The default cap: five million cell formats, 25 MB of XML, would keep 60 MB.
+  // The default cap: three million cell formats, 15 MB of XML, would keep 12 MB.
   Result<Workbook> styles =
-      Workbook::Open(ZipOf(WorkbookParts("", "", "<cellXfs>" + repeat("<xf/>", 5000000) + "</cellXfs>")));
+      Workbook::Open(ZipOf(WorkbookParts("", "", "<cellXfs>" + repeat("<xf/>", 3000000) + "</cellXfs>")));
   EXPECT_EQ(styles.error(), TooMuchStructureMessage(ReadLimits{}.max_structure_bytes));
-  EXPECT_EQ(TooMuchStructureMessage(16 << 20), "Excel 工作簿的工作表、关系和样式信息超过 16 MB 的上限");
+  EXPECT_EQ(TooMuchStructureMessage(8 << 20), "Excel 工作簿的工作表、关系和样式信息超过 8 MB 的上限");
 }
 
 // A format code is parsed once per format, not per style, and no longer than the
