@@ -280,6 +280,7 @@ std::vector<HostileBook> WriteHostileBooks(const fs::path& base) {
       {"a small workbook carrying 90 MB of stored noise", base / "noise.xlsx"},
       {"every cap all but full: file, texts, styles, one tag", base / "full.xlsx"},
       {"56 MiB of shared strings, then 1,000,000 rows each refused", base / "refused.xlsx"},
+      {"56 MiB of shared strings, then 640,000 rows each refused", base / "refused640.xlsx"},
   };
   Measure("(writing the hostile workbooks)", [&] {
     const std::string mib(size_t(1) << 20, 'x');
@@ -339,13 +340,17 @@ std::vector<HostileBook> WriteHostileBooks(const fs::path& base) {
     noise.resize(size_t(29) << 20);
     WriteParts(books[8].path, UserTitles() + row, strings,
                {{"xl/styles.xml", xfs + "</cellXfs></styleSheet>"}, {"xl/media/image1.bin", noise, true}});
-    // Row messages kept by the import beside the texts kept by the read.
+    // Row messages kept by the import beside the texts kept by the read: a million rows
+    // pass the import's cap on what it keeps; 640,000 stay just under it, and their
+    // messages all go into the reply.
     strings.clear();
     for (int i = 0; i < 56; ++i) strings += "<si><t>" + mib + "</t></si>";
     strings += "<si><t>" + std::string(40, 'u') + "</t></si>";
-    std::string rows = UserTitles();
-    for (int r = 2; r <= 1'000'000; ++r) rows += "<row><c t=\"s\"><v>56</v></c><c t=\"s\"><v>56</v></c></row>";
-    WriteParts(books[9].path, rows, strings);
+    for (auto [book, last] : {std::pair{9, 1'000'000}, std::pair{10, 640'000}}) {
+      std::string rows = UserTitles();
+      for (int r = 2; r <= last; ++r) rows += "<row><c t=\"s\"><v>56</v></c><c t=\"s\"><v>56</v></c></row>";
+      WriteParts(books[size_t(book)].path, rows, strings);
+    }
     std::string sizes;
     for (const HostileBook& book : books) sizes += std::to_string(fs::file_size(book.path) / 1024) + " ";
     return sizes + "KiB";
@@ -403,7 +408,10 @@ class Program {
     auto reply = client.Post(route.c_str(), headers, items);
     if (!reply) return "no answer within 60 s";
     std::string msg = nlohmann::json::parse(reply->body, nullptr, false).value("msg", "status " + std::to_string(reply->status));
-    return msg.size() > 110 ? msg.substr(0, 110) + "…" : msg;
+    if (msg.size() <= 110) return msg;
+    size_t cut = 110;
+    while ((static_cast<unsigned char>(msg[cut]) & 0xC0) == 0x80) --cut;  // at a character's start
+    return msg.substr(0, cut) + "…";
   }
 
   // Peak resident size so far, in MiB.

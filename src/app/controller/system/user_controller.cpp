@@ -320,7 +320,7 @@ static std::optional<std::string> StoreAvatar(http::Context& ctx) {
     return std::nullopt;
   }
   auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"},
-                                                   {part->fileName, 0, part->contentType, std::move(part->content)});
+                                                   {part->fileName, 0, part->contentType, std::string(part->content)});
   if (!saved) {
     Fail(ctx, saved.error());
     return std::nullopt;

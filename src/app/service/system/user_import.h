@@ -3,6 +3,7 @@
 // in one transaction, or none is.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/result.h"
 
@@ -14,7 +15,7 @@ class UserService;
 // the configured initial password, status "0" and no roles. Returns the count inserted, or
 // the refusal in the words the page shows (row messages joined by "<br/>"); on any
 // refusal nothing is written.
-Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName);
+Result<int64_t> ImportUsers(const UserService& users, std::string_view bytes, const std::string& operatorName);
 
 // "m", "男", "male", "男性" give "0"; "f", "女", "female", "女性" give "1" (trimmed, any
 // case); anything else the empty text.
