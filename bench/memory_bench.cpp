@@ -280,7 +280,7 @@ std::vector<HostileBook> WriteHostileBooks(const fs::path& base) {
       {"a small workbook carrying 90 MB of stored noise", base / "noise.xlsx"},
       {"every cap all but full: file, texts, styles, one tag", base / "full.xlsx"},
       {"56 MiB of shared strings, then 1,000,000 rows each refused", base / "refused.xlsx"},
-      {"56 MiB of shared strings, then 640,000 rows each refused", base / "refused640.xlsx"},
+      {"56 MiB of shared strings, then 670,000 rows each refused", base / "refused670.xlsx"},
   };
   Measure("(writing the hostile workbooks)", [&] {
     const std::string mib(size_t(1) << 20, 'x');
@@ -341,12 +341,12 @@ std::vector<HostileBook> WriteHostileBooks(const fs::path& base) {
     WriteParts(books[8].path, UserTitles() + row, strings,
                {{"xl/styles.xml", xfs + "</cellXfs></styleSheet>"}, {"xl/media/image1.bin", noise, true}});
     // Row messages kept by the import beside the texts kept by the read: a million rows
-    // pass the import's cap on what it keeps; 640,000 stay just under it, and their
+    // pass the import's cap on what it keeps; 670,000 stay just under it, and their
     // messages all go into the reply.
     strings.clear();
     for (int i = 0; i < 56; ++i) strings += "<si><t>" + mib + "</t></si>";
     strings += "<si><t>" + std::string(40, 'u') + "</t></si>";
-    for (auto [book, last] : {std::pair{9, 1'000'000}, std::pair{10, 640'000}}) {
+    for (auto [book, last] : {std::pair{9, 1'000'000}, std::pair{10, 670'000}}) {
       std::string rows = UserTitles();
       for (int r = 2; r <= last; ++r) rows += "<row><c t=\"s\"><v>56</v></c><c t=\"s\"><v>56</v></c></row>";
       WriteParts(books[size_t(book)].path, rows, strings);

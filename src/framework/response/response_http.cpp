@@ -37,7 +37,10 @@ std::string BodyText(const Response& r) {
   if (absent("code")) members.push_back({"code", &code});
   if (absent("msg")) members.push_back({"msg", nullptr, nullptr, &r.Msg});
   std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+  size_t size = r.Msg.size() + 64;
+  for (const auto& m : members) size += m.text ? m.text->size() : 0;
   std::string text = "{";
+  text.reserve(size);  // long texts are not held twice while the body grows
   for (const auto& m : members) {
     if (text.size() > 1) text += ',';
     dal::detail::AppendJsonString(text, m.key);

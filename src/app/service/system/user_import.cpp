@@ -67,6 +67,7 @@ Result<int64_t> ImportUsers(const UserService& users, std::string_view bytes, co
   bool overCap = false;
   auto refuse = [&](std::string message) {
     overCap = !kept.Keep(message);
+    message.shrink_to_fit();  // built by appending, it may hold twice its length
     messages.push_back(std::move(message));
   };
   auto check = [&](size_t i, std::vector<std::string>& row) {
