@@ -128,8 +128,9 @@ TEST_F(UserImportTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
 // grow with it: past the cap the import stops and names the cap.
 TEST_F(UserImportTest, RowMessagesPastTheCapOnWhatAnImportKeepsRefuseWithTheCap) {
   const size_t refused = KeptTexts::kCap / (sizeof(std::string) + 50) + 10;  // each message is longer
-  std::string rows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
-                     "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c></row>";
+  std::string rows =
+      "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
+      "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c></row>";
   rows.reserve(refused * 50);
   for (size_t i = 0; i < refused; ++i) rows += "<row><c t=\"s\"><v>0</v></c><c t=\"s\"><v>0</v></c></row>";
   std::string tooLong = "<si><t>" + std::string(31, 'l') + "</t></si>";
