@@ -101,11 +101,12 @@ std::string ReadFile(const std::string& path) {
   return out.str();
 }
 
-// The reader: open, then stream every row as displayed texts.
+// The reader: open over the bytes where they lie, as an import does, then stream every row
+// as displayed texts.
 Outcome ReadWithReader(const std::string& bytes) {
   Outcome o;
   auto start = std::chrono::steady_clock::now();
-  cv::Result<cv::excel::Workbook> workbook = cv::excel::Workbook::Open(bytes);
+  cv::Result<cv::excel::Workbook> workbook = cv::excel::Workbook::OpenBorrowed(bytes);
   if (!workbook) {
     std::fprintf(stderr, "open: %s\n", workbook.error().c_str());
     return o;
@@ -123,11 +124,11 @@ Outcome ReadWithReader(const std::string& bytes) {
   return o;
 }
 
-// The reader holding the whole sheet, as Rows() gives it to an import.
-Outcome ReadAllRows(const std::string& bytes) {
+// The reader holding the whole sheet, as Rows() gives it, under these limits.
+Outcome ReadAllRows(const std::string& bytes, const cv::excel::ReadLimits& limits) {
   Outcome o;
   auto start = std::chrono::steady_clock::now();
-  cv::Result<cv::excel::Workbook> workbook = cv::excel::Workbook::Open(bytes);
+  cv::Result<cv::excel::Workbook> workbook = cv::excel::Workbook::OpenBorrowed(bytes, limits);
   if (!workbook) return o;
   cv::Result<cv::excel::SheetRows> rows = workbook->RowsAt(0);
   o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -249,7 +250,10 @@ int main(int argc, char** argv) {
 
   Measured plain = Measure([&] { return ReadPlain(bytes); }, runs);
   Measured stream = Measure([&] { return ReadWithReader(bytes); }, runs);
-  Measured whole = Measure([&] { return ReadAllRows(bytes); }, runs);
+  // Rows() of this sheet holds some 260 MiB of texts, past the default text cap.
+  cv::excel::ReadLimits raised;
+  raised.max_held_bytes = 512ull << 20;
+  Measured whole = Measure([&] { return ReadAllRows(bytes, raised); }, runs);
 
   auto line = [&](const char* name, const Measured& m) {
     std::printf("%-34s %7.3f s  %5.2fx  peak RSS %4ld MiB  (%lld cells)\n", name, m.best.seconds,
@@ -258,6 +262,10 @@ int main(int argc, char** argv) {
   std::printf("best of %d runs, each in a child process:\n", runs);
   line("plain unzip + expat, count cells", plain);
   line("reader, streamed rows as shown", stream);
-  line("reader, Rows() holding the sheet", whole);
+  line("reader, Rows(), text cap 512 MiB", whole);
+  cv::Result<cv::excel::Workbook> workbook = cv::excel::Workbook::OpenBorrowed(bytes);
+  cv::Result<cv::excel::SheetRows> held = workbook->RowsAt(0);
+  std::printf("reader, Rows() with the default caps: %s\n",
+              held ? "read" : held.error().c_str());
   return 0;
 }

@@ -16,7 +16,8 @@ class Status {
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  const std::string& message() const { return message_; }
+  const std::string& message() const& { return message_; }
+  std::string message() && { return std::move(message_); }
 
  private:
   Status(std::string message, bool failed) : message_(std::move(message)), failed_(failed) {}
@@ -33,7 +34,9 @@ class Result {
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
   const Status& status() const { return status_; }
-  const std::string& error() const { return status_.message(); }
+  const std::string& error() const& { return status_.message(); }
+  // Moved out: a long refusal (the rows of an import) is not copied into the reply.
+  std::string error() && { return std::move(status_).message(); }
 
   T& value() & { return *value_; }
   const T& value() const& { return *value_; }

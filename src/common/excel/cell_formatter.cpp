@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/excel/builtin_formats.h"
 #include "common/excel/cell_styles.h"
 #include "common/excel/number_format.h"
 #include "common/excel/shared_strings.h"
@@ -27,18 +28,18 @@ CellFormatter::CellFormatter(const SharedStrings* strings, const CellStyles* sty
     : strings_(strings),
       styles_(styles),
       date1904_(date1904),
-      general_(std::make_unique<NumberFormat>(NumberFormat::Parse("General"))) {
-  if (styles_) formats_.resize(styles_->size());
-}
+      general_(std::make_unique<NumberFormat>(NumberFormat::Parse("General"))) {}
 
 CellFormatter::~CellFormatter() = default;
 
 const NumberFormat& CellFormatter::FormatOf(std::size_t style) {
-  if (style >= formats_.size()) return *general_;
-  if (!formats_[style]) {
-    formats_[style] = std::make_unique<NumberFormat>(NumberFormat::Parse(styles_->FormatCode(style)));
-  }
-  return *formats_[style];
+  std::uint32_t id = styles_ ? styles_->FormatId(style) : 0;
+  if (const NumberFormat* custom = styles_ ? styles_->Custom(id) : nullptr) return *custom;
+  std::string_view code = BuiltinFormatCode(id);
+  if (id == 0 || code.empty()) return *general_;
+  std::unique_ptr<NumberFormat>& builtin = builtins_[id];
+  if (!builtin) builtin = std::make_unique<NumberFormat>(NumberFormat::Parse(code));
+  return *builtin;
 }
 
 std::optional<std::string_view> CellFormatter::Shared(std::string_view value) const {

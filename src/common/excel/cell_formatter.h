@@ -1,10 +1,11 @@
 #pragma once
 // The text a cell displays, from its type, its stored value and its style.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 namespace cv::excel {
 
@@ -35,7 +36,8 @@ class CellFormatter {
   const SharedStrings* strings_;
   const CellStyles* styles_;
   bool date1904_;
-  std::vector<std::unique_ptr<NumberFormat>> formats_;  // parsed once per style
+  // The built-in formats met so far, by id; the workbook's own are parsed by CellStyles.
+  std::unordered_map<std::uint32_t, std::unique_ptr<NumberFormat>> builtins_;
   std::unique_ptr<NumberFormat> general_;
 };
 

@@ -404,6 +404,15 @@ NumberFormat NumberFormat::Parse(std::string_view code) {
   return format;
 }
 
+std::size_t NumberFormat::HeldBytes() const {
+  std::size_t bytes = sizeof *this;
+  for (const FormatSection& section : code_.sections) {
+    bytes += sizeof section + section.condition_op.size() + section.tokens.size() * sizeof(FormatToken);
+    for (const FormatToken& token : section.tokens) bytes += token.text.size() + token.alt.size();
+  }
+  return bytes;
+}
+
 const FormatSection* NumberFormat::SectionFor(double value, bool& drop_sign) const {
   const auto& s = code_.sections;
   drop_sign = false;

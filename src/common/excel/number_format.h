@@ -21,6 +21,9 @@ class NumberFormat {
   // text as the format shows it: through the format's @ section when it has one.
   std::string FormatText(std::string_view text) const;
 
+  // The memory the parsed format keeps: its sections, tokens and their texts.
+  std::size_t HeldBytes() const;
+
  private:
   const FormatSection* SectionFor(double value, bool& drop_sign) const;
   FormatCode code_;

@@ -15,14 +15,4 @@ class ZipArchive;
 // early leaves the rest unread and succeeds.
 Status ParsePart(const ZipArchive& archive, std::string_view part, ByteBudget& budget, XmlHandler& handler);
 
-// Parses part into a new Value through a Handler constructed on it.
-template <class Value, class Handler>
-Result<Value> ParsePartInto(const ZipArchive& archive, std::string_view part, ByteBudget& budget) {
-  Value value;
-  Handler handler(value);
-  Status status = ParsePart(archive, part, budget, handler);
-  if (!status) return status;
-  return value;
-}
-
 }  // namespace cv::excel

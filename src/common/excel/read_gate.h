@@ -1,7 +1,7 @@
 #pragma once
-// How many workbooks may be open at once. Each open workbook may hold up to its text cap
-// (ReadLimits::max_held_bytes), so the number of them bounds what the reads hold together;
-// one more waits for a slot and is refused when none frees in time.
+// How many workbooks may be open at once. Each open workbook may hold up to its caps
+// (ReadLimits: file, structure and texts), so the number of them bounds what the reads
+// hold together; one more waits for a slot and is refused when none frees in time.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

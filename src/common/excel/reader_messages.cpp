@@ -12,6 +12,22 @@ std::string TooLargeMessage(std::uint64_t max_bytes) {
   return "Excel 工作簿解压后超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
 }
 
+std::string TooLargeFileMessage(std::uint64_t max_bytes) {
+  return "Excel 工作簿文件超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
+}
+
+std::string TooMuchStructureMessage(std::uint64_t max_bytes) {
+  return "Excel 工作簿的工作表、关系和样式信息超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
+}
+
+std::string TooLongMarkupMessage(std::uint64_t max_bytes) {
+  return "Excel 工作簿中单个 XML 标记超过 " + std::to_string(max_bytes >> 20) + " MB 的上限";
+}
+
+std::string TooLongFormatMessage(std::uint32_t max_chars) {
+  return "Excel 工作簿的数字格式超过 " + std::to_string(max_chars) + " 个字符的上限";
+}
+
 std::string TooManyRowsMessage(std::uint32_t max_rows) {
   return "工作表超过 " + std::to_string(max_rows) + " 行的上限";
 }

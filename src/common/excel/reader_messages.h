@@ -15,8 +15,16 @@ inline constexpr std::string_view kEmptyFile = "文件内容为空，不是有�
 std::string MissingPartMessage(std::string_view part);
 // A part that cannot be inflated or parsed; detail says where and why.
 std::string CorruptPartMessage(std::string_view part, std::string_view detail);
+// The workbook file is larger than the cap.
+std::string TooLargeFileMessage(std::uint64_t max_bytes);
 // The parts read would inflate beyond the cap.
 std::string TooLargeMessage(std::uint64_t max_bytes);
+// Relationships, sheet list and styles together would keep more than the cap.
+std::string TooMuchStructureMessage(std::uint64_t max_bytes);
+// One tag, comment or other piece of markup is longer than the cap.
+std::string TooLongMarkupMessage(std::uint64_t max_bytes);
+// A number format code is longer than the cap.
+std::string TooLongFormatMessage(std::uint32_t max_chars);
 // A sheet with values beyond the row cap.
 std::string TooManyRowsMessage(std::uint32_t max_rows);
 // A sheet whose rows, gaps filled, hold more cells than Rows() keeps.

@@ -1,6 +1,7 @@
 #include "common/excel/relationships.h"
 
 #include "common/excel/part_parser.h"
+#include "common/excel/reader_messages.h"
 #include "common/excel/xml_stream.h"
 #include "common/excel/zip_archive.h"
 
@@ -16,15 +17,21 @@ std::string RelationshipsPartOf(std::string_view part) {
 
 class RelationshipsHandler : public XmlHandler {
  public:
-  RelationshipsHandler(std::string_view source, std::vector<Relationship>& out) : source_(source), out_(out) {}
+  RelationshipsHandler(std::string_view source, std::vector<Relationship>& out, ByteBudget& structure)
+      : source_(source), out_(out), structure_(structure) {}
   void Start(std::string_view name, const XmlAttributes& a) override {
     if (name != "Relationship" || a.Get("TargetMode") == "External") return;
-    out_.push_back({std::string(a.Get("Id")), std::string(a.Get("Type")), ResolvePartTarget(source_, a.Get("Target"))});
+    Relationship r{std::string(a.Get("Id")), std::string(a.Get("Type")), ResolvePartTarget(source_, a.Get("Target"))};
+    if (!structure_.Take(sizeof r + r.id.size() + r.type.size() + r.target.size())) {
+      return Refuse(TooMuchStructureMessage(structure_.cap()));
+    }
+    out_.push_back(std::move(r));
   }
 
  private:
   std::string_view source_;
   std::vector<Relationship>& out_;
+  ByteBudget& structure_;
 };
 
 }  // namespace
@@ -60,11 +67,11 @@ std::string ResolvePartTarget(std::string_view source_part, std::string_view tar
 }
 
 Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive, std::string_view source_part,
-                                                    ByteBudget& budget) {
+                                                    ByteBudget& budget, ByteBudget& structure) {
   std::vector<Relationship> relationships;
   std::string part = RelationshipsPartOf(source_part);
   if (!archive.Has(part)) return relationships;
-  RelationshipsHandler handler(source_part, relationships);
+  RelationshipsHandler handler(source_part, relationships, structure);
   Status status = ParsePart(archive, part, budget, handler);
   if (!status) return status;
   return relationships;

@@ -20,9 +20,10 @@ struct Relationship {
 
 // The relationships of source part (read from its "_rels/<name>.rels"), targets resolved
 // against the source's folder. A missing .rels part gives an empty list; a malformed one
-// an error. External targets are left out.
+// an error. External targets are left out. What the list keeps is taken from structure
+// (TooMuchStructureMessage when it runs out).
 Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& archive, std::string_view source_part,
-                                                    ByteBudget& budget);
+                                                    ByteBudget& budget, ByteBudget& structure);
 
 // The entry name that target means when written in source_part: relative to the source's
 // folder, or from the package root when it starts with "/"; "." and ".." resolved.

@@ -21,7 +21,9 @@ struct WorkbookPart {
   bool date1904 = false;           // serials count from 1904-01-01
 };
 
-// Reads the workbook part at path; errors when it is missing or malformed.
-Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path, ByteBudget& budget);
+// Reads the workbook part at path; errors when it is missing or malformed. What the sheet
+// list keeps is taken from structure (TooMuchStructureMessage when it runs out).
+Result<WorkbookPart> ReadWorkbookPart(const ZipArchive& archive, std::string_view path, ByteBudget& budget,
+                                      ByteBudget& structure);
 
 }  // namespace cv::excel

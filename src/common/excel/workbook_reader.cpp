@@ -1,6 +1,7 @@
 #include "common/excel/workbook_reader.h"
 
 #include <optional>
+#include <unordered_map>
 
 #include "common/excel/cell_formatter.h"
 #include "common/excel/cell_reference.h"
@@ -16,8 +17,9 @@ namespace cv::excel {
 
 struct Workbook::Impl {
   explicit Impl(ReadGate::Pass p) : pass(std::move(p)) {}
-  ReadGate::Pass pass;  // first in, last out: the slot outlives all the workbook holds
-  std::string bytes;    // the archive reads from here: keep it while the archive lives
+  ReadGate::Pass pass;     // first in, last out: the slot outlives all the workbook holds
+  std::string owned;       // the bytes when Open was given them
+  std::string_view bytes;  // the archive reads from here: kept while the archive lives
   ReadLimits limits;
   std::optional<ZipArchive> archive;
   std::optional<SharedStrings> strings;
@@ -49,38 +51,52 @@ Workbook::Workbook(Workbook&&) noexcept = default;
 Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
-Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) {
+Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) { return OpenOver({}, std::move(bytes), limits); }
+
+Result<Workbook> Workbook::OpenBorrowed(std::string_view bytes, ReadLimits limits) {
+  return OpenOver(bytes, {}, limits);
+}
+
+Result<Workbook> Workbook::OpenOver(std::string_view borrowed, std::string owned, const ReadLimits& limits) {
+  std::string_view bytes = borrowed.empty() ? std::string_view(owned) : borrowed;
   if (bytes.empty()) return Status::Error(std::string(kEmptyFile));
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != 'K') {
     return Status::Error(std::string(kNotAWorkbook));
   }
+  if (bytes.size() > limits.max_file_bytes) return Status::Error(TooLargeFileMessage(limits.max_file_bytes));
   Result<ReadGate::Pass> pass = ReadGate::Workbooks().Enter(ReadGate::kWorkbookWait);
   if (!pass) return pass.status();
   auto impl = std::make_unique<Impl>(std::move(pass).value());
-  impl->bytes = std::move(bytes);
+  impl->owned = std::move(owned);
+  impl->bytes = borrowed.empty() ? std::string_view(impl->owned) : borrowed;
   impl->limits = limits;
   Result<ZipArchive> archive = ZipArchive::Open(impl->bytes);
   if (!archive) return archive.status();
   impl->archive.emplace(std::move(archive).value());
   const ZipArchive& zip = *impl->archive;
   ByteBudget budget(limits.max_uncompressed_bytes);
+  ByteBudget structure(limits.max_structure_bytes);
 
-  Result<std::vector<Relationship>> package = ReadRelationships(zip, "", budget);
+  Result<std::vector<Relationship>> package = ReadRelationships(zip, "", budget, structure);
   if (!package) return package.status();
   std::string workbook_path = PartOfKind(zip, *package, "officeDocument", kDefaultWorkbookPart);
   if (workbook_path.empty()) return Status::Error(MissingPartMessage(kDefaultWorkbookPart));
-  Result<WorkbookPart> workbook = ReadWorkbookPart(zip, workbook_path, budget);
+  Result<WorkbookPart> workbook = ReadWorkbookPart(zip, workbook_path, budget, structure);
   if (!workbook) return workbook.status();
-  Result<std::vector<Relationship>> parts = ReadRelationships(zip, workbook_path, budget);
+  Result<std::vector<Relationship>> parts = ReadRelationships(zip, workbook_path, budget, structure);
   if (!parts) return parts.status();
 
+  std::unordered_map<std::string_view, std::string_view> targets;
+  for (const Relationship& r : *parts) targets[r.id] = r.target;  // the last of an id counts
   for (const SheetEntry& sheet : workbook->sheets) {
-    std::string part;
-    for (const Relationship& r : *parts) {
-      if (r.id == sheet.relationship_id) part = r.target;
+    auto target = targets.find(sheet.relationship_id);
+    std::string_view part = target == targets.end() ? std::string_view() : target->second;
+    // The names and parts are kept a second time, beside the sheet list read.
+    if (!structure.Take(2 * sizeof(std::string) + sheet.name.size() + part.size())) {
+      return Status::Error(TooMuchStructureMessage(structure.cap()));
     }
     impl->sheet_names.push_back(sheet.name);
-    impl->sheet_parts.push_back(part);
+    impl->sheet_parts.emplace_back(part);
   }
 
   std::string strings_path = PartOfKind(zip, *parts, "sharedStrings", "xl/sharedStrings.xml");
@@ -92,7 +108,7 @@ Result<Workbook> Workbook::Open(std::string bytes, ReadLimits limits) {
   }
   std::string styles_path = PartOfKind(zip, *parts, "styles", "xl/styles.xml");
   if (!styles_path.empty()) {
-    Result<CellStyles> styles = CellStyles::Read(zip, styles_path, budget);
+    Result<CellStyles> styles = CellStyles::Read(zip, styles_path, budget, structure);
     if (!styles) return styles.status();
     impl->styles.emplace(std::move(styles).value());
   }

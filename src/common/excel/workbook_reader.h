@@ -22,8 +22,13 @@ class Workbook {
   // Opens the workbook held in bytes: an empty upload answers kEmptyFile, bytes that do
   // not start with "PK" or are no readable zip kNotAWorkbook, a zip without its workbook
   // part MissingPartMessage. Reads the sheet list, shared strings and styles now; sheets
-  // are read when asked for, within limits.
+  // are read when asked for, within limits: a file past limits.max_file_bytes answers
+  // TooLargeFileMessage, relationships, sheet list and styles that would keep more than
+  // limits.max_structure_bytes TooMuchStructureMessage.
   static Result<Workbook> Open(std::string bytes, ReadLimits limits = {});
+  // The same over bytes that the caller keeps, unchanged, until the workbook is gone, so
+  // that an upload is not held twice.
+  static Result<Workbook> OpenBorrowed(std::string_view bytes, ReadLimits limits = {});
 
   Workbook(Workbook&&) noexcept;
   Workbook& operator=(Workbook&&) noexcept;
@@ -51,6 +56,8 @@ class Workbook {
  private:
   struct Impl;
   explicit Workbook(std::unique_ptr<Impl> impl);
+  // Opens borrowed, or owned when borrowed is empty.
+  static Result<Workbook> OpenOver(std::string_view borrowed, std::string owned, const ReadLimits& limits);
   Status ReadSheet(std::size_t index, const RowSink& sink) const;
   Result<SheetRows> Collect(std::size_t index) const;
   std::unique_ptr<Impl> impl_;

@@ -21,9 +21,12 @@ struct Context {
   XML_Parser parser;
   XmlHandler* handler;
   bool refused_doctype = false;
+  std::uint64_t reported = 0;  // where the last event began: what lies past it is held
 };
 
-void StopWhenDone(Context* context) {
+// Notes where the event began, and stops the parse once the handler is done.
+void AfterEvent(Context* context) {
+  context->reported = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(context->parser));
   if (context->handler->finished() || context->handler->failed()) {
     XML_StopParser(context->parser, XML_FALSE);
   }
@@ -32,19 +35,19 @@ void StopWhenDone(Context* context) {
 void OnStart(void* data, const char* name, const char** attributes) {
   auto* context = static_cast<Context*>(data);
   context->handler->Start(LocalName(name), XmlAttributes(attributes));
-  StopWhenDone(context);
+  AfterEvent(context);
 }
 
 void OnEnd(void* data, const char* name) {
   auto* context = static_cast<Context*>(data);
   context->handler->End(LocalName(name));
-  StopWhenDone(context);
+  AfterEvent(context);
 }
 
 void OnText(void* data, const char* text, int length) {
   auto* context = static_cast<Context*>(data);
   context->handler->Text(std::string_view(text, static_cast<std::size_t>(length)));
-  StopWhenDone(context);
+  AfterEvent(context);
 }
 
 // Workbook parts never carry a DTD; refusing it shuts out entity expansion altogether.
@@ -107,7 +110,15 @@ bool XmlStream::Parse(const char* data, int size, bool final) {
 
 bool XmlStream::Feed(std::string_view chunk) {
   // expat takes int lengths; the zip layer hands out far smaller chunks.
-  return Parse(chunk.data(), static_cast<int>(chunk.size()), false);
+  if (!Parse(chunk.data(), static_cast<int>(chunk.size()), false)) return false;
+  fed_ += chunk.size();
+  // expat holds a tag, attributes and all, until it ends: a long one is cut off here.
+  if (fed_ - static_cast<Context*>(XML_GetUserData(parser_))->reported > kMaxMarkupBytes) {
+    status_ = Status::Error(TooLongMarkupMessage(kMaxMarkupBytes));
+    ended_ = true;
+    return false;
+  }
+  return true;
 }
 
 Status XmlStream::Close() {

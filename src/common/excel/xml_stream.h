@@ -1,6 +1,7 @@
 #pragma once
 // A push parser over expat: parts are fed in chunks as they inflate, and the handler sees
 // elements by their local names (prefixes dropped), so no part is ever held as a tree.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ class XmlHandler {
   std::string error_;
 };
 
+// The longest piece of markup (a tag with its attributes, a comment) the parser may hold
+// whole; texts are handed on in pieces, so only markup makes it hold much.
+inline constexpr std::uint64_t kMaxMarkupBytes = 4ull << 20;
+
 class XmlStream {
  public:
   // part names the part in error messages.
@@ -58,7 +63,8 @@ class XmlStream {
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
 
-  // Parses one more chunk; false once the parse has ended (finished or failed).
+  // Parses one more chunk; false once the parse has ended (finished, failed, or refused
+  // with TooLongMarkupMessage when the parser holds more than kMaxMarkupBytes unreported).
   bool Feed(std::string_view chunk);
   // Ends the input. The error of a malformed, truncated or refused part, or of the
   // handler; success when the handler finished early.
@@ -71,6 +77,7 @@ class XmlStream {
   XmlHandler& handler_;
   Status status_;
   bool ended_ = false;
+  std::uint64_t fed_ = 0;  // bytes handed to the parser so far
 };
 
 }  // namespace cv::excel

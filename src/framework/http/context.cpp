@@ -132,7 +132,7 @@ Result<UploadedFile> Context::FormFile(std::string_view name) const {
   if (!parsed.multipart) return cv::Status::Error("请求不是文件上传表单（multipart/form-data）");
   if (!parsed.status) return parsed.status;
   for (const FilePart& part : parsed.files)
-    if (part.fieldName == name) return UploadedFile{part.fileName, part.contentType, std::string(part.content)};
+    if (part.fieldName == name) return UploadedFile{part.fileName, part.contentType, part.content};
   return cv::Status::Error("缺少上传文件：" + std::string(name));
 }
 

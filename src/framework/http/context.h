@@ -22,11 +22,12 @@ struct Request;
 struct Response;
 class Writer;
 
-// One uploaded file of a multipart form.
+// One uploaded file of a multipart form. Its content views the request body, which holds
+// it already: an upload is not copied again while the request lasts.
 struct UploadedFile {
   std::string fileName;     // as the client named it, without any folder part
   std::string contentType;  // the part's Content-Type; empty when the client sent none
-  std::string content;
+  std::string_view content;
 };
 
 class Context {

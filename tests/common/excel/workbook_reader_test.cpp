@@ -10,9 +10,12 @@
 #include <random>
 #include <thread>
 
+#include "common/excel/cell_styles.h"
 #include "common/excel/read_gate.h"
 #include "common/excel/reader_messages.h"
+#include "common/excel/uploaded_workbook.h"
 #include "common/excel/workbook_files.h"
+#include "common/excel/xml_stream.h"
 
 namespace cv::excel {
 namespace {
@@ -464,6 +467,133 @@ TEST(WorkbookReaderTest, TheSharedStringsAndTheRowShareTheTextCap) {
   Workbook escaped = OpenOrDie(ZipOf(WorkbookParts("<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c></row>",
                                                    "<si><t>a_x000D_b_x005F_x</t></si><si><t>plain</t></si>")));
   EXPECT_EQ(escaped.RowsAt(0).value(), (SheetRows{{"a\rb_x", "plain"}}));
+}
+
+// A shared-string table of 1 MiB strings that fitted a cap of 256 MB took the process, its
+// own 55 MB included, past 300 MB: the default cap refuses it at open, in figures of the
+// cap itself.
+TEST(WorkbookReaderTest, TheDefaultTextCapKeepsAHostileTableOutOfTheProcess) {
+  const ReadLimits defaults;
+  std::string strings;
+  const std::string mib(1 << 20, 'x');
+  for (std::uint64_t held = 0; held <= defaults.max_held_bytes; held += mib.size())
+    strings += "<si><t>" + mib + "</t></si>";
+  Result<Workbook> workbook =
+      Workbook::Open(ZipOf(WorkbookParts("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>", strings)));
+  EXPECT_EQ(workbook.error(), TooMuchTextMessage(defaults.max_held_bytes));
+  EXPECT_EQ(TooMuchTextMessage(64ull << 20), "工作表的单元格文字超过 64 MB 的上限");
+}
+
+// What the structure keeps (relationships, sheet list, styles) has a cap of its own: tiny
+// parts of repeated elements would otherwise keep gigabytes.
+TEST(WorkbookReaderTest, StructureThatWouldKeepTooMuchIsRefusedAtOpen) {
+  auto repeat = [](const std::string& element, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += element;
+    return text;
+  };
+  const std::string rel = "http://schemas.openxmlformats.org/package/2006/relationships";
+  testing::Parts sheets = WorkbookParts("");
+  sheets[1].second.insert(sheets[1].second.find("</sheets>"), repeat("<sheet name=\"s\"/>", 20000));
+  testing::Parts package_links = WorkbookParts("");
+  package_links[0].second.insert(package_links[0].second.find("</Relationships>"),
+                                 repeat("<Relationship Id=\"x\" Target=\"x\"/>", 20000));
+  testing::Parts sheet_links = WorkbookParts("");
+  sheet_links[2].second.insert(sheet_links[2].second.find("</Relationships>"),
+                               repeat("<Relationship Id=\"x\" Target=\"x\"/>", 20000));
+  std::string formats;
+  for (int i = 0; i < 4000; ++i)
+    formats += "<numFmt numFmtId=\"" + std::to_string(200 + i) + "\" formatCode=\"0.00\"/>";
+  struct Case {
+    const char* what;
+    testing::Parts parts;
+  } cases[] = {
+      {"sheets", sheets},
+      {"package relationships", package_links},
+      {"workbook relationships", sheet_links},
+      {"cell formats", WorkbookParts("", "", "<cellXfs>" + repeat("<xf/>", 300000) + "</cellXfs>")},
+      {"number formats", WorkbookParts("", "", "<numFmts>" + formats + "</numFmts>")},
+  };
+  ReadLimits small;
+  small.max_structure_bytes = 1 << 20;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Workbook::Open(ZipOf(c.parts), small).error(), TooMuchStructureMessage(1 << 20)) << c.what;
+    EXPECT_TRUE(Workbook::Open(ZipOf(c.parts)).ok()) << c.what;
+  }
+  // The default cap: three million cell formats, 15 MB of XML, would keep 12 MB.
+  Result<Workbook> styles =
+      Workbook::Open(ZipOf(WorkbookParts("", "", "<cellXfs>" + repeat("<xf/>", 3000000) + "</cellXfs>")));
+  EXPECT_EQ(styles.error(), TooMuchStructureMessage(ReadLimits{}.max_structure_bytes));
+  EXPECT_EQ(TooMuchStructureMessage(8 << 20), "Excel 工作簿的工作表、关系和样式信息超过 8 MB 的上限");
+}
+
+// A format code is parsed once per format, not per style, and no longer than the
+// spreadsheet program writes one: a long code used by many styles kept gigabytes.
+TEST(WorkbookReaderTest, NumberFormatsLongerThanTheSpreadsheetProgramWritesAreRefused) {
+  auto book = [](const std::string& code) {
+    std::string escaped;
+    for (char c : code) escaped += c == '"' ? std::string("&quot;") : std::string(1, c);
+    std::string xfs;
+    std::string cells;
+    for (int i = 0; i < 3; ++i) {
+      xfs += "<xf numFmtId=\"200\"/>";
+      cells += "<c s=\"" + std::to_string(i) + "\"><v>" + std::to_string(i + 1) + "</v></c>";
+    }
+    return ZipOf(WorkbookParts(
+        "<row r=\"1\">" + cells + "</row>", "",
+        "<numFmts><numFmt numFmtId=\"200\" formatCode=\"" + escaped + "\"/></numFmts><cellXfs>" + xfs + "</cellXfs>"));
+  };
+  // 255 characters, of three bytes each but the quotes and the digit.
+  std::string longest = "0\"";
+  for (int i = 0; i < 252; ++i) longest += "元";
+  longest += "\"";
+  Result<Workbook> fits = Workbook::Open(book(longest));
+  ASSERT_TRUE(fits.ok()) << fits.error();
+  SheetRows rows = fits->RowsAt(0).value();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][2], "3" + std::string(longest.begin() + 2, longest.end() - 1));
+  EXPECT_EQ(Workbook::Open(book(longest + "0")).error(), TooLongFormatMessage(kMaxFormatChars));
+  EXPECT_EQ(TooLongFormatMessage(255), "Excel 工作簿的数字格式超过 255 个字符的上限");
+}
+
+// The XML parser holds a tag, a comment or an instruction whole until it ends; texts it
+// hands on in pieces. So one long piece of markup is refused, one long text is read.
+TEST(WorkbookReaderTest, MarkupLongerThanItsCapIsRefusedWhileTextsOfThatSizeRead) {
+  const std::string long_text(kMaxMarkupBytes + (1 << 20), 'a');
+  auto read = [](const std::string& sheet_data) {
+    Result<Workbook> workbook = Workbook::Open(ZipOf(WorkbookParts(sheet_data)));
+    if (!workbook) return workbook.error();
+    Result<SheetRows> rows = workbook->RowsAt(0);
+    return rows ? std::to_string(rows->size()) + " rows" : rows.error();
+  };
+  const std::string refused = TooLongMarkupMessage(kMaxMarkupBytes);
+  EXPECT_EQ(read("<row r=\"1\"><c x=\"" + long_text + "\"><v>1</v></c></row>"), refused);
+  EXPECT_EQ(read("<row r=\"1\"/><!--" + long_text + "-->"), refused);
+  EXPECT_EQ(read("<row r=\"1\"/><?pi " + long_text + "?>"), refused);
+  EXPECT_EQ(read("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + long_text + "</t></is></c></row>"), "1 rows");
+  EXPECT_EQ(TooLongMarkupMessage(4 << 20), "Excel 工作簿中单个 XML 标记超过 4 MB 的上限");
+}
+
+// The upload itself is held while it is read, so its size has a cap; an upload is read
+// where it lies, not copied.
+TEST(WorkbookReaderTest, AFileLargerThanItsCapIsRefusedBeforeItIsRead) {
+  std::string noise(2 << 20, '\0');
+  std::mt19937 random(7);
+  for (char& c : noise) c = static_cast<char>(random());
+  testing::Parts parts = WorkbookParts("<row r=\"1\"><c t=\"inlineStr\"><is><t>甲</t></is></c></row>");
+  parts.push_back({"xl/media/noise.bin", noise});
+  const std::string bytes = ZipOf(parts);
+  ReadLimits small;
+  small.max_file_bytes = 1 << 20;
+  EXPECT_EQ(Workbook::Open(bytes, small).error(), TooLargeFileMessage(1 << 20));
+  Result<Workbook> borrowed = Workbook::OpenBorrowed(bytes);
+  ASSERT_TRUE(borrowed.ok()) << borrowed.error();
+  EXPECT_EQ(borrowed->RowsAt(0).value(), (SheetRows{{"甲"}}));
+
+  std::string past_default(ReadLimits{}.max_file_bytes + 1, '\0');
+  past_default[0] = 'P';
+  past_default[1] = 'K';
+  EXPECT_EQ(OpenUploadedWorkbook(past_default).error(), "读取Excel文件失败: Excel 工作簿文件超过 32 MB 的上限");
 }
 
 TEST(ReadGateTest, AReadBeyondTheSlotsWaitsForOneAndIsRefusedWhenNoneFrees) {

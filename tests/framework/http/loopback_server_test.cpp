@@ -76,7 +76,8 @@ class LoopbackServerTest : public ::testing::Test {
     engine_.POST("/api/upload", [](Context& ctx) {
       auto file = ctx.FormFile("file");
       if (!file) return ctx.Data(200, "text/plain", file.error());
-      ctx.Data(200, "application/octet-stream", ctx.PostForm("remark") + "|" + file->fileName + "|" + file->content);
+      ctx.Data(200, "application/octet-stream",
+               ctx.PostForm("remark") + "|" + file->fileName + "|" + std::string(file->content));
     });
     engine_.POST("/api/form", [&](Context& ctx) {
       ++formCalls_;

@@ -53,14 +53,16 @@ static Status ReadJsonUpload(const http::Context& ctx, std::string& fileName, st
 }
 
 void ContractController::UploadContractAttachment(http::Context& ctx) const {
-  std::string fileName, content;
+  std::string fileName, decoded;
+  std::string_view content;  // a multipart upload is stored from the request body itself
   if (ctx.ContentType().starts_with("multipart/")) {
     auto file = ctx.FormFile("file");
     if (!file) return Fail(ctx, file.error());
     fileName = file->fileName;
-    content = std::move(file->content);
-  } else if (auto s = ReadJsonUpload(ctx, fileName, content); !s) {
-    return Fail(ctx, s.message());
+    content = file->content;
+  } else {
+    if (auto s = ReadJsonUpload(ctx, fileName, decoded); !s) return Fail(ctx, s.message());
+    content = decoded;
   }
   auto url = service::files::StoreContractUpload(fileName, content);
   if (!url) return Fail(ctx, url.error());

@@ -90,7 +90,7 @@ void ContractController::ImportData(http::Context& ctx) const {
     LogOperation(ctx, "批量导入合同资料，共 " + std::to_string(result->Inserted) + " 条",
                  service::system::kBusinessImport);
   std::string message = service::files::ContractImportMessage(*result);
-  if (!result->Messages.empty()) return Fail(ctx, message);
+  if (!result->Messages.empty()) return Fail(ctx, std::move(message));
   response::NewSuccess().SetMsg(message).Json(ctx);
 }
 

@@ -109,7 +109,7 @@ void PartnerManagementController::ImportData(http::Context& ctx) const {
   auto file = ctx.FormFile("file");
   if (!file) return Fail(ctx, file.error());
   auto count = service::files::ImportPartners(NewPartnerManagementService(), file->content);
-  if (!count) return Fail(ctx, count.error());
+  if (!count) return Fail(ctx, std::move(count).error());
   std::string n = std::to_string(*count);
   LogOperation(ctx, "批量导入往来单位资料，共 " + n + " 条", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);

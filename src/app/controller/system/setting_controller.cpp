@@ -32,7 +32,7 @@ void SystemSettingController::UploadBackgroundImage(http::Context& ctx) const {
   auto part = ctx.FormFile("file");
   if (!part) return Fail(ctx, part.error());
   auto saved = service::system::StoreUploadedImage("background", {"image/jpeg", "image/png", "image/jpg"},
-                                                   {part->fileName, 0, part->contentType, std::move(part->content)});
+                                                   {part->fileName, 0, part->contentType, std::string(part->content)});
   if (!saved) return Fail(ctx, saved.error());
   response::NewSuccess().SetData("imgUrl", "/" + saved->UrlPath + saved->FileName).Json(ctx);
 }

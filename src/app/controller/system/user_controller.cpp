@@ -150,7 +150,7 @@ void UserController::ImportData(http::Context& ctx) const {
   auto file = ctx.FormFile("file");
   if (!file) return Fail(ctx, file.error());
   auto count = service::system::ImportUsers(NewUserService(), file->content, security::GetAuthUserName(ctx));
-  if (!count) return Fail(ctx, count.error());
+  if (!count) return Fail(ctx, std::move(count).error());
   std::string n = std::to_string(*count);
   LogOperation(ctx, "批量导入用户资料[共" + n + "条数据]", service::system::kBusinessImport);
   response::NewSuccess().SetMsg("导入成功，共 " + n + " 条数据").Json(ctx);
@@ -320,7 +320,7 @@ static std::optional<std::string> StoreAvatar(http::Context& ctx) {
     return std::nullopt;
   }
   auto saved = service::system::StoreUploadedImage("avatar", {"image/jpeg", "image/png", "image/svg+xml"},
-                                                   {part->fileName, 0, part->contentType, std::move(part->content)});
+                                                   {part->fileName, 0, part->contentType, std::string(part->content)});
   if (!saved) {
     Fail(ctx, saved.error());
     return std::nullopt;

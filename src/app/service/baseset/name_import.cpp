@@ -22,7 +22,7 @@ struct NameCell {
 
 }  // namespace
 
-Result<std::vector<std::string>> ReadNameColumn(const std::string& bytes, std::string_view noun) {
+Result<std::vector<std::string>> ReadNameColumn(std::string_view bytes, std::string_view noun) {
   auto workbook = excel::OpenUploadedWorkbook(bytes);
   if (!workbook) return workbook.status();
   const auto& sheets = workbook->SheetNames();

@@ -17,7 +17,7 @@ namespace cv::service::baseset {
 // an unreadable A1 ("读取Excel表头失败: "), a blank A1, an A1 other than `noun` exactly,
 // unreadable rows ("读取Excel数据失败: " and the reader's reason, a cap it met named), names
 // past KeptTexts' cap, and no row below the header. The sheet is read a row at a time.
-Result<std::vector<std::string>> ReadNameColumn(const std::string& bytes, std::string_view noun);
+Result<std::vector<std::string>> ReadNameColumn(std::string_view bytes, std::string_view noun);
 
 // Whether the list already stores that exact name; a failed read is an error.
 using NameStored = std::function<Result<bool>(const std::string& name)>;

@@ -229,7 +229,7 @@ void WithImportCache(dal::Database& db, Write&& write) {
 // The sheet is read a row at a time and written in batches as it is read, so that an
 // import holds one batch of rows, never the sheet.
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<FieldShowStruct>& layout,
-                                             const std::string& bytes) {
+                                             std::string_view bytes) {
   auto workbook = excel::OpenUploadedWorkbook(bytes);
   if (!workbook) return workbook.status();
   std::map<std::string, std::string> fieldOfTitle;  // a later layout row wins

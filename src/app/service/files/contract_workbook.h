@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dto/files/contract_list_request.h"
@@ -56,7 +57,7 @@ inline constexpr uint64_t kContractImportBatchBytes = 32ull << 20;
 // messages pass KeptTexts' cap, stops there, keeps the batches written before and adds
 // "<br/>此前 N 条数据已导入" to the refusal.
 Result<ContractImportResult> ImportContracts(dal::Database& db, const std::vector<dto::files::FieldShowStruct>& layout,
-                                             const std::string& bytes);
+                                             std::string_view bytes);
 
 // The reply text of an import: "导入成功，共 N 条数据" without refused rows; else the
 // numbered row messages, and how many rows were added when some were.

@@ -98,7 +98,7 @@ struct ImportColumns {
 
 // The first sheet is read twice, a row at a time, so that the import holds no more than a
 // row of it: once to check every row, then, when all are sound, to insert them.
-Result<int64_t> ImportPartners(const PartnerManagementService& partners, const std::string& bytes) {
+Result<int64_t> ImportPartners(const PartnerManagementService& partners, std::string_view bytes) {
   auto workbook = excel::OpenUploadedWorkbook(bytes);
   if (!workbook) return workbook.status();
 

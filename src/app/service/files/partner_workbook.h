@@ -3,6 +3,7 @@
 // the export, the template and the import, so an exported workbook imports again.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dto/files/partner_management_request.h"
@@ -33,6 +34,6 @@ std::vector<dto::files::SavePartnerManagement> PartnerTemplateRows();
 // not repeated in the file, not stored yet; the name given), then all valid rows are
 // inserted in one transaction. Returns the count, or the refusal in the page's words (the
 // row messages joined by "<br/>"); on any refusal nothing is stored.
-Result<int64_t> ImportPartners(const PartnerManagementService& partners, const std::string& bytes);
+Result<int64_t> ImportPartners(const PartnerManagementService& partners, std::string_view bytes);
 
 }  // namespace cv::service::files

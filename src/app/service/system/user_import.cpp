@@ -53,7 +53,7 @@ std::string LengthRefusal(const Columns& columns, const std::vector<std::string>
 
 // The first sheet is read twice, a row at a time, so that no import holds more than a row
 // of it: once to check every row, then, when all are sound, to insert them.
-Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName) {
+Result<int64_t> ImportUsers(const UserService& users, std::string_view bytes, const std::string& operatorName) {
   auto workbook = excel::OpenUploadedWorkbook(bytes);
   if (!workbook) return workbook.status();
 
@@ -63,6 +63,13 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
   bool headersFound = false;
   std::vector<std::string> messages;
   std::map<std::string, size_t> seen;  // valid names of the file and their row numbers
+  KeptTexts kept;
+  bool overCap = false;
+  auto refuse = [&](std::string message) {
+    overCap = !kept.Keep(message);
+    message.shrink_to_fit();  // built by appending, it may hold twice its length
+    messages.push_back(std::move(message));
+  };
   auto check = [&](size_t i, std::vector<std::string>& row) {
     rowCount = i + 1;
     if (i == 0) {
@@ -78,26 +85,27 @@ Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, 
     std::string name = columns.Cell(row, "用户账号");
     std::string at = std::to_string(i + 1);
     if (name.empty()) {
-      messages.push_back("第 " + at + " 行的用户账号为空！");
+      refuse("第 " + at + " 行的用户账号为空！");
     } else if (columns.Cell(row, "用户昵称").empty()) {
-      messages.push_back("第 " + at + " 行的用户昵称为空！");
+      refuse("第 " + at + " 行的用户昵称为空！");
     } else if (std::string tooLong = LengthRefusal(columns, row); !tooLong.empty()) {
-      messages.push_back("第 " + at + " 行的" + tooLong + "！");
+      refuse("第 " + at + " 行的" + tooLong + "！");
     } else if (users.GetUserByUsername(name).UserId > 0) {
-      messages.push_back("第 " + at + " 行的用户账号 " + name + " 已存在！");
+      refuse("第 " + at + " 行的用户账号 " + name + " 已存在！");
     } else if (auto earlier = seen.find(name); earlier != seen.end()) {
-      messages.push_back("第 " + at + " 行的用户账号 " + name + " 与第 " + std::to_string(earlier->second) +
-                         " 行重复！");
+      refuse("第 " + at + " 行的用户账号 " + name + " 与第 " + std::to_string(earlier->second) + " 行重复！");
     } else {
+      overCap = !kept.Keep(name);
       seen.emplace(std::move(name), i + 1);
     }
-    return true;
+    return !overCap;
   };
   if (auto read = workbook->ReadRowsAt(0, check); !read) return Status::Error("读取Excel行数据失败: " + read.message());
   if (rowCount == 0) return Status::Error("Excel文件为空！");
   if (rowCount == 1) return Status::Error("Excel文件只有表头，没有数据！");
   if (!columns.at.count("用户账号")) return Status::Error("Excel表头中未找到“用户账号”这一列！");
   if (!columns.at.count("用户昵称")) return Status::Error("Excel表头中未找到“用户昵称”这一列！");
+  if (overCap) return Status::Error(KeptTexts::CapMessage());
   if (!messages.empty()) return Status::Error(RowErrorsMessage(messages));
   if (seen.empty()) return Status::Error("没有有效数据需要导入！");
   seen.clear();

@@ -3,6 +3,7 @@
 // in one transaction, or none is.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/result.h"
 
@@ -12,9 +13,9 @@ class UserService;
 
 // Imports the users of an .xlsx file's bytes, created by `operatorName` with the hash of
 // the configured initial password, status "0" and no roles. Returns the count inserted, or
-// the refusal in the words the page shows (row messages joined by "<br/>"); on any
-// refusal nothing is written.
-Result<int64_t> ImportUsers(const UserService& users, const std::string& bytes, const std::string& operatorName);
+// the refusal in the words the page shows (row messages joined by "<br/>", or KeptTexts'
+// cap once the messages and names it keeps pass it); on any refusal nothing is written.
+Result<int64_t> ImportUsers(const UserService& users, std::string_view bytes, const std::string& operatorName);
 
 // "m", "男", "male", "男性" give "0"; "f", "女", "female", "女性" give "1" (trimmed, any
 // case); anything else the empty text.

@@ -2,6 +2,7 @@
 
 #include "app/api_fixture.h"
 #include "app/controller/system/workbook_files.h"
+#include "app/service/workbook_rows.h"
 #include "common/excel/read_limits.h"
 #include "common/excel/workbook_files.h"
 #include "framework/http/test_requests.h"
@@ -121,6 +122,21 @@ TEST_F(UserImportTest, ASheetLargerThanTheReadersHoldImportsRowByRow) {
   auto reply = Import(bytes);
   EXPECT_EQ(reply, json({{"code", 200}, {"msg", "导入成功，共 " + std::to_string(users) + " 条数据"}}));
   EXPECT_EQ(Users(), int64_t(users) + 1);
+}
+
+// A sheet of many refused rows must not make the messages kept, then joined into the reply,
+// grow with it: past the cap the import stops and names the cap.
+TEST_F(UserImportTest, RowMessagesPastTheCapOnWhatAnImportKeepsRefuseWithTheCap) {
+  const size_t refused = KeptTexts::kCap / (sizeof(std::string) + 50) + 10;  // each message is longer
+  std::string rows =
+      "<row r=\"1\"><c t=\"inlineStr\"><is><t>用户账号</t></is></c>"
+      "<c t=\"inlineStr\"><is><t>用户昵称</t></is></c></row>";
+  rows.reserve(refused * 50);
+  for (size_t i = 0; i < refused; ++i) rows += "<row><c t=\"s\"><v>0</v></c><c t=\"s\"><v>0</v></c></row>";
+  std::string tooLong = "<si><t>" + std::string(31, 'l') + "</t></si>";
+  EXPECT_EQ(Import(excel::testing::ZipOf(excel::testing::WorkbookParts(rows, tooLong))),
+            Fails("导入时保存的错误信息和查重数据超过 64 MB 的上限"));
+  EXPECT_EQ(Users(), 1);
 }
 
 TEST_F(UserImportTest, SexWords) {
