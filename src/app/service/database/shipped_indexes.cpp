@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,18 +44,30 @@ void AddMissingShippedIndexes(dal::Database& db) {
     return;
   }
   db.Run([&](dal::Conn& c) {
-    auto present = c.Query("SELECT name FROM sqlite_master WHERE type = 'index'");
+    auto present = c.Query("SELECT name, sql FROM sqlite_master WHERE type = 'index'");
     if (!present) {
       logLine("读取数据库的索引失败：" + present.error());
       return;
     }
-    std::set<std::string> names;
-    for (const auto& r : *present) names.insert(folded(dal::ToText(r.values[0])));
+    std::map<std::string, std::string> statements;
+    for (const auto& r : *present) statements[folded(dal::ToText(r.values[0]))] = dal::ToText(r.values[1]);
     for (const auto& index : *shipped) {
       const std::string name = dal::ToText(index.values[0]);
-      if (names.contains(folded(name))) continue;
-      if (auto made = c.Exec(dal::ToText(index.values[1])); !made)
-        logLine("未能建立索引 " + name + "，程序照常运行，只是相关的查询较慢：" + made.error());
+      const std::string sql = dal::ToText(index.values[1]);
+      auto had = statements.find(folded(name));
+      if (had != statements.end() && had->second == sql) continue;
+      // An index holds nothing of its own: an earlier build's under a shipped name is
+      // replaced, and kept when the shipped one cannot be built.
+      auto rebuilt = [&]() -> Status {
+        if (had != statements.end())
+          if (auto s = c.Exec("DROP INDEX \"" + name + "\""); !s) return s.status();
+        return c.Exec(sql).status();
+      };
+      if (auto s = c.Exec("SAVEPOINT shipped_index"); !s) return;
+      Status s = rebuilt();
+      if (!s) c.Exec("ROLLBACK TO shipped_index");
+      c.Exec("RELEASE shipped_index");
+      if (!s) logLine("未能建立索引 " + name + "，程序照常运行，只是相关的查询较慢：" + s.message());
     }
   });
 }

@@ -7,10 +7,10 @@ class Database;
 
 namespace cv::service::database {
 
-// Creates on `db` each index of the shipped schema whose name the file does not have; an
-// index the file has under that name stays as it is, whatever its definition. One that
-// cannot be built (a table or column the file lacks, rows that break a UNIQUE index) is
-// logged and left out: the program runs as before without it.
+// Creates on `db` each index of the shipped schema that the file lacks, and rebuilds one that
+// the file holds under a shipped name with another definition; indexes the schema does not
+// name stay. One that cannot be built (a table or column the file lacks, rows that break a
+// UNIQUE index) is logged and left as the file had it: the program runs as before.
 void AddMissingShippedIndexes(dal::Database& db);
 
 }  // namespace cv::service::database

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/service/database/restored_file.h"
+#include "support/free_port.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -49,7 +50,8 @@ Schema SchemaOf(const std::string& path) {
 
 // Starts the built program on the database in `dir`, waits until it listens, and stops it
 // again; returns all it wrote.
-std::string StartAndStop(const testing::TempDir& dir, int port) {
+std::string StartAndStop(const testing::TempDir& dir) {
+  const int port = testing::FreePort();
   const fs::path exe = dir.path() / "cvcontract";
   fs::copy_file(std::string(CV_BUILD_DIR) + "/app/cvcontract", exe);
   const std::string run = "./cvcontract --headless --port " + std::to_string(port) +
@@ -61,6 +63,7 @@ std::string StartAndStop(const testing::TempDir& dir, int port) {
 
 constexpr const char* kEarlierHtbh = "CREATE INDEX idx_payment_history_htbh ON payment_history (htbh)";
 constexpr const char* kSinceDropped = "CREATE INDEX idx_contract_end_order ON contract (end_date)";
+constexpr const char* kPlainUserName = "CREATE INDEX idx_sys_user_user_name ON sys_user (user_name)";
 
 // An earlier build's file lacks the indexes added since and may hold others of its own:
 // the missing ones are made at start-up, and what the file has stays as it is.
@@ -72,10 +75,9 @@ TEST(ShippedIndexesTest, AFileOfAnEarlierBuildGetsTheMissingOnesAtStartUp) {
                            "DROP INDEX idx_contract_claim_spbh; DROP INDEX idx_payment_history_htbh;") +
                    kEarlierHtbh + ";" + kSinceDropped);
 
-  const std::string out = StartAndStop(dir, 3191);
-  EXPECT_NE(out.find("http://127.0.0.1:3191/"), std::string::npos) << out;
+  const std::string out = StartAndStop(dir);
+  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
   auto expected = shipped.indexes;
-  expected["idx_payment_history_htbh"] = kEarlierHtbh;
   expected["idx_contract_end_order"] = kSinceDropped;
   EXPECT_EQ(SchemaOf(path).indexes, expected);
 }
@@ -85,28 +87,27 @@ TEST(ShippedIndexesTest, AFileWithAllOfThemIsLeftAsItIs) {
   testing::TempDir dir;
   const std::string path = dir.CopySeedDb();
   const Schema before = SchemaOf(path);
-  const std::string out = StartAndStop(dir, 3192);
-  EXPECT_NE(out.find("http://127.0.0.1:3192/"), std::string::npos) << out;
+  const std::string out = StartAndStop(dir);
+  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
   const Schema after = SchemaOf(path);
   EXPECT_EQ(after.indexes, before.indexes);
   EXPECT_EQ(after.version, before.version);
 }
 
-// Two accounts of one name break the unique index on user names: the program starts
-// without it, says so, and makes the other missing ones.
+// Two accounts of one name break the unique index on user names: the program starts with
+// the file's own index of that name, says so, and makes the other missing ones.
 TEST(ShippedIndexesTest, AnIndexThatCannotBeBuiltDoesNotStopTheStart) {
   testing::TempDir dir;
   const std::string path = dir.CopySeedDb();
   const Schema shipped = SchemaOf(path);
-  RunSql(path,
-         "DROP INDEX idx_sys_user_user_name; DROP INDEX idx_contract_department;"
-         "INSERT INTO sys_user (user_name, nick_name) VALUES ('admin', 'second')");
+  RunSql(path, std::string("DROP INDEX idx_sys_user_user_name; DROP INDEX idx_contract_department;") + kPlainUserName +
+                   "; INSERT INTO sys_user (user_name, nick_name) VALUES ('admin', 'second')");
 
-  const std::string out = StartAndStop(dir, 3193);
-  EXPECT_NE(out.find("http://127.0.0.1:3193/"), std::string::npos) << out;
+  const std::string out = StartAndStop(dir);
+  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
   EXPECT_NE(out.find("未能建立索引 idx_sys_user_user_name"), std::string::npos) << out;
   auto expected = shipped.indexes;
-  expected.erase("idx_sys_user_user_name");
+  expected["idx_sys_user_user_name"] = kPlainUserName;
   EXPECT_EQ(SchemaOf(path).indexes, expected);
 }
 
