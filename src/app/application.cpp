@@ -5,6 +5,7 @@
 #include "app/router/router.h"
 #include "app/router/static_routes.h"
 #include "app/service/database/backup_service.h"
+#include "app/service/database/shipped_indexes.h"
 #include "app/service/field_labels.h"
 #include "app/service/files/temp_upload_cleaner.h"
 #include "app/service/system/logininfor_writes.h"
@@ -34,6 +35,8 @@ Status Application::Start(bool headless, int port, void (*onStatus)(const char*)
   };
   status("正在连接数据库…");
   if (auto s = dal::InitDal(config::AppConfig().Sqlite.Path); !s) return s;
+  // A file of an earlier build gets the indexes added since; a restored one has them all.
+  service::database::AddMissingShippedIndexes(dal::AppDB());
 
   status("正在加载业务模块…");
   engine_ = std::make_unique<cv::http::Engine>();

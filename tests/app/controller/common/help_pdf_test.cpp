@@ -1,10 +1,7 @@
 // The help button opens the help document that the build lays beside the program: the real
 // program, headless, with a stand-in for the desktop's opener that records what it was given.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "support/free_port.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -23,18 +21,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kProgramDir = CV_BUILD_DIR "/app";
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t size = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 TEST(HelpPdfTest, TheBuildLaysAReadablePdfBesideTheProgram) {
   fs::path help = kProgramDir / "help.pdf";
@@ -56,7 +42,7 @@ TEST(HelpPdfTest, TheHelpButtonOpensIt) {
   dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + "'\n");
   fs::permissions(dir.path() / "bin/xdg-open", fs::perms::owner_all);
 
-  int port = FreePort();
+  int port = cv::testing::FreePort();
   std::string start = "cd '" + dir.path().string() + "' && PATH='" + (dir.path() / "bin").string() +
                       "':\"$PATH\" DISPLAY= WAYLAND_DISPLAY= ./cvcontract --headless --port " + std::to_string(port) +
                       " > log 2>&1 & echo $!";

@@ -2,11 +2,8 @@
 // the same database: afterwards the file passes integrity_check, every backup under a
 // backup's name is whole, and every write that was answered with success is still there
 // (in the live file, or, when the restore had already swapped it, in the safety backup).
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +18,7 @@
 
 #include "app/service/database/backup_service.h"
 #include "framework/dal/database.h"
+#include "support/free_port.h"
 #include "support/temp_dir.h"
 
 namespace cv::service::database {
@@ -29,22 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-int FreePort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(s);
-  return ntohs(addr.sin_port);
-}
-
 // The headless program on a database of the test's folder, logged in as the administrator.
 class Program {
  public:
-  explicit Program(const fs::path& dir) : port_(FreePort()) {
+  explicit Program(const fs::path& dir) : port_(testing::FreePort()) {
     const fs::path exe = dir / "cvcontract";
     pid_ = ::fork();
     if (pid_ == 0) {
