@@ -115,7 +115,13 @@ def report_floors(db):
     return floors
 
 
+# A port given with --port, else any free one.
+PORT = None
+
+
 def free_port():
+    if PORT:
+        return PORT
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
@@ -699,8 +705,11 @@ def main():
     parser.add_argument(
         "--soak", type=float, metavar="MINUTES", help="a payment, then three random pages, for MINUTES; memory each minute"
     )
+    parser.add_argument("--port", type=int, help="the port of the program (a free one when not given)")
     parser.add_argument("--program", default=os.path.join(BUILD, "app", "cvcontract"), help="the program to time")
     args = parser.parse_args()
+    global PORT
+    PORT = args.port
 
     db = args.db or os.path.join(BUILD, "bench", f"register-{args.seed}.db")
     if not os.path.exists(db):

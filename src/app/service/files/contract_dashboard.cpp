@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -39,7 +40,8 @@ Result<ContractStatistics> GetContractStatistics(const ContractService& contract
   // fetch every row by its id, so the group is then an expression no index orders.
   query.Columns("htzt, COUNT(*) AS count, " + dal::CentsSum("htje") + " AS cents")
       .GroupBy(query.WhereSql().empty() ? "htzt" : "+htzt");
-  return contracts.DB.Run([&](dal::Conn& c) -> Result<ContractStatistics> {
+  // A read only, in one snapshot: it runs beside the other pages' reads and every write.
+  return contracts.DB.ReadAside([&](dal::Conn& c) -> Result<ContractStatistics> {
     ContractStatistics out;
     int64_t cents = 0;
     // NULL and "" are one unset status: their counts add up
@@ -252,17 +254,44 @@ struct RegisterSums {
 
 dal::KeptFacts<int, RegisterSums> keptSums(1);
 
-Result<std::shared_ptr<RegisterSums>> SumsOf(const ContractService& contracts, dal::Conn& c) {
-  return keptSums.Get(c, 0, [&](dal::Conn& c) -> Result<RegisterSums> {
-    RegisterSums sums;
-    auto totals = GetContractStatistics(contracts, ContractListRequest{});
-    if (!totals) return totals.status();
-    sums.totals = std::move(*totals);
+Result<int64_t> PaidCents(dal::Database& db) {
+  return db.ReadAside([](dal::Conn& c) -> Result<int64_t> {
     auto paid = c.Scalar("SELECT " + dal::CentsSum("sjje") + " FROM payment_history");
     if (!paid) return paid.status();
-    sums.paidCents = IntegerOf(*paid);
-    return sums;
+    return IntegerOf(*paid);
   });
+}
+
+// The sums, inside a read: both in its snapshot.
+Result<RegisterSums> ReadSums(const ContractService& contracts) {
+  auto totals = GetContractStatistics(contracts, ContractListRequest{});
+  if (!totals) return totals.status();
+  auto paid = PaidCents(contracts.DB);
+  if (!paid) return paid.status();
+  return RegisterSums{std::move(*totals), *paid};
+}
+
+Result<std::shared_ptr<RegisterSums>> SumsOf(const ContractService& contracts) {
+  dal::Database& db = contracts.DB;
+  dal::DataStamp stamp = db.Stamp();
+  if (auto kept = keptSums.Find(stamp, 0)) return kept;
+  if (stamp.openId != 0) {
+    // The two scans side by side, each in a snapshot of its own begun after the stamp. When
+    // the stamp still holds after both, nothing was committed between: both read the data of
+    // the stamp, which is what they are kept for.
+    auto totals =
+        std::async(std::launch::async, [&] { return GetContractStatistics(contracts, ContractListRequest{}); });
+    auto paid = PaidCents(db);
+    auto counted = totals.get();
+    if (counted && paid && db.Stamp() == stamp) {
+      auto sums = std::make_shared<RegisterSums>(RegisterSums{std::move(*counted), *paid});
+      keptSums.Keep(stamp, 0, sums);
+      return sums;
+    }
+  }
+  // A write came between (or this thread is inside a transaction): one snapshot for both.
+  return db.ReadAside(
+      [&](dal::Conn& c) { return keptSums.Get(c, 0, [&](dal::Conn&) { return ReadSums(contracts); }); });
 }
 
 }  // namespace
@@ -274,9 +303,10 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
   std::string today = todayDate.Format();
   std::string limit = datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)).Format();
   ContractDashboardResult out;
-  auto s = contracts.DB.Run([&](dal::Conn& c) -> Status {
-    auto sums = SumsOf(contracts, c);
-    if (!sums) return sums.status();
+  auto sums = SumsOf(contracts);
+  if (!sums) return sums.status();
+  // A read only, in one snapshot: it runs beside the other pages' reads and every write.
+  auto s = contracts.DB.ReadAside([&](dal::Conn& c) -> Status {
     out.Totals = (*sums)->totals;
     auto& risk = out.Risk;
     const std::string startDay = dal::DayOf("start_date");
