@@ -127,7 +127,8 @@ class Database {
   // Runs fn(Conn&) on the read-only side connection, without waiting for a statement of
   // the one connection: fn sees the data last committed. A thread that holds the one
   // connection (inside Run or a transaction) reads through it instead, so that it sees its
-  // own writes; so does a database without a side connection (one in memory). fn uses only
+  // own writes; so does a database without a side connection (one in memory); inside
+  // ReadAside, fn runs on that read's connection and snapshot. fn uses only
   // the Conn it is given and writes nothing; it must not call Run (the locks would be taken
   // in the wrong order).
   template <class F>
@@ -148,7 +149,8 @@ class Database {
   // Conn::Stamp gives is read: fn sees every commit made before it began and none made after.
   // As with Read, a thread inside Run or a transaction reads through the one connection, and
   // so does a database without a pool; a read within a read runs on the same connection. fn
-  // writes nothing and must not call Run (a restore waits for the pool with the lock held).
+  // writes nothing and must not call Run, which would wait for the one connection and read
+  // outside the snapshot.
   template <class F>
   auto ReadAside(F&& fn) -> decltype(fn(std::declval<Conn&>())) {
     if (HeldByThisThread()) return Run(std::forward<F>(fn));
