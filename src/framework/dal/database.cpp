@@ -233,8 +233,9 @@ constexpr size_t kKeptStatements = 128;
 // The side connection runs the stamp and the few reads of the login check and the user's
 // own information.
 constexpr size_t kKeptSideStatements = 16;
-// The home page asks five long reads at once: three charts and the dashboard's two sums.
-constexpr size_t kReaders = 5;
+// The home page asks six long reads at once: three charts, the dashboard's two sums and the
+// rest of it.
+constexpr size_t kReaders = 6;
 
 Database::Database()
     : statements_(std::make_unique<StatementCache>(kKeptStatements)),

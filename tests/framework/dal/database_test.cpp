@@ -350,7 +350,7 @@ TEST_F(DatabaseTest, ANestedReadOfTheSameTextGetsAStatementOfItsOwn) {
 TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
   db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
   EXPECT_EQ(Names(db), "old;");
-  ASSERT_EQ(OpenHandlesOn(path), 7);  // the one connection, the read-only side one and the pool's five
+  ASSERT_EQ(OpenHandlesOn(path), 8);  // the one connection, the read-only side one and the pool's six
 
   // Replace: the old file is closed for good before the swap, and the same text then reads
   // the new one.
@@ -549,7 +549,7 @@ TEST_F(DatabaseTest, AReplaceWaitsForTheReadsAsideAndTheyThenReadTheNewFile) {
   ASSERT_TRUE(replaced.get());
   EXPECT_EQ(events, (std::vector<std::string>{"read old", "swap with 0 open"}));
   EXPECT_EQ(ToText(*db.ReadAside([](Conn& c) { return c.Scalar("SELECT name FROM item"); })), "new");
-  EXPECT_EQ(OpenHandlesOn(path), 7);
+  EXPECT_EQ(OpenHandlesOn(path), 8);
 
   ASSERT_TRUE(db.Close());
   EXPECT_EQ(OpenHandlesOn(path), 0);

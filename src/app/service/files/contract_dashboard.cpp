@@ -303,11 +303,13 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
   std::string today = todayDate.Format();
   std::string limit = datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)).Format();
   ContractDashboardResult out;
-  auto sums = SumsOf(contracts);
-  if (!sums) return sums.status();
+  // The sums are read beside the rest, on connections of their own; inside a transaction (no
+  // stamp) by its own thread, so that they see its writes.
+  bool aside = contracts.DB.Stamp().openId != 0;
+  std::future<Result<std::shared_ptr<RegisterSums>>> sumsAside;
+  if (aside) sumsAside = std::async(std::launch::async, [&] { return SumsOf(contracts); });
   // A read only, in one snapshot: it runs beside the other pages' reads and every write.
   auto s = contracts.DB.ReadAside([&](dal::Conn& c) -> Status {
-    out.Totals = (*sums)->totals;
     auto& risk = out.Risk;
     const std::string startDay = dal::DayOf("start_date");
     auto soon = CountWhere(c, kSoonWindow, {today, limit});
@@ -325,8 +327,6 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
     auto claims = CountGroups(c, kClaims);
     if (!claims) return claims.status();
     std::tie(risk.ClaimCount, risk.ClaimAmount) = *claims;
-    Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents((*sums)->paidCents);
-    risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
 
     UrgentList urgent(out.Urgent, urgentLimit);
     for (const auto& read : EndingReads(today, limit))
@@ -335,7 +335,12 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
       if (auto added = AddGroups(c, *groups, urgent); !added) return added;
     return Status::Ok();
   });
+  auto sums = aside ? sumsAside.get() : SumsOf(contracts);
   if (!s) return s;
+  if (!sums) return sums.status();
+  out.Totals = (*sums)->totals;
+  Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents((*sums)->paidCents);
+  out.Risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
   out.UrgentTotal = out.Risk.ExpireSoon + out.Risk.Expired + out.Risk.BreachCount + out.Risk.ClaimCount;
   ScoreRisk(out.Risk);
   sortUrgent(out.Urgent);  // the reads already give this order, which the limit relies on
