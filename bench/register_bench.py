@@ -115,7 +115,13 @@ def report_floors(db):
     return floors
 
 
+# A port given with --port, else any free one.
+PORT = None
+
+
 def free_port():
+    if PORT:
+        return PORT
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
@@ -591,6 +597,11 @@ HOME_REQUESTS = [
     ("chart zrbm", "/api/files/contract/getContractChartData?" + q(type="zrbm")),
     ("operation log, 5 rows", "/api/system/operlog/list?" + q(pageNum=1, pageSize=5)),
 ]
+# The keyword search page's two requests, fired at once too.
+KEYWORD_PAGE_REQUESTS = [
+    ("contract list, keyword", "/api/files/contract/list?" + q(pageNum=1, pageSize=20, keyword=KEYWORD)),
+    ("statistics, keyword", "/api/files/contract/statistics?" + q(keyword=KEYWORD)),
+]
 # Reports whose first page runs while getInfo and a kept page are asked.
 LONG_REPORTS = ["partnerSum", "salespersonSum", "paymentSum", "paymentInfo"]
 KEPT_PAGE = "/api/files/contract/list?" + q(pageNum=1, pageSize=20)
@@ -609,32 +620,32 @@ def p50_p99(samples):
     return f"{statistics.median(samples):.1f} / {percentile(samples, 99):.1f}"
 
 
-def home_at_once(program, numbers, rng, runs):
-    """Each of the home page's requests, and the slowest of them, fired at once after a payment;
-    then each alone after a payment."""
-    conns = [http.client.HTTPConnection("127.0.0.1", program.port, timeout=600) for _ in HOME_REQUESTS]
+def page_at_once(program, numbers, rng, runs, page, requests):
+    """Each of a page's requests, and the slowest of them, fired at once after a payment; then
+    each alone after a payment."""
+    conns = [http.client.HTTPConnection("127.0.0.1", program.port, timeout=600) for _ in requests]
     writer = http.client.HTTPConnection("127.0.0.1", program.port, timeout=600)
-    together = {name: [] for name, _ in HOME_REQUESTS}
-    slowest, alone = [], {name: [] for name, _ in HOME_REQUESTS}
-    with concurrent.futures.ThreadPoolExecutor(len(HOME_REQUESTS)) as pool:
+    together = {name: [] for name, _ in requests}
+    slowest, alone = [], {name: [] for name, _ in requests}
+    with concurrent.futures.ThreadPoolExecutor(len(requests)) as pool:
         for i in range(runs):
-            add_payment(program, writer, rng.choice(numbers), f"HOME-{os.getpid()}-{i}")
-            times = list(pool.map(lambda k: timed_path(program, conns[k], HOME_REQUESTS[k][1]), range(len(conns))))
-            for (name, _), ms in zip(HOME_REQUESTS, times):
+            add_payment(program, writer, rng.choice(numbers), f"AT-ONCE-{os.getpid()}-{page}-{i}")
+            times = list(pool.map(lambda k: timed_path(program, conns[k], requests[k][1]), range(len(conns))))
+            for (name, _), ms in zip(requests, times):
                 together[name].append(ms)
             slowest.append(max(times))
         for i in range(runs):
-            for k, (name, path) in enumerate(HOME_REQUESTS):
-                add_payment(program, writer, rng.choice(numbers), f"ALONE-{os.getpid()}-{i}-{k}")
+            for k, (name, path) in enumerate(requests):
+                add_payment(program, writer, rng.choice(numbers), f"ALONE-{os.getpid()}-{page}-{i}-{k}")
                 alone[name].append(timed_path(program, conns[k], path))
     for c in conns + [writer]:
         c.close()
-    print(f"home page, after a payment ({runs} rounds), p50 / p99 ms")
-    print("| request | the five at once | alone |")
+    print(f"{page}, after a payment ({runs} rounds), p50 / p99 ms")
+    print(f"| request | the {len(requests)} at once | alone |")
     print("|---|---|---|")
-    for name, _ in HOME_REQUESTS:
+    for name, _ in requests:
         print(f"| {name} | {p50_p99(together[name])} | {p50_p99(alone[name])} |")
-    print(f"| all five answered | {p50_p99(slowest)} | {p50_p99([sum(t) for t in zip(*alone.values())])} (their sum) |",
+    print(f"| all answered | {p50_p99(slowest)} | {p50_p99([sum(t) for t in zip(*alone.values())])} (their sum) |",
           flush=True)
 
 
@@ -671,7 +682,8 @@ def concurrent_requests(db, runs, binary, seed=1):
     program = Program(db, binary)
     try:
         print(f"register: {db} (load {os.getloadavg()[0]:.1f})")
-        home_at_once(program, numbers, rng, runs)
+        page_at_once(program, numbers, rng, runs, "home page", HOME_REQUESTS)
+        page_at_once(program, numbers, rng, runs, "keyword search page", KEYWORD_PAGE_REQUESTS)
         asked_during_report(program, numbers, rng, runs)
     finally:
         program.stop()
@@ -699,8 +711,11 @@ def main():
     parser.add_argument(
         "--soak", type=float, metavar="MINUTES", help="a payment, then three random pages, for MINUTES; memory each minute"
     )
+    parser.add_argument("--port", type=int, help="the port of the program (a free one when not given)")
     parser.add_argument("--program", default=os.path.join(BUILD, "app", "cvcontract"), help="the program to time")
     args = parser.parse_args()
+    global PORT
+    PORT = args.port
 
     db = args.db or os.path.join(BUILD, "bench", f"register-{args.seed}.db")
     if not os.path.exists(db):

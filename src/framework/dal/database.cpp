@@ -175,6 +175,7 @@ Result<Value> Conn::Scalar(std::string_view sql, const std::vector<Value>& param
 int64_t Conn::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 DataStamp Conn::Stamp() {
+  if (snapshot_) return *snapshot_;
   // Inside a transaction the rows read may yet be rolled back, which no count would show.
   if (!db_ || !sqlite3_get_autocommit(db_)) return {};
   return owner_.Stamp();
@@ -201,7 +202,11 @@ DataStamp Database::StampOf(Conn& c) {
   return {openId_, writes, *version};
 }
 
+thread_local Database::Reading* Database::reading_ = nullptr;
+
 DataStamp Database::Stamp() {
+  // A pool reader never waits for the one connection: its read is only as new as its stamp.
+  if (reading_ && reading_->db == this) return reading_->stamp;
   // Only the thread holding the one connection can be inside its transaction.
   if (HeldByThisThread() && db_ && !sqlite3_get_autocommit(db_)) return {};
   {
@@ -228,10 +233,14 @@ constexpr size_t kKeptStatements = 128;
 // The side connection runs the stamp and the few reads of the login check and the user's
 // own information.
 constexpr size_t kKeptSideStatements = 16;
+// The home page asks six long reads at once: three charts, the dashboard's two sums and the
+// rest of it.
+constexpr size_t kReaders = 6;
 
 Database::Database()
     : statements_(std::make_unique<StatementCache>(kKeptStatements)),
-      sideStatements_(std::make_unique<StatementCache>(kKeptSideStatements)) {}
+      sideStatements_(std::make_unique<StatementCache>(kKeptSideStatements)),
+      readers_(kReaders) {}
 
 Database::~Database() { CloseLocked(); }
 
@@ -262,6 +271,7 @@ void Database::OpenSide() {
 }
 
 int Database::CloseLocked() {
+  readers_.Close();
   CloseSide();
   {
     std::lock_guard side(sideMu_);
@@ -316,6 +326,11 @@ void Database::Adopt(sqlite3* db, const std::string& absPath) {
     openId_ = ++openings;
   }
   OpenSide();
+  OpenReaders();
+}
+
+void Database::OpenReaders() {
+  if (!path_.empty()) readers_.Open("file:" + PercentEncode(path_));
 }
 
 Status Database::OpenInMemory() {
@@ -344,13 +359,19 @@ Status Database::AttachReadOnly(const std::string& path, const std::string& as) 
 }
 
 Status Database::Open(const std::string& path) {
+  readers_.Close();  // before the lock: a reader still running never waits for it
   Holding hold(*this);
   std::error_code ec;
   auto abs = std::filesystem::absolute(path, ec);
-  return OpenLocked(ec ? path : abs.lexically_normal().string());
+  if (auto s = OpenLocked(ec ? path : abs.lexically_normal().string()); !s) {
+    if (db_) OpenReaders();  // the file still open is read as before
+    return s;
+  }
+  return Status::Ok();
 }
 
 Status Database::Close() {
+  readers_.Close();
   Holding hold(*this);
   if (!db_) return Status::Ok();
   int rc = CloseLocked();
@@ -359,9 +380,14 @@ Status Database::Close() {
 }
 
 Status Database::Reopen() {
+  readers_.Close();
   Holding hold(*this);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
-  return OpenLocked(path_);
+  if (auto s = OpenLocked(path_); !s) {
+    if (db_) OpenReaders();  // the file still open is read as before
+    return s;
+  }
+  return Status::Ok();
 }
 
 bool Database::IsOpen() const {
@@ -392,11 +418,17 @@ Status Database::Transaction(const std::function<Status(Conn&)>& fn) {
 
 Status Database::Replace(const std::function<Status(Conn&)>& before,
                          const std::function<Status(const std::string& path)>& swap) {
+  // The pool's reads end first and none begins until the reopen: none reads the old file
+  // after the swap or holds a snapshot while the log is emptied.
+  readers_.Close();
   // Held until the new file is open: nobody sees the closed handle or a half-swapped file.
   Holding hold(*this);
   if (path_.empty()) return Status::Error("数据库尚未初始化");
   Conn conn(*this, db_, *statements_, writes_);
-  if (auto s = before(conn); !s) return s;
+  if (auto s = before(conn); !s) {
+    OpenReaders();
+    return s;
+  }
   // The side connection goes first: it must hold no snapshot while the log is emptied, nor
   // read the old file after the swap. Until the reopen the stamps and reads go through the
   // one connection, and so wait for the swap.
@@ -408,6 +440,7 @@ Status Database::Replace(const std::function<Status(Conn&)>& before,
               checkpoint->front().values[0] == Value(int64_t(0));
   if (!done) {
     OpenSide();
+    OpenReaders();
     return checkpoint ? Status::Error("database is locked") : checkpoint.status();
   }
   CloseLocked();

@@ -9,7 +9,9 @@
 // goes through that connection: the side one is opened read-only and sees only committed
 // data (WAL readers never wait for the writer). Statements are prepared once per text and
 // kept for their connection (statement_cache.h); every kept one is finalized before its
-// connection is closed, reopened or replaced, so none outlives its file.
+// connection is closed, reopened or replaced, so none outlives its file. The long reads of
+// pages asked at once go to a few more read-only connections (read_pool.h), each read in one
+// snapshot taken after its stamp.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "framework/dal/maintenance.h"
+#include "framework/dal/read_pool.h"
 #include "framework/dal/value.h"
 #include "framework/result.h"
 
@@ -65,21 +68,24 @@ class Conn {
   Result<Value> Scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t LastInsertId() const;
   // The stamp of the data now (Database::Stamp); a zero stamp inside a transaction, whose
-  // writes may yet be undone.
+  // writes may yet be undone. On a reading connection of the pool: the stamp read before its
+  // snapshot began.
   DataStamp Stamp();
   // Statements run on the handle directly do not move the stamp.
   sqlite3* raw() const { return db_; }
 
  private:
   friend class Database;
-  Conn(Database& owner, sqlite3* db, StatementCache& statements, std::atomic<int64_t>& writes)
-      : owner_(owner), db_(db), statements_(statements), writes_(writes) {}
+  Conn(Database& owner, sqlite3* db, StatementCache& statements, std::atomic<int64_t>& writes,
+       const DataStamp* snapshot = nullptr)
+      : owner_(owner), db_(db), statements_(statements), writes_(writes), snapshot_(snapshot) {}
   // The statement of `sql` with `params` bound; "数据库未打开" without a connection.
   Result<PreparedStatement> Prepare(std::string_view sql, const std::vector<Value>& params);
   Database& owner_;
   sqlite3* db_;
   StatementCache& statements_;
   std::atomic<int64_t>& writes_;
+  const DataStamp* snapshot_;  // a pool reader's stamp, read before its snapshot
 };
 
 class Database {
@@ -121,12 +127,14 @@ class Database {
   // Runs fn(Conn&) on the read-only side connection, without waiting for a statement of
   // the one connection: fn sees the data last committed. A thread that holds the one
   // connection (inside Run or a transaction) reads through it instead, so that it sees its
-  // own writes; so does a database without a side connection (one in memory). fn uses only
+  // own writes; so does a database without a side connection (one in memory); inside
+  // ReadAside, fn runs on that read's connection and snapshot. fn uses only
   // the Conn it is given and writes nothing; it must not call Run (the locks would be taken
   // in the wrong order).
   template <class F>
   auto Read(F&& fn) {
     if (HeldByThisThread()) return Run(std::forward<F>(fn));
+    if (reading_ && reading_->db == this) return fn(reading_->conn);
     std::unique_lock side(sideMu_);
     if (!side_) {
       side.unlock();
@@ -134,6 +142,27 @@ class Database {
     }
     Conn conn(*this, side_, *sideStatements_, sideWrites_);
     return fn(conn);
+  }
+
+  // Runs fn(Conn&) on a read-only connection of the pool, beside other such reads and the
+  // statements of the one connection, all in one snapshot begun after the stamp that
+  // Conn::Stamp gives is read: fn sees every commit made before it began and none made after.
+  // As with Read, a thread inside Run or a transaction reads through the one connection, and
+  // so does a database without a pool; a read within a read runs on the same connection. fn
+  // writes nothing and must not call Run, which would wait for the one connection and read
+  // outside the snapshot.
+  template <class F>
+  auto ReadAside(F&& fn) -> decltype(fn(std::declval<Conn&>())) {
+    if (HeldByThisThread()) return Run(std::forward<F>(fn));
+    if (reading_ && reading_->db == this) return fn(reading_->conn);
+    DataStamp stamp = Stamp();  // before the snapshot: what fn reads is at least this new
+    auto lease = readers_.Take();
+    if (!lease) return Run(std::forward<F>(fn));
+    Reading reading(*this, *lease, stamp);
+    if (auto begun = reading.conn.Exec("BEGIN"); !begun) return begun.status();
+    auto out = fn(reading.conn);
+    reading.conn.Exec("COMMIT");  // nothing to keep: it ends the snapshot
+    return out;
   }
 
   // The stamp of the data now, read without waiting for the one connection's lock. A zero
@@ -165,11 +194,32 @@ class Database {
   // Opening and closing the side connection each give the stamp a new opening id.
   void OpenSide();
   void CloseSide();
+  // Opens the pool's connections on the open path (none for a database in memory).
+  void OpenReaders();
   // The stamp read through `c`, the side connection or the one connection.
   DataStamp StampOf(Conn& c);
   // The stamp read through the side connection; sideMu_ held, side_ open.
   DataStamp SideStamp();
   bool HeldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
+
+  // This thread's read on a connection of the pool, while it lasts.
+  struct Reading {
+    Reading(Database& of, const ReadPool::Lease& lease, const DataStamp& stamp)
+        : db(&of),
+          stamp(stamp),
+          conn(of, lease.db(), lease.statements(), of.readers_.noWrites, &this->stamp),
+          outer(reading_) {
+      reading_ = this;
+    }
+    ~Reading() { reading_ = outer; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    Database* db;
+    DataStamp stamp;
+    Conn conn;
+    Reading* outer;
+  };
+  static thread_local Reading* reading_;
 
   // The lock of the one connection, with the thread that holds it.
   struct Holding {
@@ -203,6 +253,10 @@ class Database {
   sqlite3* side_ = nullptr;
   uint64_t openId_ = 0;                  // DataStamp::openId, 0 while closed; written with both locks held
   std::atomic<int64_t> sideWrites_ = 0;  // stays 0: the side connection cannot write
+
+  // Closed before the one connection's lock is taken to close or replace the file, opened
+  // after it is open again; its readers never take that lock.
+  ReadPool readers_;
 };
 
 // The process-wide database.

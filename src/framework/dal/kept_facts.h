@@ -8,8 +8,10 @@
 // (each is counted first) and at every commit of another (the side connection's data
 // version), and a restore or reopen gives it a new opening id, so no write, clear or
 // restore done before a stamp is read is ever missed. A stamp needs no lock of the
-// connection: a kept fact is found while a long statement runs. A zero stamp (no
-// connection, or a transaction whose writes may yet be undone) keeps and finds nothing.
+// connection: a kept fact is found while a long statement runs. A read of the pool
+// (Database::ReadAside) begins its snapshot after its stamp is read, so it too reads data at
+// least as new as its stamp. A zero stamp (no connection, or a transaction whose writes may
+// yet be undone) keeps and finds nothing.
 #include <cstddef>
 #include <map>
 #include <memory>

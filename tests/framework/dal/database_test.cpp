@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "framework/dal/query.h"
@@ -348,7 +350,7 @@ TEST_F(DatabaseTest, ANestedReadOfTheSameTextGetsAStatementOfItsOwn) {
 TEST_F(DatabaseTest, KeptStatementsNeverOutliveTheirFile) {
   db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
   EXPECT_EQ(Names(db), "old;");
-  ASSERT_EQ(OpenHandlesOn(path), 2);  // the one connection and the read-only side one
+  ASSERT_EQ(OpenHandlesOn(path), 8);  // the one connection, the read-only side one and the pool's six
 
   // Replace: the old file is closed for good before the swap, and the same text then reads
   // the new one.
@@ -451,6 +453,107 @@ TEST_F(DatabaseTest, TheStampMovesOnEveryWriteAndTheSideReadsWhatWasCommitted) {
   ASSERT_TRUE(db.Close());
   EXPECT_EQ(db.Stamp().openId, 0u);
   EXPECT_FALSE(db.Read([](Conn& c) { return c.Scalar("SELECT 1"); }));
+}
+
+std::string CountAside(Database& db) {
+  return ToText(*db.ReadAside([](Conn& c) { return c.Scalar("SELECT count(*) FROM item"); }));
+}
+
+TEST_F(DatabaseTest, ReadsAsideRunAtOnceAndSeeEveryWriteCommittedBeforeThem) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('a')"); });
+  std::promise<void> inside, release;
+  std::future<std::string> first, second, besideStatement;
+  {
+    testing::RunningStatement running(db, "SELECT name FROM item");
+    // one read held inside its snapshot while another read runs, both beside the statement
+    first = std::async(std::launch::async, [&] {
+      return ToText(*db.ReadAside([&](Conn& c) {
+        auto name = c.Scalar("SELECT name FROM item");
+        inside.set_value();
+        release.get_future().wait();
+        return name;
+      }));
+    });
+    inside.get_future().wait();
+    second = std::async(std::launch::async, [&] { return CountAside(db); });
+    EXPECT_TRUE(testing::AnswersMeanwhile(second));
+    release.set_value();
+    EXPECT_TRUE(testing::AnswersMeanwhile(first));
+  }
+  EXPECT_EQ(first.get(), "a");
+  EXPECT_EQ(second.get(), "1");
+
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('b')"); });
+  EXPECT_EQ(CountAside(db), "2") << "the next read sees the write";
+
+  // Inside a transaction its own thread reads its own write; no other thread sees it.
+  auto undone = db.Transaction([&](Conn& c) {
+    EXPECT_TRUE(c.Exec("INSERT INTO item (name) VALUES ('undone')"));
+    EXPECT_EQ(CountAside(db), "3");
+    EXPECT_EQ(std::async(std::launch::async, [&] { return CountAside(db); }).get(), "2");
+    return Status::Error("undo");
+  });
+  EXPECT_FALSE(undone);
+  EXPECT_EQ(CountAside(db), "2");
+
+  // One snapshot for the whole read, after the stamp it gives; nothing can be written in it.
+  DataStamp before = db.Stamp();
+  auto read = db.ReadAside([&](Conn& c) -> Result<std::string> {
+    EXPECT_EQ(c.Stamp(), before);
+    EXPECT_EQ(db.Stamp(), before);
+    auto start = c.Scalar("SELECT count(*) FROM item");
+    std::async(std::launch::async, [&] {
+      return db.Run([](Conn& w) { return w.Exec("INSERT INTO item (name) VALUES ('meanwhile')"); });
+    }).get();
+    auto again = c.Scalar("SELECT count(*) FROM item");
+    EXPECT_FALSE(c.Exec("INSERT INTO item (name) VALUES ('aside')"));
+    return ToText(*start) + "," + ToText(*again) + "," + CountAside(db);
+  });
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, "2,2,2");
+  EXPECT_FALSE(db.Stamp() == before);
+  EXPECT_EQ(CountAside(db), "3");
+}
+
+TEST_F(DatabaseTest, AReplaceWaitsForTheReadsAsideAndTheyThenReadTheNewFile) {
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('old')"); });
+  std::string replacement = ItemFile(dir, "new.db", "new");
+  std::promise<void> inside, release;
+  std::vector<std::string> events;
+  std::mutex eventsMu;
+  auto note = [&](std::string what) {
+    std::lock_guard lock(eventsMu);
+    events.push_back(std::move(what));
+  };
+  auto reading = std::async(std::launch::async, [&] {
+    return db.ReadAside([&](Conn& c) {
+      auto name = c.Scalar("SELECT name FROM item");
+      inside.set_value();
+      release.get_future().wait();
+      note("read " + ToText(*name));
+      return Status::Ok();
+    });
+  });
+  inside.get_future().wait();
+  auto replaced = std::async(std::launch::async, [&] {
+    return db.Replace([](Conn&) { return Status::Ok(); },
+                      [&](const std::string& p) {
+                        note("swap with " + std::to_string(OpenHandlesOn(p)) + " open");
+                        std::filesystem::rename(replacement, p);
+                        return Status::Ok();
+                      });
+  });
+  EXPECT_FALSE(testing::AnswersMeanwhile(replaced)) << "the swap waits for the read";
+  release.set_value();
+  ASSERT_TRUE(reading.get());
+  ASSERT_TRUE(replaced.get());
+  EXPECT_EQ(events, (std::vector<std::string>{"read old", "swap with 0 open"}));
+  EXPECT_EQ(ToText(*db.ReadAside([](Conn& c) { return c.Scalar("SELECT name FROM item"); })), "new");
+  EXPECT_EQ(OpenHandlesOn(path), 8);
+
+  ASSERT_TRUE(db.Close());
+  EXPECT_EQ(OpenHandlesOn(path), 0);
+  EXPECT_FALSE(db.ReadAside([](Conn& c) { return c.Scalar("SELECT 1"); }));
 }
 
 TEST(MaintenanceTest, FlagFollowsItsSetter) {

@@ -52,7 +52,8 @@ Result<std::vector<ChartStatResponse>> GetContractChartData(const ContractServic
   const Dimension& d = DimensionOf(dimension);
   auto query = contracts.buildContractQuery(request);
   query.Columns(std::string(d.column) + " AS value, COUNT(*) AS count").GroupBy(d.column);
-  return contracts.DB.Run([&](dal::Conn& c) -> Result<std::vector<ChartStatResponse>> {
+  // A read only, in one snapshot: it runs beside the other pages' reads and every write.
+  return contracts.DB.ReadAside([&](dal::Conn& c) -> Result<std::vector<ChartStatResponse>> {
     auto names = ScanTexts(c, d.names, {});
     if (!names) return names.status();
     std::map<std::string, int64_t> buckets;

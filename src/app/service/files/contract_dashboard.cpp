@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -39,7 +40,8 @@ Result<ContractStatistics> GetContractStatistics(const ContractService& contract
   // fetch every row by its id, so the group is then an expression no index orders.
   query.Columns("htzt, COUNT(*) AS count, " + dal::CentsSum("htje") + " AS cents")
       .GroupBy(query.WhereSql().empty() ? "htzt" : "+htzt");
-  return contracts.DB.Run([&](dal::Conn& c) -> Result<ContractStatistics> {
+  // A read only, in one snapshot: it runs beside the other pages' reads and every write.
+  return contracts.DB.ReadAside([&](dal::Conn& c) -> Result<ContractStatistics> {
     ContractStatistics out;
     int64_t cents = 0;
     // NULL and "" are one unset status: their counts add up
@@ -252,17 +254,44 @@ struct RegisterSums {
 
 dal::KeptFacts<int, RegisterSums> keptSums(1);
 
-Result<std::shared_ptr<RegisterSums>> SumsOf(const ContractService& contracts, dal::Conn& c) {
-  return keptSums.Get(c, 0, [&](dal::Conn& c) -> Result<RegisterSums> {
-    RegisterSums sums;
-    auto totals = GetContractStatistics(contracts, ContractListRequest{});
-    if (!totals) return totals.status();
-    sums.totals = std::move(*totals);
+Result<int64_t> PaidCents(dal::Database& db) {
+  return db.ReadAside([](dal::Conn& c) -> Result<int64_t> {
     auto paid = c.Scalar("SELECT " + dal::CentsSum("sjje") + " FROM payment_history");
     if (!paid) return paid.status();
-    sums.paidCents = IntegerOf(*paid);
-    return sums;
+    return IntegerOf(*paid);
   });
+}
+
+// The sums, inside a read: both in its snapshot.
+Result<RegisterSums> ReadSums(const ContractService& contracts) {
+  auto totals = GetContractStatistics(contracts, ContractListRequest{});
+  if (!totals) return totals.status();
+  auto paid = PaidCents(contracts.DB);
+  if (!paid) return paid.status();
+  return RegisterSums{std::move(*totals), *paid};
+}
+
+Result<std::shared_ptr<RegisterSums>> SumsOf(const ContractService& contracts) {
+  dal::Database& db = contracts.DB;
+  dal::DataStamp stamp = db.Stamp();
+  if (auto kept = keptSums.Find(stamp, 0)) return kept;
+  if (stamp.openId != 0) {
+    // The two scans side by side, each in a snapshot of its own begun after the stamp. When
+    // the stamp still holds after both, nothing was committed between: both read the data of
+    // the stamp, which is what they are kept for.
+    auto totals =
+        std::async(std::launch::async, [&] { return GetContractStatistics(contracts, ContractListRequest{}); });
+    auto paid = PaidCents(db);
+    auto counted = totals.get();
+    if (counted && paid && db.Stamp() == stamp) {
+      auto sums = std::make_shared<RegisterSums>(RegisterSums{std::move(*counted), *paid});
+      keptSums.Keep(stamp, 0, sums);
+      return sums;
+    }
+  }
+  // A write came between (or this thread is inside a transaction): one snapshot for both.
+  return db.ReadAside(
+      [&](dal::Conn& c) { return keptSums.Get(c, 0, [&](dal::Conn&) { return ReadSums(contracts); }); });
 }
 
 }  // namespace
@@ -274,10 +303,13 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
   std::string today = todayDate.Format();
   std::string limit = datetime::Date::FromDaysSinceEpoch(todayDate.DaysSinceEpoch() + long(days)).Format();
   ContractDashboardResult out;
-  auto s = contracts.DB.Run([&](dal::Conn& c) -> Status {
-    auto sums = SumsOf(contracts, c);
-    if (!sums) return sums.status();
-    out.Totals = (*sums)->totals;
+  // The sums are read beside the rest, on connections of their own; inside a transaction (no
+  // stamp) by its own thread, so that they see its writes.
+  bool aside = contracts.DB.Stamp().openId != 0;
+  std::future<Result<std::shared_ptr<RegisterSums>>> sumsAside;
+  if (aside) sumsAside = std::async(std::launch::async, [&] { return SumsOf(contracts); });
+  // A read only, in one snapshot: it runs beside the other pages' reads and every write.
+  auto s = contracts.DB.ReadAside([&](dal::Conn& c) -> Status {
     auto& risk = out.Risk;
     const std::string startDay = dal::DayOf("start_date");
     auto soon = CountWhere(c, kSoonWindow, {today, limit});
@@ -295,8 +327,6 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
     auto claims = CountGroups(c, kClaims);
     if (!claims) return claims.status();
     std::tie(risk.ClaimCount, risk.ClaimAmount) = *claims;
-    Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents((*sums)->paidCents);
-    risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
 
     UrgentList urgent(out.Urgent, urgentLimit);
     for (const auto& read : EndingReads(today, limit))
@@ -305,7 +335,12 @@ Result<ContractDashboardResult> GetContractDashboard(const ContractService& cont
       if (auto added = AddGroups(c, *groups, urgent); !added) return added;
     return Status::Ok();
   });
+  auto sums = aside ? sumsAside.get() : SumsOf(contracts);
   if (!s) return s;
+  if (!sums) return sums.status();
+  out.Totals = (*sums)->totals;
+  Decimal unpaid = out.Totals.TotalAmount - Decimal::FromCents((*sums)->paidCents);
+  out.Risk.UnpaidAmount = unpaid.IsNegative() ? Decimal() : unpaid;
   out.UrgentTotal = out.Risk.ExpireSoon + out.Risk.Expired + out.Risk.BreachCount + out.Risk.ClaimCount;
   ScoreRisk(out.Risk);
   sortUrgent(out.Urgent);  // the reads already give this order, which the limit relies on

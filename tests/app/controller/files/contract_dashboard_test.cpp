@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "app/api_fixture.h"
+#include "app/service/files/contract_service.h"
 #include "framework/datetime/datetime.h"
 
 namespace cv::service::files {
@@ -228,6 +229,20 @@ TEST_F(ContractDashboardTest, TheKeptSumsFollowEveryWrite) {
   other("DELETE FROM payment_history");
   ASSERT_TRUE(dal::AppDB().Open(path).ok());
   EXPECT_EQ(sums(), std::tuple(2, "1205", json{{"完成", 2}}, 1205.0));
+}
+
+// Asked inside a write's transaction, the sums read that write, and are not kept past it.
+TEST_F(ContractDashboardTest, InsideATransactionTheSumsReadItsOwnWrites) {
+  AddContract("HT-A", "甲", "1000", "履行中", Day(100));
+  EXPECT_EQ(Dashboard()["risk"]["unpaidAmount"], 1000.0);
+  auto undone = dal::AppDB().Transaction([&](dal::Conn& c) {
+    EXPECT_TRUE(c.Exec("INSERT INTO payment_history (htbh, sjje) VALUES ('HT-A', 400)"));
+    auto inside = GetContractDashboard(ContractService(dal::AppDB()), 30, 1);
+    EXPECT_EQ(inside ? inside->Risk.UnpaidAmount.ToString() : inside.error(), "600");
+    return Status::Error("undo");
+  });
+  EXPECT_FALSE(undone);
+  EXPECT_EQ(Dashboard()["risk"]["unpaidAmount"], 1000.0);
 }
 
 TEST(ContractRiskTest, ScoreLevelsAndTheirParts) {
