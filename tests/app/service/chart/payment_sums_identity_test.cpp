@@ -143,8 +143,12 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
     }
   };
   compare("a number held twice");
+  // the contract index of the sums orders a number's contracts by their parties, not as written
+  Exec(
+      "INSERT INTO contract (htbh, htje, htjf, htyf, ywy, htfl) VALUES ('HT-2', 10.5, '乙公司', NULL, '王五', '采购')");
+  compare("a number held three times");
   // each number held once: the rows per contract are read without grouping by number
-  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf = '丙公司'");
+  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf IN ('丙公司', '乙公司')");
   compare("every number held once");
 }
 
