@@ -173,6 +173,12 @@ CREATE TABLE contract (
 );
 -- Numbers are looked up on every create and update, and every record and report joins on them.
 CREATE INDEX idx_contract_htbh ON contract (htbh);
+-- The partner and salesperson sums join every paid number to its contract: this index holds
+-- all that they read of it, so the join never fetches the wide rows.
+CREATE INDEX idx_contract_number_sums ON contract (htbh, htjf, htyf, ywy, htfl, htje, money_type, sfklx);
+-- The partner sums' first pages read the contracts in the order of their pairs of parties,
+-- numbers in order within each pair, from this index alone.
+CREATE INDEX idx_contract_party_sums ON contract (COALESCE(htjf, ''), COALESCE(htyf, ''), htbh, htjf, htyf, htfl, htje, money_type, sfklx);
 -- The reminders look for contracts whose start or end day lies in the next days; the end
 -- days carry the dates, so the reminders and the dashboard read their window in its order.
 CREATE INDEX idx_contract_start_day ON contract (substr(start_date, 1, 10));

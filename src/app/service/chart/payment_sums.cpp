@@ -62,6 +62,14 @@ const std::string kPerContract =
 constexpr std::string_view kPerContractOnce =
     "p.htbh AS htbh, c.htjf AS htjf, c.htyf AS htyf, c.ywy AS ywy, c.htfl AS htfl, c.htje AS htje, "
     "c.money_type AS money_type, c.sfklx AS sfklx, p.sjje AS sjje, p.fpje AS fpje";
+// Those rows read from the contracts, each paid number's sums looked up in the payments' index
+// in the order the grouping by number adds them.
+constexpr std::string_view kPerContractInKeyOrder =
+    "c.htbh AS htbh, c.htjf AS htjf, c.htyf AS htyf, c.ywy AS ywy, c.htfl AS htfl, c.htje AS htje, "
+    "c.money_type AS money_type, c.sfklx AS sfklx, "
+    "(SELECT COALESCE(SUM(p.sjje), 0) FROM payment_history AS p WHERE p.htbh = c.htbh) AS sjje, "
+    "(SELECT COALESCE(SUM(p.fpje), 0) FROM payment_history AS p WHERE p.htbh = c.htbh) AS fpje "
+    "FROM contract AS c WHERE EXISTS (SELECT 1 FROM payment_history AS p WHERE p.htbh = c.htbh)";
 constexpr std::string_view kPaymentsWithContracts = "payment_history AS p LEFT JOIN contract AS c ON p.htbh = c.htbh";
 // The payments summed per contract number before they meet their contracts: one join per
 // number rather than per payment. A number held by k contracts still adds its sums k times.
@@ -139,6 +147,11 @@ const ReportDef& PartnerSumReport() {
       .groupBy = "p.htbh",
       .perContract = kPerContract,
       .perContractOnce = kPerContractOnce,
+      .inKeyOrder = kPerContractInKeyOrder,
+      .keyCount =
+          "SELECT count(*) FROM (SELECT DISTINCT COALESCE(htjf, '') AS htjf, COALESCE(htyf, '') AS htyf "
+          "FROM contract) AS g WHERE EXISTS (SELECT 1 FROM contract AS c JOIN payment_history AS p ON "
+          "p.htbh = c.htbh WHERE COALESCE(c.htjf, '') = g.htjf AND COALESCE(c.htyf, '') = g.htyf)",
       .regroupBy = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
       .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
       .order = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",

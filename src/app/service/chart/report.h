@@ -74,6 +74,12 @@ struct ReportDef {
   // The same rows when no two contracts share a number: each payment number then joins at
   // most one contract, so its one row is read as it is, without grouping by number.
   std::string_view perContractOnce{};
+  // The same rows read from the contracts in the order of regroupBy (an index gives it), each
+  // with its payments summed by a look-up of its number: an unfiltered page then reads only its
+  // own groups, none sorted, when every paid number is held by exactly one contract. keyCount
+  // counts those groups.
+  std::string_view inKeyOrder{};
+  std::string_view keyCount{};
   std::string_view regroupBy{};
   ListSpec<ReportRequest> having{};  // ranges on the group's sums, bound as numbers
   std::string_view order{};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/service/chart/report.h"
@@ -123,9 +124,13 @@ enum class Selecting {
 constexpr std::string_view kSharedNumbers =
     "SELECT htbh, count(*) AS k FROM contract GROUP BY htbh HAVING count(*) > 1";
 
-// The matching rows, neither ordered nor paged; `once`: the per-contract rows read without
-// grouping (ReportDef::perContractOnce).
-Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting, bool once = false) {
+// Where a regrouped report's per-contract rows come from (ReportDef).
+enum class PerContract { kGrouped, kOnce, kInKeyOrder };
+
+// The matching rows, neither ordered nor paged.
+Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting,
+                PerContract per = PerContract::kGrouped) {
+  bool once = per != PerContract::kGrouped;
   Conditions inner, where, having;
   AddFilters(inner, def.innerFilters, r);
   std::string from(def.from);
@@ -144,8 +149,11 @@ Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selectin
   if (def.perContract.empty()) {
     st.sql = "SELECT " + select + rowsOf + having.Sql(" HAVING ");
   } else {
-    st.sql = "SELECT " + select + " FROM (SELECT " + std::string(once ? def.perContractOnce : def.perContract) +
-             rowsOf + ") AS t" + Clause(" GROUP BY ", def.regroupBy) + having.Sql(" HAVING ");
+    std::string rows = per == PerContract::kInKeyOrder
+                           ? std::string(def.inKeyOrder)
+                           : std::string(once ? def.perContractOnce : def.perContract) + rowsOf;
+    st.sql = "SELECT " + select + " FROM (SELECT " + rows + ") AS t" + Clause(" GROUP BY ", def.regroupBy) +
+             having.Sql(" HAVING ");
   }
   st.args = std::move(inner.args);
   st.args.insert(st.args.end(), where.args.begin(), where.args.end());
@@ -281,6 +289,44 @@ Status EachRow(dal::Conn& c, const ReportDef& def, const std::string& sql, const
   return released ? Status::Ok() : released.status();
 }
 
+// No filter, window, choice nor range of the request applies.
+bool Unfiltered(const ReportDef& def, const ReportRequest& r) {
+  Conditions all;
+  AddFilters(all, def.innerFilters, r);
+  AddFilters(all, def.filters, r);
+  AddWindow(all, def.window, r.RemindDays);
+  AddSelection(all, def.selection, r);
+  AddFilters(all, def.having, r);
+  return all.parts.empty();
+}
+
+// A paid number that not exactly one contract holds (a NULL number is held by none).
+constexpr std::string_view kPaidNumberNotHeldOnce =
+    "SELECT 1 FROM (SELECT DISTINCT htbh FROM payment_history) AS p "
+    "WHERE (SELECT count(*) FROM contract AS c WHERE c.htbh = p.htbh) <> 1 LIMIT 1";
+
+// The page of an unfiltered request read in key order (ReportDef::inKeyOrder) and its total,
+// or no page when a paid number is not held by exactly one contract. The check and the rows
+// read one snapshot.
+Result<std::optional<int64_t>> ReadInKeyOrder(dal::Conn& c, const ReportDef& def, const std::string& sql,
+                                              const std::function<Status(dal::Row&)>& onRow) {
+  if (auto begun = c.Exec("SAVEPOINT report_rows"); !begun) return begun.status();
+  auto read = [&]() -> Result<std::optional<int64_t>> {
+    auto notOnce = c.Query(std::string(kPaidNumberNotHeldOnce));
+    if (!notOnce) return notOnce.status();
+    if (!notOnce->empty()) return std::optional<int64_t>();
+    if (auto s = c.Each(sql, {}, onRow); !s) return s;
+    auto n = c.Scalar(std::string(def.keyCount), {});
+    if (!n) return n.status();
+    int64_t total = 0;
+    dal::detail::Convert(*n, total);
+    return std::optional<int64_t>(total);
+  }();
+  auto released = c.Exec("RELEASE report_rows");
+  if (read && !released) return released.status();
+  return read;
+}
+
 }  // namespace
 
 Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const ReportRequest& request, bool paged) {
@@ -296,9 +342,14 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   std::string sql = reading.none ? st.sql : Ordered(st, def, request, reading);
   std::string once;
   if (!def.perContractOnce.empty()) {
-    auto onceSt = Build(def, request, selecting, true);
+    auto onceSt = Build(def, request, selecting, PerContract::kOnce);
     once = reading.none ? onceSt.sql : Ordered(onceSt, def, request, reading);
   }
+  // An unfiltered page of a report with keyed rows reads its groups alone, in key order.
+  bool inKeyOrder = !def.inKeyOrder.empty() && !reading.whole && !reading.none && Unfiltered(def, request);
+  std::string keyed =
+      inKeyOrder ? Ordered(Build(def, request, Selecting::kColumns, PerContract::kInKeyOrder), def, request, reading)
+                 : "";
   bool keeps = !reading.whole && request.PageSize <= int64_t(kKeptPageRows);
   std::pair<const ReportDef*, std::string> key{&def, reading.none ? "none" : "page"};
   dal::AppendStatementKey(key.second, sql, st.args);
@@ -309,6 +360,14 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   if (auto kept = keptPages.Find(stamp, key)) return *kept;
   std::vector<dal::Row> read;
   auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
+    if (inKeyOrder) {
+      auto total = ReadInKeyOrder(c, def, keyed, [&](dal::Row& row) -> Status {
+        read.push_back({row.columns, std::move(row.values)});
+        return Status::Ok();
+      });
+      if (!total) return total.status();
+      if (*total) return **total;
+    }
     int64_t along = 0;
     if (!reading.none) {
       auto s = EachRow(c, def, sql, once, st.args, [&](dal::Row& row) -> Status {
@@ -339,8 +398,9 @@ Result<int64_t> EachExportRow(dal::Database& db, const ReportDef& def, const Rep
     if (!def.columns[i].title.empty()) source.push_back(i);
   auto st = Build(def, request, Selecting::kColumns);
   std::string sql = Ordered(st, def, request, reading);
-  std::string once =
-      def.perContractOnce.empty() ? "" : Ordered(Build(def, request, Selecting::kColumns, true), def, request, reading);
+  std::string once = def.perContractOnce.empty()
+                         ? ""
+                         : Ordered(Build(def, request, Selecting::kColumns, PerContract::kOnce), def, request, reading);
   return db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t n = 0;
     std::vector<dal::Value> cells(source.size());

@@ -135,17 +135,31 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
         auto expected = Read(plain, request, false);
         EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
             << numbers << ", " << fast->key << ": " << what << " " << request.Selections;
-        request.PageNum = 2, request.PageSize = 2;
-        auto page = Read(*fast, request, true);
-        EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows()) << numbers << ", " << fast->key << ": " << what;
-        EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << numbers << ", " << fast->key << ": " << what;
+        for (int64_t pageNum : {1, 2, 9}) {
+          request.PageNum = pageNum, request.PageSize = 2;
+          auto page = Read(*fast, request, true);
+          EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows())
+              << numbers << ", " << fast->key << ": " << what << ", page " << pageNum;
+          EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << numbers << ", " << fast->key << ": " << what;
+        }
       }
     }
   };
   compare("a number held twice");
+  // the contract index of the sums orders a number's contracts by their parties, not as written
+  Exec(
+      "INSERT INTO contract (htbh, htje, htjf, htyf, ywy, htfl) VALUES ('HT-2', 10.5, '乙公司', NULL, '王五', '采购')");
+  compare("a number held three times");
   // each number held once: the rows per contract are read without grouping by number
-  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf = '丙公司'");
+  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf IN ('丙公司', '乙公司')");
   compare("every number held once");
+  // every paid number held by one contract: an unfiltered page reads its groups in key order,
+  // a contract without payments sharing a paid number changing nothing
+  Exec("DELETE FROM payment_history WHERE htbh IS NULL OR htbh = 'NO-SUCH'");
+  Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy) VALUES ('HT-5', 1, '甲公司', '', '王五')");
+  compare("every paid number held once");
+  Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy) VALUES ('HT-4', 2, '戊公司', '乙公司', '王五')");
+  compare("a paid number held twice");
 }
 
 TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) {
