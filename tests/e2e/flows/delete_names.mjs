@@ -1,6 +1,6 @@
 // A delete says what it deletes: up to three numbers or names, then how many in all; a contract's
 // question adds its records and attachments, counted when it names them, and they do go.
-import { assertEqual } from '../harness.mjs'
+import { assert, assertEqual } from '../harness.mjs'
 import { apiLogin, addContract, uploadAttachment } from '../fixtures.mjs'
 import { apiOk, watchToken } from './backup_restore.mjs'
 import { openContracts, contractRow } from './contracts.mjs'
@@ -32,6 +32,7 @@ export default async function (t) {
   await addRecord(t, token, '/files/contractExecution/addContractExecution', { htbh: 'HT-DEL-0001', zxrq: '2026-03-02', htzxqksm: '到货验收' })
   for (let i = 2; i <= 6; i++) await addContract(t, token, { htbh: 'HT-DEL-000' + i, htmc: '合同' + i, htje: '10' })
   await addRecord(t, token, '/files/paymentHistory/addPaymentHistory', { htbh: 'HT-DEL-0002', sfbh: 'SF-DEL-3', sfrq: '2026-03-01', sjje: '5' })
+  await addContract(t, token, { htbh: '', htmc: '无编号合同', htje: '1' })
   for (const status of ['执行中', '已完成', '已终止', '已作废']) await addRecord(t, token, '/baseset/status/addStatus', { status })
 
   const shown = watchToken(page)
@@ -44,6 +45,17 @@ export default async function (t) {
   await t.toast('删除成功')
   await contractRow(page, 'HT-DEL-0001').waitFor({ state: 'detached' })
   assertEqual(await total(t, shown.token, '/files/paymentHistory/list?htbh=HT-DEL-0001'), 0, 'its payments went too')
+
+  // A contract without a number has no records: the lists' empty filter is not its count.
+  const unnumbered = page.locator('.contract-table .el-table__body-wrapper tr.el-table__row', { hasText: '无编号合同' })
+  await unnumbered.getByRole('button', { name: '删除', exact: true }).click()
+  const box = t.messageBox('删除确认')
+  await box.waitFor()
+  const asked = (await box.locator('.el-message-box__message').innerText()).trim()
+  assert(asked.includes('将一并删除其收付款记录 0 条、执行记录 0 条、变更记录 0 条、违约记录 0 条、索赔记录 0 条和附件 0 个。'), 'counts of the unnumbered: ' + asked)
+  await box.getByRole('button', { name: '确定' }).click()
+  await t.toast('删除成功')
+  await unnumbered.waitFor({ state: 'detached' })
 
   // Five chosen: three named, then how many; what goes along is said without counts.
   await page.locator('.contract-table .el-table__header-wrapper .el-checkbox').first().click()

@@ -7,8 +7,9 @@ const COUNTED = 3
 const WORDS = { payment: '收付款', execution: '执行', amendment: '变更', breach: '违约', claim: '索赔' }
 const sum = (list) => list.reduce((a, b) => a + b, 0)
 
+// An empty number would match every record in the lists' filter.
 const recordCount = (kind, htbh) =>
-  request({ url: kind.base + '/list', method: 'get', params: { htbh, pageNum: 1, pageSize: 1 }, silent: true }).then((res) => Number(res.total) || 0)
+  !htbh ? Promise.resolve(0) : request({ url: kind.base + '/list', method: 'get', params: { htbh, pageNum: 1, pageSize: 1 }, silent: true }).then((res) => Number(res.total) || 0)
 const fileCount = (id) => listAttachments(id).then((res) => (res.data || []).length)
 
 // What deleting the contracts takes with them: their records of every kind and their
