@@ -160,6 +160,8 @@ export default async function (t) {
   await roleName.fill('回车两次的角色')
   await roleName.press('Enter')
   await page.waitForFunction(() => document.querySelector('.role-dialog .el-button--primary.is-loading'))
+  // again after the request wrapper's one-second guard against identical posts has passed
+  await page.waitForTimeout(1200)
   await roleName.press('Enter')
   await page.waitForTimeout(300)
   adds.release()
