@@ -204,6 +204,11 @@ DataStamp Database::StampOf(Conn& c) {
 
 thread_local Database::Reading* Database::reading_ = nullptr;
 
+Database::Reading::~Reading() {
+  if (!sqlite3_get_autocommit(conn.raw())) sqlite3_exec(conn.raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+  reading_ = outer;
+}
+
 DataStamp Database::Stamp() {
   // A pool reader never waits for the one connection: its read is only as new as its stamp.
   if (reading_ && reading_->db == this) return reading_->stamp;

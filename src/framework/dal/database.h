@@ -158,11 +158,9 @@ class Database {
     DataStamp stamp = Stamp();  // before the snapshot: what fn reads is at least this new
     auto lease = readers_.Take();
     if (!lease) return Run(std::forward<F>(fn));
-    Reading reading(*this, *lease, stamp);
+    Reading reading(*this, *lease, stamp);  // its end ends the snapshot, also when fn throws
     if (auto begun = reading.conn.Exec("BEGIN"); !begun) return begun.status();
-    auto out = fn(reading.conn);
-    reading.conn.Exec("COMMIT");  // nothing to keep: it ends the snapshot
-    return out;
+    return fn(reading.conn);
   }
 
   // The stamp of the data now, read without waiting for the one connection's lock. A zero
@@ -211,7 +209,8 @@ class Database {
           outer(reading_) {
       reading_ = this;
     }
-    ~Reading() { reading_ = outer; }
+    // Ends the read's snapshot, so that the connection goes back to the pool with none open.
+    ~Reading();
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
     Database* db;

@@ -133,6 +133,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Close() {
+    closed_ = true;
     EndBody();
     RemoveSentFile();
     ErrorCode ignored;
@@ -149,7 +150,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (buffer_.size() > 0) return ReadHead();
     stream_.expires_after(options().idleTimeout);
     stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](ErrorCode error, std::size_t n) {
-      if (error) return self->Close();
+      if (error || self->closed_) return self->Close();
       self->buffer_.commit(n);
       self->shared_.table.Received(*self, n);
       self->ReadHead();
@@ -185,7 +186,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.async_read_some(buffer_.prepare(kReadBytes), [self = shared_from_this()](ErrorCode error, std::size_t n) {
       self->buffer_.commit(n);
       self->shared_.table.Received(*self, n);
-      if (error) return self->Close();  // gone, or past its deadline
+      if (error || self->closed_) return self->Close();  // gone, past its deadline, or made room
       self->Parse();
     });
   }
@@ -280,7 +281,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     keepAlive_ = parser_->get().keep_alive();
     head_ = parser_->get().method() == wire::verb::head;
     version_ = parser_->get().version();
-    if (shared_.stopping) return Close();
+    // A read that completed in the pass that closed this connection to make room is not run.
+    if (shared_.stopping || closed_) return Close();
     shared_.table.SetBusy(*this, true);
     if (options().headless)
       if (auto page = Embedded()) return Reply(std::move(*page));
@@ -405,6 +407,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   asio::steady_timer paceCheck_;
   std::size_t bodyBytesInWindow_ = 0;
   bool readingBody_ = false;
+  bool closed_ = false;          // closed by the table or a deadline: nothing read after is handled
   std::shared_ptr<void> reply_;  // the message being written
   std::string sentFile_;         // deleted once its reply is written (or abandoned)
   unsigned version_ = 11;

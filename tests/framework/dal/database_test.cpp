@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/dal/query.h"
@@ -513,6 +514,18 @@ TEST_F(DatabaseTest, ReadsAsideRunAtOnceAndSeeEveryWriteCommittedBeforeThem) {
   EXPECT_EQ(*read, "2,2,2");
   EXPECT_FALSE(db.Stamp() == before);
   EXPECT_EQ(CountAside(db), "3");
+}
+
+// A read that throws gives its connection back with no snapshot open: the reads after it,
+// which get that connection first, see what is written since.
+TEST_F(DatabaseTest, AReadAsideThatThrowsLeavesNoSnapshotBehind) {
+  EXPECT_THROW(db.ReadAside([](Conn& c) -> Result<int64_t> {
+    c.Scalar("SELECT count(*) FROM item");
+    throw std::runtime_error("thrown inside the read");
+  }),
+               std::runtime_error);
+  db.Run([](Conn& c) { return c.Exec("INSERT INTO item (name) VALUES ('after')"); });
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CountAside(db), "1");
 }
 
 TEST_F(DatabaseTest, AReplaceWaitsForTheReadsAsideAndTheyThenReadTheNewFile) {

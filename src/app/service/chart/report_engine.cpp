@@ -275,18 +275,41 @@ Result<int64_t> CountAll(dal::Conn& c, const ReportDef& def, const ReportRequest
   return total;
 }
 
+// A savepoint over the statements of one reading, released when the reading ends, also when
+// a row's handler throws: the one connection is never left inside a transaction.
+class OneSnapshot {
+ public:
+  explicit OneSnapshot(dal::Conn& c) : c_(c), begun_(c.Exec("SAVEPOINT report_rows").status()) {}
+  ~OneSnapshot() {
+    if (begun_ && !ended_) c_.Exec("RELEASE report_rows");
+  }
+  OneSnapshot(const OneSnapshot&) = delete;
+  OneSnapshot& operator=(const OneSnapshot&) = delete;
+  const Status& begun() const { return begun_; }
+  Status End() {
+    ended_ = true;
+    return c_.Exec("RELEASE report_rows").status();
+  }
+
+ private:
+  dal::Conn& c_;
+  Status begun_;
+  bool ended_ = false;
+};
+
 // Hands the rows of `sql` to `onRow`; for a report with per-contract rows read once, those of
 // `once` when no two contracts share a number. The check and the rows read one snapshot (a
 // savepoint), so no number comes to be shared between them.
 Status EachRow(dal::Conn& c, const ReportDef& def, const std::string& sql, const std::string& once,
                const std::vector<dal::Value>& args, const std::function<Status(dal::Row&)>& onRow) {
   if (def.perContractOnce.empty()) return c.Each(sql, args, onRow);
-  if (auto begun = c.Exec("SAVEPOINT report_rows"); !begun) return begun.status();
+  OneSnapshot snapshot(c);
+  if (!snapshot.begun()) return snapshot.begun();
   auto shared = c.Query(std::string(kSharedNumbers) + " LIMIT 1");
   Status read = shared ? c.Each(shared->empty() ? once : sql, args, onRow) : shared.status();
-  auto released = c.Exec("RELEASE report_rows");
+  Status released = snapshot.End();
   if (!read) return read;
-  return released ? Status::Ok() : released.status();
+  return released;
 }
 
 // No filter, window, choice nor range of the request applies.
@@ -310,7 +333,8 @@ constexpr std::string_view kPaidNumberNotHeldOnce =
 // read one snapshot.
 Result<std::optional<int64_t>> ReadInKeyOrder(dal::Conn& c, const ReportDef& def, const std::string& sql,
                                               const std::function<Status(dal::Row&)>& onRow) {
-  if (auto begun = c.Exec("SAVEPOINT report_rows"); !begun) return begun.status();
+  OneSnapshot snapshot(c);
+  if (!snapshot.begun()) return snapshot.begun();
   auto read = [&]() -> Result<std::optional<int64_t>> {
     auto notOnce = c.Query(std::string(kPaidNumberNotHeldOnce));
     if (!notOnce) return notOnce.status();
@@ -322,8 +346,8 @@ Result<std::optional<int64_t>> ReadInKeyOrder(dal::Conn& c, const ReportDef& def
     dal::detail::Convert(*n, total);
     return std::optional<int64_t>(total);
   }();
-  auto released = c.Exec("RELEASE report_rows");
-  if (read && !released) return released.status();
+  Status released = snapshot.End();
+  if (read && !released) return released;
   return read;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/api_fixture.h"
 #include "app/service/chart/report.h"
 
@@ -204,6 +206,20 @@ TEST_F(PaymentSumsIdentityTest, TotalsCountedFromThePaymentsAloneAreThoseOfTheJo
   all.PageNum = 1, all.PageSize = 2;
   EXPECT_EQ(Read(PaymentInfoReport(), all, true).Total, 14);
   EXPECT_EQ(Read(PaymentSumReport(), all, true).Total, 6);
+}
+
+// An export whose writer throws midway leaves the one connection outside any transaction, so
+// the next write goes through.
+TEST_F(PaymentSumsIdentityTest, AnExportThatThrowsLeavesTheConnectionFreeForWrites) {
+  for (const ReportDef* def : {&PaymentSumReport(), &PartnerSumReport(), &SalespersonSumReport()}) {
+    EXPECT_THROW(EachExportRow(dal::AppDB(), *def, ReportRequest{}, false,
+                               [](const std::vector<dal::Value>&) -> Status { throw std::runtime_error("disk full"); }),
+                 std::runtime_error)
+        << def->key;
+    auto written = dal::AppDB().Transaction(
+        [](dal::Conn& c) { return c.Exec("INSERT INTO contract (htbh) VALUES ('HT-AFTER')").status(); });
+    EXPECT_TRUE(written) << def->key << ": " << written.message();
+  }
 }
 
 }  // namespace
