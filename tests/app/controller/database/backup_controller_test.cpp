@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 
 #include "app/api_fixture.h"
 #include "app/service/database/backup_service.h"
+#include "support/backup_stamps.h"
 
 namespace cv::controller::database {
 namespace {
@@ -94,15 +93,9 @@ TEST_F(BackupControllerTest, ABackupNeverReplacesAFileNotEvenOneOfTheSameSecond)
   // Files under the plain names of this second and the next two: each backup takes a
   // numbered name of its own, as the listing reads it back.
   std::set<std::string> taken;
-  const auto now = std::chrono::system_clock::now();
-  for (int s = 0; s < 3; ++s) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S.sql", &tm);
-    dir_.Write("upFiles/backup/" + std::string(stamp), "an earlier file");
-    taken.insert(stamp);
+  for (const std::string& stamp : testing::StampsOfTheNextSeconds(3)) {
+    dir_.Write("upFiles/backup/" + stamp + ".sql", "an earlier file");
+    taken.insert(stamp + ".sql");
   }
   auto reply = CallJson("POST", "/api/database/backup/startBackup");
   ASSERT_EQ(reply["code"], 200) << reply;

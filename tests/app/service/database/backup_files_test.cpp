@@ -13,6 +13,7 @@
 
 #include "config/config.h"
 #include "framework/dal/database.h"
+#include "support/backup_stamps.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,7 @@ namespace {
 
 const std::string kSqliteBytes = std::string("SQLite format 3\0", 16) + "rest of the pages";
 
-class BackupFilesTest : public testing::Test {
+class BackupFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/backup_files_test.XXXXXX";
@@ -124,13 +125,7 @@ TEST_F(BackupFilesTest, ASafetyBackupNeverReplacesAFile) {
   ASSERT_TRUE(dal::AppDB().Open(live).ok());
   // Files under the safety names of this second and the next two.
   std::set<std::string> taken;
-  const auto now = std::chrono::system_clock::now();
-  for (int s = 0; s < 3; ++s) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &tm);
+  for (const std::string& stamp : testing::StampsOfTheNextSeconds(3)) {
     const std::string name = std::string(kPreRestorePrefix) + stamp + ".sql";
     write(backup_ / name, "an earlier safety backup");
     taken.insert(name);

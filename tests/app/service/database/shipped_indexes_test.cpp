@@ -49,7 +49,7 @@ Schema SchemaOf(const std::string& path) {
 }
 
 // Starts the built program on the database in `dir`, waits until it listens, and stops it
-// again; returns all it wrote.
+// again; checks that it listened and returns all it wrote.
 std::string StartAndStop(const testing::TempDir& dir) {
   const int port = testing::FreePort();
   const fs::path exe = dir.path() / "cvcontract";
@@ -58,7 +58,9 @@ std::string StartAndStop(const testing::TempDir& dir) {
                           " > out.txt 2>&1 & pid=$!; "
                           "for i in $(seq 200); do grep -q 'http://127.0.0.1' out.txt && break; sleep 0.05; done; "
                           "kill $pid; wait $pid; cat out.txt";
-  return testing::RunCommand("cd '" + dir.path().string() + "' && { " + run + "; }").out;
+  std::string out = testing::RunCommand("cd '" + dir.path().string() + "' && { " + run + "; }").out;
+  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
+  return out;
 }
 
 constexpr const char* kEarlierHtbh = "CREATE INDEX idx_payment_history_htbh ON payment_history (htbh)";
@@ -75,8 +77,7 @@ TEST(ShippedIndexesTest, AFileOfAnEarlierBuildGetsTheMissingOnesAtStartUp) {
                            "DROP INDEX idx_contract_claim_spbh; DROP INDEX idx_payment_history_htbh;") +
                    kEarlierHtbh + ";" + kSinceDropped);
 
-  const std::string out = StartAndStop(dir);
-  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
+  StartAndStop(dir);
   auto expected = shipped.indexes;
   expected["idx_contract_end_order"] = kSinceDropped;
   EXPECT_EQ(SchemaOf(path).indexes, expected);
@@ -87,8 +88,7 @@ TEST(ShippedIndexesTest, AFileWithAllOfThemIsLeftAsItIs) {
   testing::TempDir dir;
   const std::string path = dir.CopySeedDb();
   const Schema before = SchemaOf(path);
-  const std::string out = StartAndStop(dir);
-  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
+  StartAndStop(dir);
   const Schema after = SchemaOf(path);
   EXPECT_EQ(after.indexes, before.indexes);
   EXPECT_EQ(after.version, before.version);
@@ -104,7 +104,6 @@ TEST(ShippedIndexesTest, AnIndexThatCannotBeBuiltDoesNotStopTheStart) {
                    "; INSERT INTO sys_user (user_name, nick_name) VALUES ('admin', 'second')");
 
   const std::string out = StartAndStop(dir);
-  EXPECT_NE(out.find("http://127.0.0.1:"), std::string::npos) << out;
   EXPECT_NE(out.find("未能建立索引 idx_sys_user_user_name"), std::string::npos) << out;
   auto expected = shipped.indexes;
   expected["idx_sys_user_user_name"] = kPlainUserName;
