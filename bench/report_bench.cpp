@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,11 +32,28 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
-int CaptureStatement(unsigned, void* out, void* stmt, void*) {
+// The queries of every connection the engine reads on (the one, the side one and the pool's,
+// some side by side), while a case is captured; transaction control and stamps left out.
+std::mutex capturedMu;
+std::vector<std::string>* captured = nullptr;
+
+int CaptureStatement(unsigned, void*, void* stmt, void*) {
+  std::lock_guard lock(capturedMu);
+  if (!captured) return 0;
   char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-  if (sql) static_cast<std::vector<std::string>*>(out)->push_back(sql);
+  if (sql && std::string_view(sql).starts_with("SELECT")) captured->push_back(sql);
   sqlite3_free(sql);
   return 0;
+}
+
+void Capture(std::vector<std::string>* into) {
+  std::lock_guard lock(capturedMu);
+  captured = into;
+}
+
+int TraceConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, CaptureStatement, nullptr);
+  return SQLITE_OK;
 }
 
 // Steps every row of each statement, reading nothing.
@@ -94,6 +113,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceConnection));
   auto& db = cv::dal::AppDB();
   if (auto s = db.Open(argv[1]); !s) {
     std::fprintf(stderr, "%s\n", s.message().c_str());
@@ -128,11 +148,9 @@ int main(int argc, char** argv) {
   if (!printStatements) std::printf("%-24s %12s %12s %7s  %s\n", "report", "engine ms", "SQL ms", "ratio", "total");
   for (const auto& c : cases) {
     std::vector<std::string> statements;
-    db.Run([&](cv::dal::Conn& conn) {
-      return sqlite3_trace_v2(conn.raw(), SQLITE_TRACE_STMT, CaptureStatement, &statements);
-    });
+    Capture(&statements);
     auto first = cv::service::chart::FindReport(db, c.def, c.request, true);
-    db.Run([&](cv::dal::Conn& conn) { return sqlite3_trace_v2(conn.raw(), 0, nullptr, nullptr); });
+    Capture(nullptr);
     if (!first) {
       std::fprintf(stderr, "%s: %s\n", c.name, first.error().c_str());
       return 1;
@@ -143,6 +161,8 @@ int main(int argc, char** argv) {
     }
     double engine = 1e300, alone = 1e300;
     for (int r = 0; r < runs; ++r) {
+      // a contract written, as a user would before the page: no page kept from before answers
+      db.Run([](cv::dal::Conn& conn) { return conn.Exec("UPDATE contract SET htje = htje WHERE id = 1"); });
       auto start = Clock::now();
       auto again = cv::service::chart::FindReport(db, c.def, c.request, true);
       engine = std::min(engine, Ms(start));

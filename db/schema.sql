@@ -179,6 +179,8 @@ CREATE INDEX idx_contract_number_sums ON contract (htbh, htjf, htyf, ywy, htfl, 
 -- The partner sums' first pages read the contracts in the order of their pairs of parties,
 -- numbers in order within each pair, from this index alone.
 CREATE INDEX idx_contract_party_sums ON contract (COALESCE(htjf, ''), COALESCE(htyf, ''), htbh, htjf, htyf, htfl, htje, money_type, sfklx);
+-- And the salesperson sums' first pages, in the order of their salespersons.
+CREATE INDEX idx_contract_salesperson_sums ON contract (COALESCE(ywy, ''), htbh, ywy, htfl, htje, money_type, sfklx);
 -- The reminders look for contracts whose start or end day lies in the next days; the end
 -- days carry the dates, so the reminders and the dashboard read their window in its order.
 CREATE INDEX idx_contract_start_day ON contract (substr(start_date, 1, 10));

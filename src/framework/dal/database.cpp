@@ -242,10 +242,23 @@ constexpr size_t kKeptSideStatements = 16;
 // rest of it.
 constexpr size_t kReaders = 6;
 
+namespace {
+
+// SQLite counts every allocation under one process-wide lock unless told not to before it
+// starts, and the reads side by side would take turns at it for every row.
+void CountNoAllocations() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+
+}  // namespace
+
 Database::Database()
     : statements_(std::make_unique<StatementCache>(kKeptStatements)),
       sideStatements_(std::make_unique<StatementCache>(kKeptSideStatements)),
-      readers_(kReaders) {}
+      readers_(kReaders) {
+  CountNoAllocations();
+}
 
 Database::~Database() { CloseLocked(); }
 

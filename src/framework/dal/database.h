@@ -163,6 +163,10 @@ class Database {
     return fn(reading.conn);
   }
 
+  // Whether this thread is inside Run, a transaction or a read aside: a read that another
+  // thread begins then would not see what this one sees, or would wait for it.
+  bool ThisThreadReads() const { return HeldByThisThread() || (reading_ && reading_->db == this); }
+
   // The stamp of the data now, read without waiting for the one connection's lock. A zero
   // stamp when no connection is open, when the stamp cannot be read, or when this thread is
   // inside a transaction (its writes may yet be undone).

@@ -148,8 +148,8 @@ const ReportDef& PartnerSumReport() {
       .perContract = kPerContract,
       .perContractOnce = kPerContractOnce,
       .inKeyOrder = kPerContractInKeyOrder,
-      .keyCount =
-          "SELECT count(*) FROM (SELECT DISTINCT COALESCE(htjf, '') AS htjf, COALESCE(htyf, '') AS htyf "
+      .groupKeys =
+          "SELECT g.htjf, g.htyf FROM (SELECT DISTINCT COALESCE(htjf, '') AS htjf, COALESCE(htyf, '') AS htyf "
           "FROM contract) AS g WHERE EXISTS (SELECT 1 FROM contract AS c JOIN payment_history AS p ON "
           "p.htbh = c.htbh WHERE COALESCE(c.htjf, '') = g.htjf AND COALESCE(c.htyf, '') = g.htyf)",
       .regroupBy = "COALESCE(t.htjf, ''), COALESCE(t.htyf, '')",
@@ -171,6 +171,12 @@ const ReportDef& SalespersonSumReport() {
       .groupBy = "p.htbh",
       .perContract = kPerContract,
       .perContractOnce = kPerContractOnce,
+      .inKeyOrder = kPerContractInKeyOrder,
+      .groupKeys =
+          "SELECT g.k FROM (SELECT DISTINCT COALESCE(ywy, '') AS k FROM contract) AS g WHERE EXISTS "
+          "(SELECT 1 FROM contract AS c JOIN payment_history AS p ON p.htbh = c.htbh WHERE "
+          "COALESCE(c.ywy, '') = g.k)",
+      .keyColumn = "COALESCE(c.ywy, '')",
       .regroupBy = "COALESCE(t.ywy, '')",
       .having = SumRanges(kGroupFpje, kGroupSjje, kGroupSqje, kGroupWkpje),
       .order = "COALESCE(t.ywy, '')",

@@ -76,10 +76,15 @@ struct ReportDef {
   std::string_view perContractOnce{};
   // The same rows read from the contracts in the order of regroupBy (an index gives it), each
   // with its payments summed by a look-up of its number: an unfiltered page then reads only its
-  // own groups, none sorted, when every paid number is held by exactly one contract. keyCount
-  // counts those groups.
+  // own groups, none sorted, when every paid number is held by exactly one contract. The text
+  // ends in its WHERE clause, to which the keys of a part of the page are added.
   std::string_view inKeyOrder{};
-  std::string_view keyCount{};
+  // The keys of those groups, one row each, as the column k when there is one key; its count
+  // is the unfiltered page's total.
+  std::string_view groupKeys{};
+  // When the groups have one key: that expression of the contract c. The page's keys are then
+  // read in parts side by side, each part's groups alone.
+  std::string_view keyColumn{};
   std::string_view regroupBy{};
   ListSpec<ReportRequest> having{};  // ranges on the group's sums, bound as numbers
   std::string_view order{};

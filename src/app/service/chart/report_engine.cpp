@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <future>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -127,9 +129,10 @@ constexpr std::string_view kSharedNumbers =
 // Where a regrouped report's per-contract rows come from (ReportDef).
 enum class PerContract { kGrouped, kOnce, kInKeyOrder };
 
-// The matching rows, neither ordered nor paged.
+// The matching rows, neither ordered nor paged; read in key order, those of the groups that
+// `keysOf` adds to ReportDef::inKeyOrder's WHERE.
 Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selecting,
-                PerContract per = PerContract::kGrouped) {
+                PerContract per = PerContract::kGrouped, std::string_view keysOf = {}) {
   bool once = per != PerContract::kGrouped;
   Conditions inner, where, having;
   AddFilters(inner, def.innerFilters, r);
@@ -150,7 +153,7 @@ Statement Build(const ReportDef& def, const ReportRequest& r, Selecting selectin
     st.sql = "SELECT " + select + rowsOf + having.Sql(" HAVING ");
   } else {
     std::string rows = per == PerContract::kInKeyOrder
-                           ? std::string(def.inKeyOrder)
+                           ? std::string(def.inKeyOrder) + std::string(keysOf)
                            : std::string(once ? def.perContractOnce : def.perContract) + rowsOf;
     st.sql = "SELECT " + select + " FROM (SELECT " + rows + ") AS t" + Clause(" GROUP BY ", def.regroupBy) +
              having.Sql(" HAVING ");
@@ -172,12 +175,18 @@ Reading ReadingOf(const ReportDef& def, const ReportRequest& r, bool paged) {
   return {whole, !whole && r.PageSize <= 0};
 }
 
-std::string PageClause(const ReportRequest& r) {
-  int64_t skipped = r.PageNum > 1 ? r.PageNum - 1 : 0;
-  skipped = skipped > std::numeric_limits<int64_t>::max() / r.PageSize ? std::numeric_limits<int64_t>::max()
-                                                                       : skipped * r.PageSize;
-  return " LIMIT " + std::to_string(r.PageSize) + " OFFSET " + std::to_string(skipped);
+// The rows before the page (PageSize > 0), at most the largest offset.
+int64_t Skipped(const ReportRequest& r) {
+  int64_t pages = r.PageNum > 1 ? r.PageNum - 1 : 0;
+  return pages > std::numeric_limits<int64_t>::max() / r.PageSize ? std::numeric_limits<int64_t>::max()
+                                                                  : pages * r.PageSize;
 }
+
+std::string Limit(int64_t rows, int64_t skipped) {
+  return " LIMIT " + std::to_string(rows) + " OFFSET " + std::to_string(skipped);
+}
+
+std::string PageClause(const ReportRequest& r) { return Limit(r.PageSize, Skipped(r)); }
 
 std::string Ordered(const Statement& st, const ReportDef& def, const ReportRequest& r, Reading reading) {
   return st.sql + Clause(" ORDER BY ", def.order) + (reading.whole ? "" : PageClause(r));
@@ -323,32 +332,90 @@ bool Unfiltered(const ReportDef& def, const ReportRequest& r) {
   return all.parts.empty();
 }
 
-// A paid number that not exactly one contract holds (a NULL number is held by none).
-constexpr std::string_view kPaidNumberNotHeldOnce =
-    "SELECT 1 FROM (SELECT DISTINCT htbh FROM payment_history) AS p "
-    "WHERE (SELECT count(*) FROM contract AS c WHERE c.htbh = p.htbh) <> 1 LIMIT 1";
+// A paid number that more than one contract holds.
+const std::string kSharedPaidNumber =
+    "SELECT 1 FROM (" + std::string(kSharedNumbers) +
+    ") AS d WHERE EXISTS (SELECT 1 FROM payment_history AS p WHERE p.htbh = d.htbh) LIMIT 1";
+// A paid number that no contract holds (a NULL number included), found by merging the two
+// indexes of numbers in their order rather than by a look-up per number.
+constexpr std::string_view kUnheldPaidNumber =
+    "SELECT htbh FROM payment_history EXCEPT SELECT htbh FROM contract WHERE htbh IS NOT NULL ORDER BY 1 LIMIT 1";
 
-// The page of an unfiltered request read in key order (ReportDef::inKeyOrder) and its total,
-// or no page when a paid number is not held by exactly one contract. The check and the rows
-// read one snapshot.
-Result<std::optional<int64_t>> ReadInKeyOrder(dal::Conn& c, const ReportDef& def, const std::string& sql,
-                                              const std::function<Status(dal::Row&)>& onRow) {
-  OneSnapshot snapshot(c);
-  if (!snapshot.begun()) return snapshot.begun();
-  auto read = [&]() -> Result<std::optional<int64_t>> {
-    auto notOnce = c.Query(std::string(kPaidNumberNotHeldOnce));
-    if (!notOnce) return notOnce.status();
-    if (!notOnce->empty()) return std::optional<int64_t>();
-    if (auto s = c.Each(sql, {}, onRow); !s) return s;
-    auto n = c.Scalar(std::string(def.keyCount), {});
-    if (!n) return n.status();
-    int64_t total = 0;
-    dal::detail::Convert(*n, total);
-    return std::optional<int64_t>(total);
-  }();
-  Status released = snapshot.End();
-  if (read && !released) return released;
-  return read;
+// The parts of a page whose groups have one key (ReportDef::keyColumn), read side by side.
+constexpr int64_t kKeyOrderParts = 4;
+
+struct KeyedPage {
+  std::vector<dal::Row> rows;
+  int64_t total = 0;
+};
+
+// `read` run on a connection of the pool (ReadAside), on a thread of its own.
+template <class F>
+auto Aside(dal::Database& db, F read) {
+  return std::async(std::launch::async, [&db, read = std::move(read)] { return db.ReadAside(read); });
+}
+
+auto RowsOf(std::string sql) {
+  return [sql = std::move(sql)](dal::Conn& c) { return c.Query(sql); };
+}
+
+// The statements of the page read in key order: the page itself, or for groups of one key
+// its parts, each the groups of its share of the page's keys, in order.
+std::vector<std::string> KeyedParts(const ReportDef& def, const ReportRequest& r) {
+  Reading whole{.whole = true};
+  auto part = [&](std::string_view keysOf, Reading reading) {
+    return Ordered(Build(def, r, Selecting::kColumns, PerContract::kInKeyOrder, keysOf), def, r, reading);
+  };
+  if (def.keyColumn.empty()) return {part({}, {})};
+  std::vector<std::string> parts;
+  int64_t share = r.PageSize / kKeyOrderParts + (r.PageSize % kKeyOrderParts != 0);
+  int64_t skipped = Skipped(r);
+  // counted in parts, so that no sum passes the largest page
+  for (int64_t i = 0; i < kKeyOrderParts && i * share < r.PageSize; ++i) {
+    int64_t taken = i * share;
+    if (skipped > std::numeric_limits<int64_t>::max() - taken) break;
+    std::string keysOf = " AND " + std::string(def.keyColumn) + " IN (" + std::string(def.groupKeys) + " ORDER BY 1" +
+                         Limit(std::min(share, r.PageSize - taken), skipped + taken) + ")";
+    parts.push_back(part(keysOf, whole));
+  }
+  return parts;
+}
+
+// The page of an unfiltered request read in key order (ReportDef::inKeyOrder) with its total,
+// its parts and the checks that make that reading the report's (every paid number held by
+// exactly one contract) read side by side, each in a snapshot of its own begun after the
+// stamp. When the stamp still holds after all, nothing was committed between: all read the
+// same data. No page when a check fails, when a write came between, or when this thread
+// reads already (inside a transaction its own writes would not be seen).
+Result<std::optional<KeyedPage>> ReadInKeyOrder(dal::Database& db, const ReportDef& def, const ReportRequest& r) {
+  if (db.ThisThreadReads()) return std::optional<KeyedPage>();
+  dal::DataStamp stamp = db.Stamp();
+  if (stamp.openId == 0) return std::optional<KeyedPage>();
+  auto shared = Aside(db, RowsOf(std::string(kSharedPaidNumber)));
+  auto unheld = Aside(db, RowsOf(std::string(kUnheldPaidNumber)));
+  auto total = Aside(
+      db, [sql = "SELECT count(*) FROM (" + std::string(def.groupKeys) + ")"](dal::Conn& c) { return c.Scalar(sql); });
+  std::vector<std::future<Result<std::vector<dal::Row>>>> parts;
+  for (auto& sql : KeyedParts(def, r)) parts.push_back(Aside(db, RowsOf(std::move(sql))));
+  KeyedPage page;
+  Status failed = Status::Ok();
+  bool heldOnce = true;
+  for (auto* check : {&shared, &unheld}) {
+    auto found = check->get();
+    if (!found) failed = found.status();
+    else if (!found->empty()) heldOnce = false;
+  }
+  for (auto& part : parts) {
+    auto rows = part.get();
+    if (!rows) failed = rows.status();
+    else std::move(rows->begin(), rows->end(), std::back_inserter(page.rows));
+  }
+  auto counted = total.get();
+  if (!counted) failed = counted.status();
+  else dal::detail::Convert(*counted, page.total);
+  if (!failed) return failed;
+  if (!heldOnce || db.Stamp() != stamp) return std::optional<KeyedPage>();
+  return std::optional<KeyedPage>(std::move(page));
 }
 
 }  // namespace
@@ -371,9 +438,6 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   }
   // An unfiltered page of a report with keyed rows reads its groups alone, in key order.
   bool inKeyOrder = !def.inKeyOrder.empty() && !reading.whole && !reading.none && Unfiltered(def, request);
-  std::string keyed =
-      inKeyOrder ? Ordered(Build(def, request, Selecting::kColumns, PerContract::kInKeyOrder), def, request, reading)
-                 : "";
   bool keeps = !reading.whole && request.PageSize <= int64_t(kKeptPageRows);
   std::pair<const ReportDef*, std::string> key{&def, reading.none ? "none" : "page"};
   dal::AppendStatementKey(key.second, sql, st.args);
@@ -383,15 +447,13 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
   dal::DataStamp stamp = keeps ? db.Stamp() : dal::DataStamp{};
   if (auto kept = keptPages.Find(stamp, key)) return *kept;
   std::vector<dal::Row> read;
-  auto total = db.Run([&](dal::Conn& c) -> Result<int64_t> {
-    if (inKeyOrder) {
-      auto total = ReadInKeyOrder(c, def, keyed, [&](dal::Row& row) -> Status {
-        read.push_back({row.columns, std::move(row.values)});
-        return Status::Ok();
-      });
-      if (!total) return total.status();
-      if (*total) return **total;
-    }
+  std::optional<KeyedPage> keyed;
+  if (inKeyOrder) {
+    auto page = ReadInKeyOrder(db, def, request);
+    if (!page) return page.status();
+    keyed = std::move(*page);
+  }
+  auto total = keyed ? Result<int64_t>(keyed->total) : db.Run([&](dal::Conn& c) -> Result<int64_t> {
     int64_t along = 0;
     if (!reading.none) {
       auto s = EachRow(c, def, sql, once, st.args, [&](dal::Row& row) -> Status {
@@ -406,7 +468,7 @@ Result<ReportPage> FindReport(dal::Database& db, const ReportDef& def, const Rep
     return CountAll(c, def, request);
   });
   if (!total) return total.status();
-  auto rows = RowsJson(def, read);
+  auto rows = RowsJson(def, keyed ? keyed->rows : read);
   if (!rows) return rows.status();
   ReportPage page{std::move(*rows), *total};
   if (keeps) keptPages.Keep(stamp, key, std::make_shared<ReportPage>(page));

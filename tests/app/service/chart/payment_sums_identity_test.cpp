@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "app/api_fixture.h"
@@ -21,7 +22,7 @@ ReportDef Plain(const ReportDef& fast) {
   plain.filters.filters.insert(plain.filters.filters.end(), fast.innerFilters.filters.begin(),
                                fast.innerFilters.filters.end());
   plain.innerFilters = {};
-  plain.perContractOnce = {};
+  plain.perContractOnce = plain.inKeyOrder = {};
   return plain;
 }
 
@@ -137,11 +138,13 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
         auto expected = Read(plain, request, false);
         EXPECT_EQ(Read(*fast, request, false).Rows(), expected.Rows())
             << numbers << ", " << fast->key << ": " << what << " " << request.Selections;
-        for (int64_t pageNum : {1, 2, 9}) {
-          request.PageNum = pageNum, request.PageSize = 2;
+        constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+        for (auto [pageNum, pageSize] :
+             {std::pair<int64_t, int64_t>{1, 2}, {2, 2}, {9, 2}, {1, 5}, {kLargest, 2}, {1, kLargest}}) {
+          request.PageNum = pageNum, request.PageSize = pageSize;
           auto page = Read(*fast, request, true);
           EXPECT_EQ(page.Rows(), Read(plain, request, true).Rows())
-              << numbers << ", " << fast->key << ": " << what << ", page " << pageNum;
+              << numbers << ", " << fast->key << ": " << what << ", page " << pageNum << " of " << pageSize;
           EXPECT_EQ(page.Total, int64_t(expected.Rows().size())) << numbers << ", " << fast->key << ": " << what;
         }
       }
@@ -157,11 +160,37 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
   compare("every number held once");
   // every paid number held by one contract: an unfiltered page reads its groups in key order,
   // a contract without payments sharing a paid number changing nothing
-  Exec("DELETE FROM payment_history WHERE htbh IS NULL OR htbh = 'NO-SUCH'");
+  Exec("DELETE FROM payment_history WHERE htbh = 'NO-SUCH'");
+  compare("a payment without a number");
+  Exec("DELETE FROM payment_history WHERE htbh IS NULL");
   Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy) VALUES ('HT-5', 1, '甲公司', '', '王五')");
   compare("every paid number held once");
   Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy) VALUES ('HT-4', 2, '戊公司', '乙公司', '王五')");
   compare("a paid number held twice");
+}
+
+// A page asked inside a transaction sums the payment the transaction has just written, though
+// the page's parts are otherwise read on connections of their own.
+TEST_F(PaymentSumsIdentityTest, APageReadInsideATransactionSeesItsOwnWrites) {
+  Exec("DELETE FROM payment_history WHERE htbh IS NULL OR htbh = 'NO-SUCH'");
+  Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf = '丙公司'");
+  ReportRequest first;
+  first.PageNum = 1, first.PageSize = 10;
+  for (const ReportDef* def : {&PartnerSumReport(), &SalespersonSumReport()}) {
+    auto before = Read(*def, first, true).Rows();
+    nlohmann::json inside, joined;
+    auto s = dal::AppDB().Transaction([&](dal::Conn& c) -> Status {
+      if (auto r = c.Exec("INSERT INTO payment_history (htbh, sfbh, sjje) VALUES ('HT-5', 'SF-IN', 1000)"); !r)
+        return r.status();
+      inside = Read(*def, first, true).Rows();
+      joined = Read(Plain(*def), first, true).Rows();
+      return Status::Error("undone");
+    });
+    EXPECT_EQ(s.message(), "undone");
+    EXPECT_NE(inside, before) << def->key;
+    EXPECT_EQ(inside, joined) << def->key;
+    EXPECT_EQ(Read(*def, first, true).Rows(), before) << def->key;
+  }
 }
 
 TEST_F(PaymentSumsIdentityTest, PagesOfTheSumsPerContractAreTheirPartOfAllRows) {

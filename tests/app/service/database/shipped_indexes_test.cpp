@@ -74,7 +74,8 @@ TEST(ShippedIndexesTest, AFileOfAnEarlierBuildGetsTheMissingOnesAtStartUp) {
   const std::string path = dir.CopySeedDb();
   const Schema shipped = SchemaOf(path);
   RunSql(path, std::string("DROP INDEX idx_payment_history_sfbh; DROP INDEX idx_contract_department;"
-                           "DROP INDEX idx_contract_claim_spbh; DROP INDEX idx_payment_history_htbh;") +
+                           "DROP INDEX idx_contract_claim_spbh; DROP INDEX idx_payment_history_htbh;"
+                           "DROP INDEX idx_contract_salesperson_sums;") +
                    kEarlierHtbh + ";" + kSinceDropped);
 
   StartAndStop(dir);
