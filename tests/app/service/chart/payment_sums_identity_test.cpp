@@ -158,10 +158,11 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
   // each number held once: the rows per contract are read without grouping by number
   Exec("DELETE FROM contract WHERE htbh = 'HT-2' AND htjf IN ('丙公司', '乙公司')");
   compare("every number held once");
-  // every paid number held by one contract: an unfiltered page reads its groups in key order,
-  // a contract without payments sharing a paid number changing nothing
+  // the one payment without a contract left has no number
   Exec("DELETE FROM payment_history WHERE htbh = 'NO-SUCH'");
   compare("a payment without a number");
+  // every paid number held by one contract: an unfiltered page reads its groups in key order,
+  // a contract without payments sharing a paid number changing nothing
   Exec("DELETE FROM payment_history WHERE htbh IS NULL");
   Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy) VALUES ('HT-5', 1, '甲公司', '', '王五')");
   compare("every paid number held once");
