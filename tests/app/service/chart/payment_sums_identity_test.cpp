@@ -162,7 +162,7 @@ TEST_F(PaymentSumsIdentityTest, PairAndSalespersonSumsEqualThoseOfEveryPaymentJo
   Exec("DELETE FROM payment_history WHERE htbh = 'NO-SUCH'");
   compare("a payment without a number");
   // every paid number held by one contract: an unfiltered page reads its groups in key order,
-  // a contract without payments sharing a paid number changing nothing
+  // two contracts sharing an unpaid number changing nothing
   Exec("DELETE FROM payment_history WHERE htbh IS NULL");
   Exec("INSERT INTO contract (htbh, htje, htjf, htyf, ywy) VALUES ('HT-5', 1, '甲公司', '', '王五')");
   compare("every paid number held once");
